@@ -1,0 +1,2 @@
+#include "app/app.h"
+int GameMain(int, char **) { return 0; }
