@@ -55,6 +55,263 @@ struct Camera3D {
 // of view and the clip planes 0.8 / 2600. Returns false when the point is behind the camera.
 bool WorldToScreen(const Camera3D &cam, Vector3 p, Vector2 *out);
 
-// ======================================================================== the rest
-// Window, input, batch, shaders, targets, images, 2D, text, audio, time:
-// declared below by the platform layer.
+
+// Small extras used by the platform layer and handy for the game.
+Matrix MatScale(float x, float y, float z);
+Matrix MatOrtho(float left, float right, float bottom, float top, float nearZ, float farZ);
+inline Vector2 V2(float x, float y) { return Vector2{x, y}; }
+inline Color Rgba(int r, int g, int b, int a = 255) {
+  return Color{(unsigned char)r, (unsigned char)g, (unsigned char)b, (unsigned char)a};
+}
+
+// ======================================================================== window
+// One window with one OpenGL 3.3+ core context. With no DISPLAY and no WAYLAND_DISPLAY (or
+// when SDL_VIDEODRIVER says so) SDL's "offscreen" driver is used and Mesa renders in software.
+
+enum WindowFlag : unsigned {
+  WINDOW_HIDDEN = 1u,    // test runs: never shown
+  WINDOW_VSYNC = 2u,     // swap waits for the vertical blank
+  WINDOW_RESIZABLE = 4u, // the player may resize it
+};
+
+// Opens the window and its GL context; false with a one-line reason in PlatformError() when
+// either cannot be made. ESC never closes the window; only the close button does.
+bool WindowOpen(int width, int height, const char *title, unsigned flags);
+void WindowClose();
+const char *PlatformError();       // reason of the last failure ("" when none)
+bool WindowCloseRequested();       // the user asked the window to close
+bool WindowIsOpen();               // a window and GL context exist
+bool WindowHeadless();             // running on the offscreen video driver
+int WindowWidth();                 // drawable size in pixels (the viewport with no target bound)
+int WindowHeight();
+void WindowSetSize(int width, int height);
+void WindowSetPosition(int x, int y);
+void WindowToggleBorderless();     // borderless window covering its monitor <-> normal window
+bool WindowIsBorderless();
+const char *GlRendererName();      // GL_RENDERER string of the context ("" when none)
+int GlVersionMajor();              // version of the context actually created
+int GlVersionMinor();
+
+struct MonitorRect { int x, y, width, height; };
+int MonitorCount();
+MonitorRect MonitorBounds(int index); // desktop position and size; zero for a bad index
+
+// Cursor capture: hidden and locked, MouseDelta() then reports relative motion.
+void CursorCapture();
+void CursorRelease();
+bool CursorCaptured();
+
+// ======================================================================== input
+// Sampled once per frame by PresentFrame() (and once by WindowOpen). "Pressed" and
+// "released" are true for exactly the frame after the change.
+
+enum class Key : int {
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Up, Down, Left, Right,
+  Escape, Enter, Space, Tab, Backspace,
+  LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+enum class MouseButton : int { Left, Right, Middle, Count };
+
+void PollInput();                  // pump events; called by PresentFrame
+bool KeyDown(Key k);
+bool KeyPressed(Key k);
+bool KeyReleased(Key k);
+bool MouseDown(MouseButton b);
+bool MousePressed(MouseButton b);
+bool MouseReleased(MouseButton b);
+Vector2 MousePosition();           // window pixels
+Vector2 MouseDelta();              // motion this frame (relative motion while captured)
+float MouseWheel();                // wheel steps this frame
+
+// ======================================================================== time
+float FrameTime();                 // seconds the last frame took (0 before the first)
+int FrameRate();                   // measured frames per second (averaged over ~0.5 s)
+void SetTargetFrameRate(int fps);  // 0 = unlimited
+double SecondsSinceStart();
+// Ends a frame: flushes the batch, swaps, waits for the target frame rate, samples input.
+void PresentFrame();
+
+// ======================================================================== textures, images
+struct Texture { unsigned id; int width, height; };
+enum class TexFilter : int { Point, Bilinear, Trilinear }; // trilinear builds mipmaps
+enum class TexWrap : int { Clamp, Repeat };
+
+// CPU RGBA8 pixels, rows top to bottom unless read back from a target (see TargetRead).
+// An Image owns its buffer: release it with ImageFree.
+struct Image { unsigned char *pixels; int width, height; };
+Image ImageGenerate(int width, int height, Color fill);
+void ImageSetPixel(Image &img, int x, int y, Color c); // ignored outside the image
+Color ImageGetPixel(const Image &img, int x, int y);   // zero outside the image
+void ImageFlipVertical(Image &img);
+void ImageFree(Image &img);
+// Writes an 8-bit RGB PNG (alpha dropped). False, and no file, when it cannot be written.
+bool ImageSavePng(const Image &img, const char *path);
+
+Texture TextureFromImage(const Image &img, TexFilter filter, TexWrap wrap);
+void TextureSetFilter(Texture tex, TexFilter filter);
+void TextureSetWrap(Texture tex, TexWrap wrap);
+void TextureGenerateMipmaps(Texture tex);
+void TextureFree(Texture &tex);
+
+// ======================================================================== render targets
+// Off-screen colour texture (RGBA8, bilinear) with a depth renderbuffer.
+struct RenderTarget { unsigned fbo, depth; Texture color; };
+RenderTarget TargetCreate(int width, int height); // id 0 on failure
+void TargetFree(RenderTarget &rt);
+void TargetBegin(const RenderTarget &rt);         // draw into it; viewport = its size
+void TargetEnd();                                 // back to the window
+void ClearScreen(Color c);                        // colour and depth of the current target
+// Reads the colour texture back; rows come bottom to top as GL stores them, so flip the
+// image vertically before saving it.
+Image TargetRead(const RenderTarget &rt);
+
+// ======================================================================== shaders
+// GLSL 330 core. Vertex inputs at fixed locations: 0 `vec3 inPosition` (world position: the
+// CPU matrix stack is already applied), 1 `vec2 inTexCoord`, 2 `vec4 inColor` (0..1).
+// Uniforms the batch sets on every draw: `mat4 mvp` (projection * view) and
+// `sampler2D texture0` (unit 0).
+struct Shader { unsigned id; int locMvp, locTexture; };
+extern const char *const kDefaultVertexShader;   // passes fragTexCoord, fragColor, fragPosition
+extern const char *const kDefaultFragmentShader; // texel * colour
+Shader ShaderLoad(const char *vertexSrc, const char *fragmentSrc); // id 0 + PlatformError on failure
+int ShaderLocation(const Shader &sh, const char *uniformName);     // -1 when absent
+// Setting a uniform flushes pending batch vertices first, so earlier draws keep old values.
+void ShaderSetFloat(const Shader &sh, int loc, float v);
+void ShaderSetVec3(const Shader &sh, int loc, Vector3 v);
+void ShaderSetVec4(const Shader &sh, int loc, float x, float y, float z, float w);
+void ShaderBind(const Shader &sh);  // batch draws use it until ShaderUnbind
+void ShaderUnbind();                // back to the default shader
+void ShaderFree(Shader &sh);
+
+// ======================================================================== batch
+// Immediate-mode batch. Vertices are transformed by the CPU matrix stack at submission and
+// stored in one large streaming buffer; each flush is one indexed draw call. Quads come as
+// 4 vertices, triangles as 3 (stored as a quad whose last corner repeats). Any change of
+// texture, blend, cull, depth mask, depth test, shader or projection flushes first. The CPU
+// side works without a GL context (flushes are then counted and dropped), for tests.
+
+struct Vertex { float x, y, z, u, v; Color c; }; // 24 bytes
+enum class DrawMode : int { Quads, Triangles };
+enum class BlendMode : int { Alpha, Additive };
+enum class CullMode : int { None, Back, Front }; // which faces are dropped; front = CCW
+
+constexpr int kBatchVertices = 65536; // capacity in stored vertices (16384 quads)
+
+void BatchBegin(DrawMode mode);      // start a run of primitives of this mode
+void BatchEnd();                     // end the run (drops an incomplete primitive)
+void BatchEnsure(int vertices);      // flush unless room for this many more vertices
+void BatchColor(Color c);            // colour of the following vertices
+void BatchTexCoord(float u, float v);
+void BatchVertex(float x, float y, float z);
+inline void BatchVertex(Vector3 p) { BatchVertex(p.x, p.y, p.z); }
+void BatchVertex2(float x, float y); // z = 0
+void BatchQuad(const Vertex q[4]);   // one whole quad in any mode (room is ensured)
+void BatchFlush();                   // draw what is pending now
+
+void BatchTexture(Texture tex);      // id 0 = the built-in 1x1 white texture
+void BatchBlend(BlendMode m);
+void BatchCull(CullMode m);
+void BatchDepthMask(bool write);
+void BatchDepthTest(bool on);
+
+// CPU matrix stack (32 deep) applied to submitted vertices; angles in radians.
+void BatchPush();
+void BatchPop();
+void BatchIdentity();
+void BatchTranslate(float x, float y, float z);
+void BatchRotate(Vector3 axis, float angle);
+void BatchScale(float x, float y, float z);
+void BatchMultiply(const Matrix &m); // current = current * m
+Matrix BatchCurrentMatrix();
+
+// Projections. Begin3D: perspective 16:9 with the camera's fovy and the clip planes, depth
+// test on, back faces culled. Begin2D: orthographic width x height across the current
+// viewport, y down, no depth test, no culling. End* flush and restore the defaults.
+void SetClipPlanes(float nearZ, float farZ); // default 0.8 / 2600
+float ClipNear();
+float ClipFar();
+void Begin3D(const Camera3D &cam);
+void End3D();
+void Begin2D(float width = 1920.0f, float height = 1080.0f);
+void End2D();
+
+struct BatchStats { long long flushes, drawCalls, vertices; }; // since the last reset
+BatchStats GetBatchStats();
+void ResetBatchStats();
+int BatchPending(); // stored vertices waiting for the next flush
+
+// ======================================================================== 2D shapes
+// In the units of the current Begin2D (1920x1080 virtual pixels for the game); angles of
+// the 2D calls are in degrees, clockwise on screen (y down), 0 = +x.
+struct Rect { float x, y, width, height; };
+void FillRect(float x, float y, float w, float h, Color c);
+void StrokeRect(float x, float y, float w, float h, float thickness, Color c);
+void FillRectGradientV(float x, float y, float w, float h, Color top, Color bottom);
+void FillRectGradientH(float x, float y, float w, float h, Color left, Color right);
+void FillCircle(Vector2 centre, float radius, Color c);
+void FillRing(Vector2 centre, float innerRadius, float outerRadius, float startDeg,
+              float endDeg, int segments, Color c); // a ring sector; 0..360 = full ring
+void FillPolygon(Vector2 centre, int sides, float radius, float rotationDeg, Color c);
+void FillTriangle(Vector2 a, Vector2 b, Vector2 c, Color col); // either winding
+void StrokeLine(Vector2 a, Vector2 b, float thickness, Color c);
+// Textured quad: src in texel units (a negative height flips it vertically), dst placed so
+// that `origin` (in dst units) lands on (dst.x, dst.y) and rotation turns about it.
+void DrawTextureRect(Texture tex, Rect src, Rect dst, Vector2 origin, float rotationDeg, Color tint);
+// A target's texture drawn upright (flipped from GL's bottom-up storage) into dst.
+void DrawTarget(const RenderTarget &rt, Rect dst, Color tint);
+
+// ======================================================================== text
+// Glyphs baked at 128 px into a bilinear atlas (ASCII 32..126; other bytes draw as '?').
+struct Glyph { float x0, y0, x1, y1; float xoff, yoff, advance; }; // atlas px; offsets from line top
+struct Font {
+  Texture atlas;
+  float baseSize;     // 128
+  bool builtin;       // the compiled-in font
+  int glyphCount;     // 0 when loading failed
+  Glyph glyphs[95];
+};
+constexpr float kFontBaseSize = 128.0f;
+// Loads a TrueType/OpenType file; glyphCount 0 (and no texture) when missing or unusable.
+Font FontLoadFile(const char *path);
+// The font compiled into the binary (Bebas Neue Bold).
+Font FontLoadBuiltin();
+bool FontValid(const Font &f);
+// Letter spacing that suits the font at this size: 1 for a loaded file font, and for the
+// built-in font the rule documented in text.cpp.
+float FontSpacing(const Font &f, float size);
+// Draws text scaled from the base size; `origin` (in text units, from the top-left of the
+// text box) is placed at `position` and rotation (degrees, clockwise on screen) turns about
+// it. '\n' starts a new line `size` lower. Spacing is added between characters.
+void TextDraw(const Font &f, const char *text, Vector2 position, Vector2 origin,
+              float rotationDeg, float size, float spacing, Color c);
+Vector2 TextMeasure(const Font &f, const char *text, float size, float spacing); // width, height
+
+// ======================================================================== audio
+// SDL audio at 44100 Hz. Sounds are handles into a fixed voice table; an alias is another
+// voice sharing a sound's samples. Every call is harmless when the device is not ready or
+// the handle is invalid.
+struct Sound { int voice; }; // -1 = none
+constexpr int kAudioRate = 44100;
+constexpr int kMaxVoices = 256;
+
+bool AudioOpen();          // false (and silent) when no device opens
+void AudioClose();
+bool AudioReady();
+void AudioSetMasterVolume(float v);
+float AudioMasterVolume();
+// Copies 16-bit mono 44100 Hz samples into a buffer the sound owns. Works without a device.
+Sound SoundFromSamples(const int16_t *samples, int count);
+Sound SoundAlias(Sound base); // a new voice sharing base's samples
+bool SoundValid(Sound s);
+void SoundPlay(Sound s);      // from the start (restarts a voice that is playing)
+void SoundStop(Sound s);
+bool SoundPlaying(Sound s);
+void SoundSetVolume(Sound s, float v);
+void SoundSetPitch(Sound s, float pitch); // 2 = an octave up and twice as fast
+// Mixes every playing voice into `frames` frames of interleaved float output (overwrites
+// `out`). The device callback uses it; tests call it directly without a device.
+void AudioMix(float *out, int frames, int channels);
