@@ -147,8 +147,6 @@ void KnuckleShot();          // right button with knuckle shots (gear)
 void StartRip();             // F while carrying (gear)
 void RipUpdate(float dt);    // act 2 (gear)
 void CarryUpdate();          // places the carried car at the end of the frame (car grab)
-void UpdateBeam(bool beam, float dt); // the deductible beam (beam)
-Vector3 AimFrom(Vector3 from);        // unit aim direction from a point (beam)
 
 // (end of section)
 

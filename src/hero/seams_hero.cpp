@@ -41,6 +41,3 @@ __attribute__((weak)) void KnuckleShot() {}
 __attribute__((weak)) void StartRip() {}
 __attribute__((weak)) void RipUpdate(float) {}
 __attribute__((weak)) void CarryUpdate() {}
-// deductible beam
-__attribute__((weak)) void UpdateBeam(bool, float) {}
-__attribute__((weak)) Vector3 AimFrom(Vector3) { return V3(0, 0, 1); }
