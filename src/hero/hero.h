@@ -153,6 +153,21 @@ void CarryUpdate();          // places the carried car at the end of the frame (
 
 // ======================================================================== health, rage and respawn (health.cpp)
 
+extern float gRespawn; // seconds until the downed hero gets up
+
+// The single entry point for damage to the hero (rage halving, bus plate, going down).
+void HurtHero(float dmg);
+// UpdateHero frame step 1, after the timers (regenDelay, hurtT) ran: health regeneration.
+void HeroRegen(float dt);
+// UpdateHero frame step 3: rage timer, meter, body scale, rage sparkles.
+void HeroRageTick(float dt);
+// UpdateHero frame step 5, while H.act == 5: the down state and getting up.
+void HeroDownTick(float dt);
+// UpdateHero frame step 7 when In.rage: starts rage if the meter is full.
+void HeroTryRage();
+// Colour of rage words and sparkles: light blue, or pink in the pink scheme.
+Color RageColor();
+
 // (end of section)
 
 
