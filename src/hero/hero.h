@@ -20,6 +20,15 @@
 
 // ======================================================================== beam, car grab and gear, rocket (later)
 
+// Seams for the beam, car handling and the rocket ride; their behaviour comes later.
+// Weak definitions live in seams_lead.cpp.
+struct Car;
+void UpdateBeam(bool beamHeld, float dt);
+Vector3 AimFrom(Vector3 from);   // unit direction toward the aim point, else the camera forward
+void Forge(Car &car);            // rip the held car into gear
+extern float gRideV;             // rocket speed
+extern float gRideY;             // rocket height above its start
+
 // (end of section)
 
 
