@@ -1,6 +1,5 @@
 // Landings: soft touchdowns, ground slams, roof slams, splashes and car slams.
 #include "app/app.h"
-#include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
@@ -137,7 +136,7 @@ void Impact(Vector3 at, float s) {
     if (n > 0) {
       char line[96];
       std::snprintf(line, sizeof line, "%d FLOORS", n > 7 ? n / 4 : 1);
-      AddFeed(line);
+      PushFeed(line);
     }
   } else {
     street = true;

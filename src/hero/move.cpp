@@ -1,6 +1,5 @@
 // Hero locomotion: walking, leaping, clinging, flying, diving and collision.
 #include "app/app.h"
-#include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
