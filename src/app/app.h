@@ -4,11 +4,88 @@
 #include <cstdint>
 
 // ======================================================================== frame loop, screens, command line, test mode (loop.cpp, screens.cpp, scenes.cpp, *_draw.cpp)
+#include <cstdio>
+
+// ---- loop.cpp: globals of the frame loop
+extern int gGameState;    // 0 title, 1 playing, 2 paused, 3 claims board
+extern float gStateT;     // seconds in the current screen
+extern float gTime;       // seconds since start, never reset
+extern bool gTestMode;    // scripted run (--shot / --soak)
+extern char gScene[64];   // scene name of a scripted run
+extern float gHelpT;      // seconds the controls panel stays up (initial 16)
+extern float G;           // gravity (40; 14 on the moon)
+extern int gZone;         // code of the zone last announced (initial -1)
+extern Vector3 gSun;      // unit sun direction
+extern bool muted;        // last state chosen with M
+extern int gFrame;        // frame counter (first drawn frame is 1)
+extern double gSimClock;  // sum of the scaled play steps that advanced the world
+
+// Command line of one run.
+struct RunOpts {
+  int monitor = -1;          // -1: not given
+  bool test = false;         // --shot or --soak
+  bool soak = false;         // --soak: bot log
+  char scene[64] = "";
+  char prefix[200] = "shot";
+  int shots[64] = {};        // screenshot frames in the order given
+  int shotCount = 0;
+  int frameLimit = 0;        // 0: no limit
+  bool audio = false;
+  bool noComic = false;
+};
+RunOpts ParseArgs(int argc, char **argv);
+
+// Zones announced with a banner when the hero enters them.
+struct Zone { int code; const char *title; const char *sub; };
+Zone ZoneAt(Vector3 p);     // the zone row for a hero position (code 0: none; the moon is 0)
+void UpdateZone();          // banner on a zone change
+float ScaledStep(float dt); // slow-motion step, counts gSlow down
+void PlayUpdate(float dt);  // the play update after the input snapshot (hit-stop .. effect decay)
+void AttractUpdate(float dt); // title and board screens: orbit, menu pose, cars and effects
+int GameMain(int argc, char **argv);
+
+// ---- screens.cpp: keys of the four screens
+extern int gMenuSel;       // title menu selection: 0 CAREER, 1 FREE ROAM
+extern int gBoardSel;      // claims board selection
+extern bool gQuit;         // leave the frame loop (X on the pause screen)
+Vector2 MouseVirtual();    // mouse position in the 1920x1080 target
+void ScreenKeys();         // global toggles and the keys of the current screen
+void StartFreeRoam();
+void OpenBoard();
+void PauseGame();
+void ResumeGame();
+void ToggleMute();
+int FirstOpenClaim();      // the board selection CAREER starts on
+void SampleInput(float dt); // keyboard and mouse into In, mouse look
+
+// ---- scenes.cpp: scripted scenes and the soak bot
+extern float sceneT, acT, chargeT, beamFor;
+void SceneSetup(const char *name);
+void BotInput(float dt);
+void WriteBotLog(FILE *f, float fps);   // one status line
+
+// ---- screens_draw.cpp
+void DrawTitle();
+void DrawPause();
 
 // (end of section)
 
 
 // ======================================================================== chase camera (camera.cpp)
+
+extern Camera3D gCam;
+extern float camYaw;    // heading; 0 looks along +z
+extern float camPitch;  // look elevation, negative looks down
+extern float camDist;   // current distance from the pivot
+extern Vector3 gCamPos;
+extern Vector3 gCamFwd, gCamRight, gCamUp; // unit view basis of this frame
+extern Vector3 gListen; // listener position for positional sound
+extern bool gAimHit;    // the centre ray hit something
+extern Vector3 gAimPt;  // where it hit
+extern int gAimHeli;    // helicopter under the crosshair, -1 none
+
+void MouseLook(float dx, float dy); // mouse delta in pixels (while playing)
+void UpdateCamera(float dt);        // once per frame, raw dt, after the world update
 
 // (end of section)
 

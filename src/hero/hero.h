@@ -5,20 +5,181 @@
 
 // ======================================================================== hero record and input snapshot (hero.cpp)
 
+// One frame of player intent, zeroed before sampling and again after the hero and beam used it.
+struct Input {
+  float moveX;       // +1 D, -1 A
+  float moveZ;       // +1 W, -1 S
+  bool sprint;       // LEFT SHIFT held
+  bool jumpHeld;     // SPACE held
+  bool jumpPressed;  // SPACE went down this frame
+  bool jumpReleased; // SPACE went up this frame
+  bool punch;        // left mouse button went down
+  bool clap;         // right mouse button went down
+  bool grab;         // E went down
+  bool rip;          // F went down
+  bool rage;         // Q went down
+  bool beam;         // R held, or the middle mouse button held
+};
+
+// The hero. Every hero file writes it; everyone else reads it.
+struct Hero {
+  Vector3 pos;
+  Vector3 vel;
+  float yaw;
+  bool onGround;
+  float hp;
+  float rage;
+  float rageT;
+  float stride;
+  float hurtT;
+  int act; // 0 none, 1 punch/throw, 2 rip, 3 landing recovery, 4 clap, 5 down, 6 rocket
+  float actT;
+  int punchN;
+  float chainT;
+  bool actFired;
+  float charge;
+  bool charging;
+  bool diving;
+  bool clinging;
+  Vector3 wallN;
+  Vector3 diveDir;
+  float clapCd;
+  float stepDist;
+  float regenDelay;
+  float chargeCue;
+  int held; // index into gCars, -1 none
+  float mitts;
+  float stompers;
+  float plate;
+  int knuckle;
+  Color mittsCol;
+  Color stompersCol;
+  Color plateCol;
+  float forgeGlow;
+  float lean;
+  float twist;
+  float armLPitch;
+  float armLSpread;
+  float armLBend;
+  float armRPitch;
+  float armRSpread;
+  float armRBend;
+  float legLPitch;
+  float legLBend;
+  float legRPitch;
+  float legRBend;
+  float squash;
+  float scale;
+  bool pink;
+  float beamE;
+  float beamHold;
+  float beamLen;
+  float beamTick;
+  float beamRamp;
+  float moonBoots;
+  float airT;
+  bool beamOn;
+  bool beamDry;
+  bool reentry;
+  Vector3 beamDir;
+  Vector3 beamFrom;
+  Vector3 scorchAt;
+};
+
+extern Input In;
+extern Hero H;
+
+// hero.cpp
+Hero HeroInitial();          // the record before the first game (pos at the origin)
+void ResetHero();            // a game reset: clear everything, keep pink, pos (-32, 0, -32)
+void SampleInput(Input &in); // zero `in`, then read keyboard/mouse into it; P toggles H.pink here
+void MenuPose(float dt);     // title/board screens: standing pose with hands on hips
+bool OverOpenWater(Vector3 p); // the harbour: 280 < x < 3000 and farther than 72 from (426, 0)
+
 // (end of section)
 
 
 // ======================================================================== locomotion, punch and clap, landings, pose, drawing (move.cpp, blows.cpp, landing.cpp, pose.cpp, hero_draw.cpp)
+
+// move.cpp
+extern bool gFlying;    // flying this frame
+extern float gFlyWind;  // countdown to the next wind sound while flying
+Vector3 MoveDir(const Input &in);            // camera-relative input direction, length <= 1
+void TurnToward(float target, float k, float dt); // shortest-way easing of H.yaw
+void UpdateHero(const Input &in, float dt);
+void StartDive();                            // dive-bomb toward the aim
+
+// blows.cpp
+void StartPunch();
+void StartClap();
+void RunAction(float dt);                    // advances a running punch or clap
+void DoPunch();
+void DoClap();
+void BreakGear(float &durability, Color col, Vector3 at, const char *name);
+
+// landing.cpp
+void LandNow(float vy);
+void Impact(Vector3 at, float s);
+
+// pose.cpp
+void PoseUpdate(float dt, float speed);
+
+// hero_draw.cpp
+void DrawHero();
+
+// Steps of the frame that belong to the health, car/gear, beam and rocket work.
+// UpdateHero calls them in frame order; weak defaults live in seams_hero.cpp.
+void HeroRegen(float dt);    // health regeneration after regenDelay (health.cpp)
+void RageUpdate(float dt);   // rage timer and body scale (health.cpp)
+void DownUpdate(float dt);   // the down state while act is 5 (health.cpp)
+void TryRage();              // Q pressed (health.cpp)
+void HurtHero(float dmg);    // the single entry point for damage (health.cpp)
+void RocketRide(float dt);   // act 6 (rocket)
+void ReentryFire(float dt);  // fire trail while falling from the moon (rocket)
+bool TryLaunchRocket();      // E at the pad: true when launched (rocket)
+bool TryMoonPod();           // E at the moon pod: true when used (rocket)
+void GrabCar();              // E with no car held (car grab)
+void DropCar();              // E while carrying (car grab)
+void ThrowCar();             // left button while carrying (car grab)
+void CarSlamDive();          // right button in the air while carrying (car grab)
+void KnuckleShot();          // right button with knuckle shots (gear)
+void StartRip();             // F while carrying (gear)
+void RipUpdate(float dt);    // act 2 (gear)
+void CarryUpdate();          // places the carried car at the end of the frame (car grab)
 
 // (end of section)
 
 
 // ======================================================================== health, rage and respawn (health.cpp)
 
+extern float gRespawn; // seconds until the downed hero gets up
+
+// The single entry point for damage to the hero (rage halving, bus plate, going down).
+void HurtHero(float dmg);
+// UpdateHero frame step 1, after the timers (regenDelay, hurtT) ran: health regeneration.
+void HeroRegen(float dt);
+// UpdateHero frame step 3: rage timer, meter, body scale, rage sparkles.
+void HeroRageTick(float dt);
+// UpdateHero frame step 5, while H.act == 5: the down state and getting up.
+void HeroDownTick(float dt);
+// UpdateHero frame step 7 when In.rage: starts rage if the meter is full.
+void HeroTryRage();
+// Colour of rage words and sparkles: light blue, or pink in the pink scheme.
+Color RageColor();
+
 // (end of section)
 
 
 // ======================================================================== beam, car grab and gear, rocket (later)
+
+// Seams for the beam, car handling and the rocket ride; their behaviour comes later.
+// Weak definitions live in seams_lead.cpp.
+struct Car;
+void UpdateBeam(bool beamHeld, float dt);
+Vector3 AimFrom(Vector3 from);   // unit direction toward the aim point, else the camera forward
+void Forge(Car &car);            // rip the held car into gear
+extern float gRideV;             // rocket speed
+extern float gRideY;             // rocket height above its start
 
 // (end of section)
 

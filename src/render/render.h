@@ -5,10 +5,64 @@
 
 // ======================================================================== screen effects and generated resources (effects.cpp, pipeline_draw.cpp)
 
+// ---- effects.cpp: screen-effect levels (decayed by the frame loop while playing)
+extern float gShake;    // camera shake, 0 .. 2.4
+extern float gBlur;     // radial blur strength
+extern float gChroma;   // colour fringe (the post pass adds a base of 0.12)
+extern float gFlash;    // additive white flash
+extern float gHitstop;  // seconds of frozen world left
+extern float gSlow;     // seconds of slow motion left
+extern float gFovKick;  // extra field of view, degrees
+extern float gComic;    // comic filter wanted (0 or 1)
+extern float gComicK;   // comic filter strength in use, eased toward gComic
+
+void Kick(float shake, float blur, float hitstop, float slow);
+void DecayEffects(float dt);  // one playing frame of decay with the raw step
+void EaseComic(float dt);     // gComicK toward gComic, every frame
+
+// Pixels of the generated textures (RGBA8, row-major, top row first).
+void GenWhitePixels(uint8_t *rgba);  // 4x4
+void GenPuffPixels(uint8_t *rgba);   // 64x64
+void GenWinPixels(uint8_t *rgba);    // 512x512
+
+// ---- pipeline_draw.cpp: targets, shaders, textures, font, play overlays
+void InitRender();         // textures, shaders, font, the two 1920x1080 targets
+void DrawSpeedLines();
+void DrawHurtVignette();
+
 // (end of section)
 
 
 // ======================================================================== drawing primitives (primitives_draw.cpp; Lit and MAt are pure and live in lighting.cpp)
+
+// ---- lighting.cpp: lighting rule, transforms and the shared tables
+extern const signed char FACE[6][4][3]; // box corners per face, counter-clockwise from outside
+extern const Vector3 FN[6];             // face normals
+extern Vector3 gSph[9][13];             // unit-sphere points, ring by ring
+extern bool gInk;                       // ink (outline) pass active
+extern float gInkW;                     // hull growth in the ink pass
+void InitSphere();                      // fills gSph
+Color Lit(Color col, Vector3 n);
+Matrix MAt(Vector3 pos, Vector3 rot);   // translate * rotY * rotZ * rotX
+
+// ---- primitives_draw.cpp: 3D (inside the 3D pass)
+void Box(const Matrix &M, Vector3 c, Vector3 h, Color col, bool flat);
+void BoxW(Vector3 c, Vector3 h, Color col);
+void Blob(const Matrix &M, Vector3 c, Vector3 r, Color col, bool flat);
+void DrawWheel(const Matrix &M, Vector3 c, float rad, float w);
+void Disc(Vector3 c, float rad, Color col, int n);
+void Ring(Vector3 c, float rIn, float rOut, Color col, int n);
+void Hoop(Vector3 c, Vector3 axis, float rad, float w, Color col);
+void Billboard(Vector3 p, float size, Color col, float angle);
+void FaceUV(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color colLow, Color colHigh,
+            float uLo, float vLo, float uHi, float vHi);
+void GroundRect(float x0, float z0, float x1, float z1, float y, Color col);
+
+// ---- primitives_draw.cpp: 2D (1920x1080 virtual pixels)
+void TextO(const char *text, float x, float y, float size, Color col, float outline, Color outlineCol,
+           float alignX = 0, float rotation = 0);
+void DrawStar(float x, float y, float rad, Color col, float rot);
+void BarSkew(float x, float y, float w, float h, float frac, Color fillCol, Color backCol);
 
 // (end of section)
 

@@ -1,0 +1,104 @@
+#include "app/app.h"
+#include "render/render.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+RunOpts Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "gromby");
+  std::vector<char *> argv;
+  for (auto &a : args) argv.push_back(&a[0]);
+  return ParseArgs((int)argv.size(), argv.data());
+}
+}  // namespace
+
+TEST(ParseArgs, ShotSoakAndFlags) {
+  RunOpts o = Parse({"--shot", "title", "shot", "5,2"});
+  EXPECT_TRUE(o.test);
+  EXPECT_FALSE(o.soak);
+  EXPECT_STREQ(o.scene, "title");
+  EXPECT_STREQ(o.prefix, "shot");
+  ASSERT_EQ(o.shotCount, 2);
+  EXPECT_EQ(o.shots[0], 5);
+  EXPECT_EQ(o.shots[1], 2);
+  EXPECT_EQ(o.frameLimit, 5);
+
+  o = Parse({"--nocomic", "--soak", "x", "10", "--audio", "--monitor", "1"});
+  EXPECT_TRUE(o.test && o.soak && o.audio && o.noComic);
+  EXPECT_STREQ(o.scene, "x");
+  EXPECT_EQ(o.frameLimit, 600);
+  EXPECT_EQ(o.shotCount, 0);
+  EXPECT_EQ(o.monitor, 1);
+
+  // a lone frame 0 still runs one frame; a repeated number stays listed twice
+  o = Parse({"--shot", "a", "p", "0"});
+  EXPECT_EQ(o.frameLimit, 1);
+  o = Parse({"--shot", "a", "p", "3,3"});
+  EXPECT_EQ(o.shotCount, 2);
+  EXPECT_EQ(o.frameLimit, 3);
+}
+
+TEST(ParseArgs, MissingOrNonNumericValuesAreIgnored) {
+  struct Case { std::vector<std::string> args; };
+  const Case cases[] = {
+      {{"--shot", "title", "shot"}},             // frames missing
+      {{"--shot", "title"}},
+      {{"--shot"}},
+      {{"--shot", "title", "shot", "5,x"}},      // not numeric
+      {{"--shot", "title", "--audio", "5"}},     // an option is not a value
+      {{"--soak", "x"}},
+      {{"--soak", "x", "ten"}},
+      {{"--soak", "--audio", "10"}},
+  };
+  for (const Case &c : cases) {
+    RunOpts o = Parse(c.args);
+    EXPECT_FALSE(o.test) << c.args[0] << " " << c.args.size();
+    EXPECT_EQ(o.frameLimit, 0);
+    EXPECT_STREQ(o.prefix, "shot");
+  }
+  EXPECT_EQ(Parse({"--monitor"}).monitor, -1);
+  EXPECT_EQ(Parse({"--monitor", "two"}).monitor, -1);
+  EXPECT_EQ(Parse({"--monitor", "--audio"}).monitor, -1);
+  EXPECT_TRUE(Parse({"--monitor", "--audio"}).audio);  // the next option still counts
+}
+
+TEST(Zones, TableOrderAndTheMoon) {
+  struct Case { Vector3 p; int code; const char *title; };
+  const Case cases[] = {
+      {{426, 0, 10}, 149, "LIABILITY ISLAND"},  // island wins over the harbour
+      {{300, 0, 200}, 156, "THE HARBOR"},
+      {{300, 0, 400}, 156, "THE HARBOR"},       // harbour wins over the stadium
+      {{0, 0, 300}, 167, "THE STADIUM"},
+      {{-300, 0, 0}, 102, "FORT PREMIUM"},
+      {{-300, 0, 320}, 167, "THE STADIUM"},     // stadium row comes first
+      {{0, 0, -300}, 167, "THE SCRAPYARD"},
+      {{19, 0, -290}, 167, "THE SCRAPYARD"},
+      {{20, 0, -290}, 161, "MOUNT DEDUCTIBLE"},
+      {{0, 0, 0}, 0, nullptr},
+      {{280, 0, 0}, 0, nullptr},                // edges are exclusive
+      {{6000, 0, 0}, 0, nullptr},               // the moon is silent
+  };
+  for (const Case &c : cases) {
+    Zone z = ZoneAt(c.p);
+    EXPECT_EQ(z.code, c.code) << c.p.x << "," << c.p.z;
+    if (c.title) { EXPECT_STREQ(z.title, c.title); }
+  }
+}
+
+TEST(ScaledStep, SlowMotionFactors) {
+  const float dt = 1.0f / 60;
+  struct Case { float slow, factor, slowAfter; };
+  const Case cases[] = {
+      {0.2f, 0.24f, 0.2f - dt},
+      {1.0f, 0.24f, 1.0f - dt},
+      {0.1f, 0.62f, 0.1f - dt},
+      {0.0f, 1.0f, 0.0f},
+      {0.01f, 1.0f - 0.76f * 0.05f, 0.0f},  // counts down to zero, never below
+  };
+  for (const Case &c : cases) {
+    gSlow = c.slow;
+    EXPECT_NEAR(ScaledStep(dt), c.factor * dt, 1e-7) << c.slow;
+    EXPECT_NEAR(gSlow, c.slowAfter, 1e-7);
+  }
+}
