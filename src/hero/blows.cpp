@@ -275,5 +275,5 @@ void BreakGear(float &durability, Color col, Vector3 at, const char *name) {
   }
   char line[96];
   std::snprintf(line, sizeof line, "%s WRECKED", name);
-  AddFeed(line);
+  PushFeed(line);
 }

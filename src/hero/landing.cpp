@@ -137,7 +137,7 @@ void Impact(Vector3 at, float s) {
     if (n > 0) {
       char line[96];
       std::snprintf(line, sizeof line, "%d FLOORS", n > 7 ? n / 4 : 1);
-      AddFeed(line);
+      PushFeed(line);
     }
   } else {
     street = true;
