@@ -8,6 +8,3 @@ __attribute__((weak)) void DrawGround() {}
 __attribute__((weak)) void DrawIslands() {}
 __attribute__((weak)) void DrawBuildingWalls(Building &) {}
 __attribute__((weak)) void DrawBuildingPlain(Building &) {}
-
-// owned by sound
-__attribute__((weak)) void SfxAt(int, Vector3, float, float) {}

@@ -70,9 +70,6 @@ void DrawBuildingPlain(Building &b);
 // --- cell_color.cpp
 Color CellColor(const Building &b, int ix, int iy, int iz);
 
-// --- services of other modules not declared yet (weak stand-ins in seams_world.cpp)
-void SfxAt(int id, Vector3 pos, float volume, float pitch); // owned by sound
-
 // (end of section)
 
 

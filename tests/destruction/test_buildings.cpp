@@ -20,7 +20,7 @@ class Damage : public ::testing::Test {
   // Feed lines that start with the label.
   int FeedWith(const char *label) {
     int n = 0;
-    for (const Feed &f : gFeed) n += std::strncmp(f.text.c_str(), label, std::strlen(label)) == 0;
+    for (const Feed &f : gFeed) n += std::strncmp(f.text, label, std::strlen(label)) == 0;
     return n;
   }
 };

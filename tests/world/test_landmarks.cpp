@@ -63,10 +63,12 @@ TEST_F(Landmarks, RecordsMatchTheirTable) {
 TEST_F(Landmarks, StatueCrownRingTorchAndFlame) {
   const Building &s = Landmark(0);
   auto on = [&](int dx, int iy, int dz) { return CellOn(s, dx + 6, iy, dz + 6); };
-  // Crown points: the eight ring cells with dx + dz even, nothing inside.
+  // Crown points: the eight ring cells with dx + dz even, nothing inside; besides them
+  // only the torch column stands at this height.
   int crown = 0;
+  EXPECT_TRUE(on(5, 24, 0));
   for (int dz = -6; dz <= 6; dz++)
-    for (int dx = -6; dx <= 6; dx++)
+    for (int dx = -6; dx <= 4; dx++)
       if (on(dx, 24, dz)) {
         crown++;
         EXPECT_EQ(std::max(std::abs(dx), std::abs(dz)), 2);

@@ -27,8 +27,9 @@ TEST_F(Queries, PointSolidEdges) {
       {{15, 20, 25}, false, "roof height is not solid"},
       {{15, -0.001f, 25}, false, "below the ground never solid"},
       {{9.999f, 1, 25}, false, "just outside min x"},
-      {{305, 15, 305}, true, "landmark found outside the city"},
-      {{305, 20, 305}, false, "landmark roof"},
+      {{305, 5, 305}, true, "landmark found outside the city"},
+      {{319.9f, 7.9f, 319.9f}, true, "landmark far corner"},
+      {{305, 8, 305}, false, "landmark roof"},
   };
   for (const Case &c : cases) EXPECT_EQ(PointSolid(c.p), c.solid) << c.what;
 }
