@@ -92,7 +92,9 @@ extern Hero H;
 // hero.cpp
 Hero HeroInitial();          // the record before the first game (pos at the origin)
 void ResetHero();            // a game reset: clear everything, keep pink, pos (-32, 0, -32)
-void SampleInput(Input &in); // zero `in`, then read keyboard/mouse into it; P toggles H.pink here
+// Zeroes `in`, then reads the play controls (keyboard and mouse buttons) into it. The frame
+// loop calls it while playing outside test mode; mouse look is MouseLook (camera).
+void ReadControls(Input &in);
 void MenuPose(float dt);     // title/board screens: standing pose with hands on hips
 bool OverOpenWater(Vector3 p); // the harbour: 280 < x < 3000 and farther than 72 from (426, 0)
 
@@ -146,6 +148,8 @@ void KnuckleShot();          // right button with knuckle shots (gear)
 void StartRip();             // F while carrying (gear)
 void RipUpdate(float dt);    // act 2 (gear)
 void CarryUpdate();          // places the carried car at the end of the frame (car grab)
+void Sfx(int id, float volume, float pitch); // owned by sound
+int HubCount();              // owned by claims (hubcaps found plus side jobs done)
 
 // (end of section)
 
