@@ -113,11 +113,15 @@ void UpdateRagdoll(Foe &f, float dt) {
   f.ragT += dt;
   if (f.pos.y < 0.4f) {
     f.pos.y = 0.4f;
-    if (f.vel.y < -6) Dust(f.pos, 1, 0.4f, 2, 1.4f, DUST_COL);
-    f.vel.x *= 0.6f;
-    f.vel.z *= 0.6f;
-    f.vel.y *= -0.42f;
-    f.spin *= 0.6f;
+    // Only a unit coming down bounces: one just flung from the street (y = 0) is still
+    // rising here and must keep its launch.
+    if (f.vel.y < 0) {
+      if (f.vel.y < -6) Dust(f.pos, 1, 0.4f, 2, 1.4f, DUST_COL);
+      f.vel.x *= 0.6f;
+      f.vel.z *= 0.6f;
+      f.vel.y *= -0.42f;
+      f.spin *= 0.6f;
+    }
   }
   if (f.ragT > 4.5f) f.alive = false;
 }
