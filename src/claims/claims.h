@@ -31,7 +31,7 @@ extern std::vector<Job> gJobs;
 
 // The career claims. Behaviour comes with the claims work; until then these are seams
 // (weak definitions in seams_lead.cpp) so the shell, HUD and heat can refer to them.
-enum StepKind {
+enum class StepKind : int {
   Reach = 0, Cars = 1, Buildings = 2, Kills = 3, AirTime = 4, Duck = 5, Goals = 6, Hoops = 7,
   Condemned = 8, Crusher = 9, Choppers = 10, Tanks = 11, Damages = 12, Boss = 13, Boots = 14,
   Home = 15, Time = 16

@@ -163,11 +163,11 @@ void HurtHero(float dmg);
 // UpdateHero frame step 1, after the timers (regenDelay, hurtT) ran: health regeneration.
 void HeroRegen(float dt);
 // UpdateHero frame step 3: rage timer, meter, body scale, rage sparkles.
-void HeroRageTick(float dt);
+void RageUpdate(float dt);
 // UpdateHero frame step 5, while H.act == 5: the down state and getting up.
-void HeroDownTick(float dt);
+void DownUpdate(float dt);
 // UpdateHero frame step 7 when In.rage: starts rage if the meter is full.
-void HeroTryRage();
+void TryRage();
 // Colour of rage words and sparkles: light blue, or pink in the pink scheme.
 Color RageColor();
 
