@@ -4,6 +4,7 @@
 
 Input In = {};
 Hero H = HeroInitial();
+float G = 40.0f;
 
 Hero HeroInitial() {
   Hero h = {};
@@ -40,7 +41,7 @@ void MenuPose(float dt) {
   H.armLBend = H.armRBend = 1.5f;
 }
 
-void ReadControls(Input &in) {
+void SampleInput(Input &in) {
   in = Input{};
   in.moveX = (KeyDown(Key::D) ? 1.0f : 0.0f) - (KeyDown(Key::A) ? 1.0f : 0.0f);
   in.moveZ = (KeyDown(Key::W) ? 1.0f : 0.0f) - (KeyDown(Key::S) ? 1.0f : 0.0f);
@@ -55,4 +56,6 @@ void ReadControls(Input &in) {
   in.rage = KeyPressed(Key::Q);
   // One beam request whether R, the middle button or both are held.
   in.beam = KeyDown(Key::R) || MouseDown(MouseButton::Middle);
+  // P is not part of the snapshot: it flips the colour scheme directly.
+  if (KeyPressed(Key::P)) H.pink = !H.pink;
 }
