@@ -37,7 +37,9 @@ TEST_F(Blows, ChainGoesJabCrossUppercutAndRestartsAfterTheWindow) {
   EXPECT_EQ(seen[0], 0);
   EXPECT_EQ(seen[1], 1);
   EXPECT_EQ(seen[2], 2);
-  // After the uppercut the chain wraps to the jab; wait it out anyway.
+  // The uppercut lifts him; back on his feet the chain has wrapped to the jab.
+  Idle(60);
+  ASSERT_TRUE(H.onGround);
   Step(lmb);
   seen[3] = H.punchN;
   EXPECT_EQ(seen[3], 0);
