@@ -2,7 +2,6 @@
 #include "app/app.h"
 
 // owned by sound
-__attribute__((weak)) bool gAudio = false;
 __attribute__((weak)) Sound gSnd[19][5] = {
     {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
     {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
@@ -12,8 +11,6 @@ __attribute__((weak)) Sound gSnd[19][5] = {
     {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
     {{-1}, {-1}, {-1}, {-1}, {-1}}};
 __attribute__((weak)) Sound gMusic = {-1};
-__attribute__((weak)) void InitAudio() {}
-__attribute__((weak)) void Sfx(int, float, float) {}
 
 // owned by app save
 __attribute__((weak)) void WriteSave() {}
