@@ -41,7 +41,7 @@ void MenuPose(float dt) {
   H.armLBend = H.armRBend = 1.5f;
 }
 
-void SampleInput(Input &in) {
+void ReadControls(Input &in) {
   in = Input{};
   in.moveX = (KeyDown(Key::D) ? 1.0f : 0.0f) - (KeyDown(Key::A) ? 1.0f : 0.0f);
   in.moveZ = (KeyDown(Key::W) ? 1.0f : 0.0f) - (KeyDown(Key::S) ? 1.0f : 0.0f);
