@@ -243,6 +243,7 @@ struct BatchStats { long long flushes, drawCalls, vertices; }; // since the last
 BatchStats GetBatchStats();
 void ResetBatchStats();
 int BatchPending(); // stored vertices waiting for the next flush
+const Vertex *BatchPendingData(); // those vertices (for tests and debugging)
 
 // ======================================================================== 2D shapes
 // In the units of the current Begin2D (1920x1080 virtual pixels for the game); angles of
