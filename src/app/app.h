@@ -79,10 +79,6 @@ void DrawFrame();
 // ---- seams_app.cpp: names of other parts not in place yet (weak until they land)
 extern Sound gSnd[19][5];        // owned by sound
 extern Sound gMusic;             // owned by sound
-void WriteSave();                // owned by app save
-void LoadSave();                 // owned by app save: reads the save file, derives the tier
-void LoadMute();                 // owned by app save: mutes when the mute file says so
-void WriteMute();                // owned by app save: writes `muted`
 extern bool gShowMap;            // owned by feedback HUD
 void DrawHUD();                  // owned by feedback HUD
 void DrawCombo();                // owned by feedback HUD: the combo meter while playing
@@ -110,6 +106,20 @@ void UpdateCamera(float dt);        // once per frame, raw dt, after the world u
 
 
 // ======================================================================== save and mute files (save.cpp)
+
+// The save file keeps the best stars per claim and the career XP; the mute file keeps the
+// last M choice. Both live in the working directory (see README). Nothing is written in test mode.
+extern const char *gSavePath;  // "gromby_save.txt"
+extern const char *gMutePath;  // "gromby_mute.txt"
+// Writes the save through a temporary file and a rename, so a crash or a full disk never
+// leaves a truncated save in place of the last good one. Does nothing in test mode.
+void WriteSave();
+// Reads the save (missing or short files leave defaults), then derives gTier from gXP.
+void LoadSave();
+// True when the mute file holds a non-zero integer (the game then starts silent).
+bool LoadMute();
+// Writes the mute choice ("%d", no line break). Does nothing in test mode.
+void WriteMute(bool isMuted);
 
 // (end of section)
 

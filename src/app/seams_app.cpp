@@ -12,12 +12,6 @@ __attribute__((weak)) Sound gSnd[19][5] = {
     {{-1}, {-1}, {-1}, {-1}, {-1}}};
 __attribute__((weak)) Sound gMusic = {-1};
 
-// owned by app save
-__attribute__((weak)) void WriteSave() {}
-__attribute__((weak)) void LoadSave() {}
-__attribute__((weak)) void LoadMute() {}
-__attribute__((weak)) void WriteMute() {}
-
 // owned by feedback HUD
 __attribute__((weak)) bool gShowMap = false;
 __attribute__((weak)) void DrawHUD() {}
