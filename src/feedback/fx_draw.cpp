@@ -23,6 +23,7 @@ void DrawParticlesAdditive() { DrawParticles(true, 1.5f); }
 
 void DrawFlares() {
   for (const Flare &f : gFlares) {
+    if (f.life <= 0 || f.maxLife <= 0) continue; // a zero-life flare has nothing to show
     float t = 1 - f.life / f.maxLife;
     float k = (1 - t) * (1 - t);
     Color glow = f.col;
@@ -34,7 +35,7 @@ void DrawFlares() {
   // Star rays: thin view-plane triangles with the plain white texture.
   BatchTexture(Texture{0, 1, 1});
   for (const Flare &f : gFlares) {
-    if (f.rays <= 0) continue;
+    if (f.rays <= 0 || f.life <= 0 || f.maxLife <= 0) continue;
     float t = 1 - f.life / f.maxLife;
     Color c = f.col;
     c.a = (unsigned char)(255 * Clamp01(1 - t));
