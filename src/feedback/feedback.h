@@ -75,6 +75,12 @@ int WordAlpha(float g);
 int BannerAlpha(float t);
 // Feed line alpha for its age.
 int FeedAlpha(float age);
+// Where and how a word is drawn this frame: screen centre (x, y), text size and alpha in
+// 1920x1080 virtual pixels. False when it is not drawn (behind the camera, result screen up).
+bool WordPlace(const Word &w, float *x, float *y, float *size, int *alpha);
+// Whether the banner and the feed show this frame.
+bool BannerShown();
+bool FeedShown();
 
 // --- fx_draw.cpp: the effect stage of the world pass. The world pass turns depth writes off and
 // switches blending; each call binds the texture it needs (soft puff, white for the rays).
