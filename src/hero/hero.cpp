@@ -4,6 +4,7 @@
 
 Input In = {};
 Hero H = HeroInitial();
+float G = 40.0f;
 
 Hero HeroInitial() {
   Hero h = {};
@@ -55,4 +56,6 @@ void ReadControls(Input &in) {
   in.rage = KeyPressed(Key::Q);
   // One beam request whether R, the middle button or both are held.
   in.beam = KeyDown(Key::R) || MouseDown(MouseButton::Middle);
+  // P is not part of the snapshot: it flips the colour scheme directly.
+  if (KeyPressed(Key::P)) H.pink = !H.pink;
 }
