@@ -115,6 +115,29 @@ inline bool HurtHeroLive() {
   H = keep;
   return live;
 }
+inline bool BannerLive() {
+  std::string t = gBanner, st = gBannerSub;
+  float bt = gBannerT;
+  gBannerSub = "";
+  Banner("PROBE", "probe", 1);
+  bool live = gBannerSub == "probe";
+  gBanner = t;
+  gBannerSub = st;
+  gBannerT = bt;
+  return live;
+}
+inline bool BreakPropLive() {
+  std::vector<Prop> keep = gProps;
+  Prop p{};
+  p.alive = true;
+  p.kind = 1;
+  double money = gMoney;
+  BreakProp(p, Vector3{1, 0, 0}, 1);
+  gMoney = money;
+  gProps = keep;
+  gGeysers.clear();
+  return !p.alive;
+}
 
 class ActorTest : public ::testing::Test {
 protected:
