@@ -2,14 +2,6 @@
 // A real definition anywhere else replaces them.
 #include "opposition/opposition.h"
 
-__attribute__((weak)) Foe *SpawnFoeNear(int) { return nullptr; }
-__attribute__((weak)) void UpdateFoes(float) {}
-__attribute__((weak)) void FoeRag(Foe &, Vector3) {}
-__attribute__((weak)) void UpdateHelis(float) {}
-__attribute__((weak)) void KillHeli(Heli &) {}
-__attribute__((weak)) Heli *SpawnHeli() { return nullptr; }
-__attribute__((weak)) void UpdateHeat(float) {}
-
 // The boss behaviour comes later. Bringing him in is plain data, so it works already;
 // the boss code may replace it.
 __attribute__((weak)) void SpawnBoss(Vector3 pos) {
