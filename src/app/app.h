@@ -16,6 +16,7 @@ extern float gHelpT;      // seconds the controls panel stays up (initial 16)
 extern int gZone;         // code of the zone last announced (initial -1)
 extern Vector3 gSun;      // unit sun direction
 extern bool muted;        // last state chosen with M
+extern float G;           // gravity: 40, 14 on the moon (set before the hero update)
 extern int gFrame;        // frame counter (first drawn frame is 1)
 extern double gSimClock;  // sum of the scaled play steps that advanced the world
 
@@ -41,10 +42,11 @@ MonitorRect WindowOnMonitor(MonitorRect mon);   // window position and size on t
 // Zones announced with a banner when the hero enters them.
 struct Zone { int code; const char *title; const char *sub; };
 Zone ZoneAt(Vector3 p);     // the zone row for a hero position (code 0: none; the moon is 0)
-void UpdateZone();          // banner on a zone change
+bool UpdateZone();          // banner on a zone change; true when one was shown
 float ScaledStep(float dt); // slow-motion step, counts gSlow down
 void PlayUpdate(float dt);  // the play update after the input snapshot (hit-stop .. effect decay)
 void AttractUpdate(float dt); // title and board screens: orbit, menu pose, cars and effects
+void FrameStep(float dt);   // clocks, music, screen keys, then the update of the current screen
 int GameMain(int argc, char **argv);
 
 // ---- screens.cpp: keys of the four screens
@@ -75,7 +77,6 @@ void DrawPause();
 void DrawFrame();
 
 // ---- seams_app.cpp: names of other parts not in place yet (weak until they land)
-extern bool gAudio;              // owned by sound
 extern Sound gSnd[19][5];        // owned by sound
 extern Sound gMusic;             // owned by sound
 void InitAudio();                // owned by sound

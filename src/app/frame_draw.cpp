@@ -124,20 +124,8 @@ int GameMain(int argc, char **argv) {
   while (!gQuit) {
     if (WindowCloseRequested()) break;
     float dt = o.test ? 1.0f / 60.0f : std::fmin(FrameTime(), 0.04f);
-    gTime += dt;
-    gStateT += dt;
-    if (gAudio && gGameState != 2 && !SoundPlaying(gMusic)) SoundPlay(gMusic);
-    if (!o.test) {
-      ScreenKeys();
-      if (gQuit) break;
-    }
-    if (gGameState == 1) {
-      if (o.test) BotInput(dt);
-      else PlayInput();
-      PlayUpdate(dt);
-    } else if (gGameState == 0 || gGameState == 3) {
-      AttractUpdate(dt);
-    }
+    FrameStep(dt);
+    if (gQuit) break;
     EaseComic(dt);
     gFrame++;
     UpdateCamera(dt);

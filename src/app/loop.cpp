@@ -1,13 +1,13 @@
 // Program entry, command line, time steps, zone banners and the frame loop.
 #include "app/app.h"
 #include "render/render.h"
-// opposition.h first: claims.h has a step kind named Boss that would hide the record.
 #include "opposition/opposition.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
 #include "progress/progress.h"
+#include "sound/sound.h"
 #include "world/world.h"
 #include <cmath>
 #include <cstdlib>
@@ -23,6 +23,7 @@ float gHelpT = 16;
 int gZone = -1;
 Vector3 gSun = {0, 0, 0};
 bool muted = false;
+float G = 40;
 int gFrame = 0;
 double gSimClock = 0;
 
@@ -105,11 +106,13 @@ float ScaledStep(float dt) {
   return ds;
 }
 
-void UpdateZone() {
+bool UpdateZone() {
   Zone z = ZoneAt(H.pos);
-  if (z.code == gZone) return;
+  if (z.code == gZone) return false;
   gZone = z.code;
-  if (z.code != 0 && H.act != 6) Banner(z.title, z.sub, 2.8f);
+  if (z.code == 0 || H.act == 6) return false;  // leaving a zone, or passing by on the rocket
+  Banner(z.title, z.sub, 2.8f);
+  return true;
 }
 
 void PlayUpdate(float dt) {
@@ -171,4 +174,22 @@ MonitorRect WindowOnMonitor(MonitorRect mon) {
   int w = mon.width < 1600 ? mon.width : 1600;
   int h = mon.width < 1600 ? w * 9 / 16 : 900;
   return MonitorRect{mon.x + (mon.width - w) / 2, mon.y + (mon.height - h) / 2, w, h};
+}
+
+void FrameStep(float dt) {
+  gTime += dt;
+  gStateT += dt;
+  if (gAudio && gGameState != 2 && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
+  if (!gTestMode) {
+    ScreenKeys();
+    if (gQuit) return;
+  }
+  if (gGameState == 1) {
+    if (gTestMode) BotInput(dt);
+    else PlayInput();
+    PlayUpdate(dt);
+  } else if (gGameState == 0 || gGameState == 3) {
+    AttractUpdate(dt);
+  }
+  // Paused: nothing moves and nothing decays.
 }

@@ -1,6 +1,5 @@
 // Scripted scenes for screenshots and the soak bot that plays test runs.
 #include "app/app.h"
-// opposition.h first: claims.h has a step kind named Boss that would hide the record.
 #include "opposition/opposition.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"

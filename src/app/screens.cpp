@@ -189,7 +189,7 @@ void ScreenKeys() {
 }
 
 void PlayInput() {
-  SampleInput(In);
+  ReadControls(In);
   Vector2 d = MouseDelta();
   MouseLook(d.x, d.y);
 }
