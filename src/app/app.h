@@ -13,7 +13,6 @@ extern float gTime;       // seconds since start, never reset
 extern bool gTestMode;    // scripted run (--shot / --soak)
 extern char gScene[64];   // scene name of a scripted run
 extern float gHelpT;      // seconds the controls panel stays up (initial 16)
-extern float G;           // gravity (40; 14 on the moon)
 extern int gZone;         // code of the zone last announced (initial -1)
 extern Vector3 gSun;      // unit sun direction
 extern bool muted;        // last state chosen with M
@@ -22,7 +21,8 @@ extern double gSimClock;  // sum of the scaled play steps that advanced the worl
 
 // Command line of one run.
 struct RunOpts {
-  int monitor = -1;          // -1: not given
+  int monitor = -1;
+  bool monitorSet = false;   // --monitor given with a number
   bool test = false;         // --shot or --soak
   bool soak = false;         // --soak: bot log
   char scene[64] = "";
@@ -34,6 +34,9 @@ struct RunOpts {
   bool noComic = false;
 };
 RunOpts ParseArgs(int argc, char **argv);
+void StartUpState(const RunOpts &o); // test mode, scene, comic, seed and sun from the options
+int ChooseMonitor(const RunOpts &o, int count); // monitor to centre the window on, -1 to leave it
+MonitorRect WindowOnMonitor(MonitorRect mon);   // window position and size on that monitor
 
 // Zones announced with a banner when the hero enters them.
 struct Zone { int code; const char *title; const char *sub; };
@@ -56,7 +59,7 @@ void PauseGame();
 void ResumeGame();
 void ToggleMute();
 int FirstOpenClaim();      // the board selection CAREER starts on
-void SampleInput(float dt); // keyboard and mouse into In, mouse look
+void PlayInput();           // input snapshot and mouse look while playing
 
 // ---- scenes.cpp: scripted scenes and the soak bot
 extern float sceneT, acT, chargeT, beamFor;
@@ -67,6 +70,23 @@ void WriteBotLog(FILE *f, float fps);   // one status line
 // ---- screens_draw.cpp
 void DrawTitle();
 void DrawPause();
+
+// ---- frame_draw.cpp: the two 1920x1080 passes and the letterbox
+void DrawFrame();
+
+// ---- seams_app.cpp: names of other parts not in place yet (weak until they land)
+extern bool gAudio;              // owned by sound
+extern Sound gSnd[19][5];        // owned by sound
+extern Sound gMusic;             // owned by sound
+void InitAudio();                // owned by sound
+void Sfx(int id, float vol, float pitch); // owned by sound
+void WriteSave();                // owned by app save
+void LoadSave();                 // owned by app save: reads the save file, derives the tier
+void LoadMute();                 // owned by app save: mutes when the mute file says so
+void WriteMute();                // owned by app save: writes `muted`
+extern bool gShowMap;            // owned by feedback HUD
+void DrawHUD();                  // owned by feedback HUD
+void DrawCombo();                // owned by feedback HUD: the combo meter while playing
 
 // (end of section)
 
@@ -91,6 +111,20 @@ void UpdateCamera(float dt);        // once per frame, raw dt, after the world u
 
 
 // ======================================================================== save and mute files (save.cpp)
+
+// The save file keeps the best stars per claim and the career XP; the mute file keeps the
+// last M choice. Both live in the working directory (see README). Nothing is written in test mode.
+extern const char *gSavePath;  // "gromby_save.txt"
+extern const char *gMutePath;  // "gromby_mute.txt"
+// Writes the save through a temporary file and a rename, so a crash or a full disk never
+// leaves a truncated save in place of the last good one. Does nothing in test mode.
+void WriteSave();
+// Reads the save (missing or short files leave defaults), then derives gTier from gXP.
+void LoadSave();
+// True when the mute file holds a non-zero integer (the game then starts silent).
+bool LoadMute();
+// Writes the mute choice ("%d", no line break). Does nothing in test mode.
+void WriteMute(bool isMuted);
 
 // (end of section)
 

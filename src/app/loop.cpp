@@ -1,9 +1,18 @@
 // Program entry, command line, time steps, zone banners and the frame loop.
 #include "app/app.h"
 #include "render/render.h"
+// opposition.h first: claims.h has a step kind named Boss that would hide the record.
+#include "opposition/opposition.h"
+#include "claims/claims.h"
+#include "destruction/destruction.h"
+#include "feedback/feedback.h"
+#include "hero/hero.h"
+#include "progress/progress.h"
+#include "world/world.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 int gGameState = 0;
 float gStateT = 0;
@@ -11,7 +20,6 @@ float gTime = 0;
 bool gTestMode = false;
 char gScene[64] = "";
 float gHelpT = 16;
-float G = 40;
 int gZone = -1;
 Vector3 gSun = {0, 0, 0};
 bool muted = false;
@@ -37,7 +45,7 @@ RunOpts ParseArgs(int argc, char **argv) {
     const char *a = argv[i];
     if (!std::strcmp(a, "--monitor")) {
       long v;
-      if (ParseInt(value(i + 1), &v)) { o.monitor = (int)v; i++; }
+      if (ParseInt(value(i + 1), &v)) { o.monitor = (int)v; o.monitorSet = true; i++; }
     } else if (!std::strcmp(a, "--shot")) {
       const char *sc = value(i + 1), *pre = value(i + 2), *fr = value(i + 3);
       if (!sc || !pre || !fr) continue;
@@ -95,4 +103,72 @@ float ScaledStep(float dt) {
   if (gSlow > 0) ds = dt * (1.0f - 0.76f * std::fmin(1.0f, 5.0f * gSlow));
   gSlow = std::fmax(gSlow - dt, 0.0f);
   return ds;
+}
+
+void UpdateZone() {
+  Zone z = ZoneAt(H.pos);
+  if (z.code == gZone) return;
+  gZone = z.code;
+  if (z.code != 0 && H.act != 6) Banner(z.title, z.sub, 2.8f);
+}
+
+void PlayUpdate(float dt) {
+  if (gHitstop > 0) {
+    // The world is frozen for this frame and its input is dropped; the screen still settles.
+    gHitstop = std::fmax(gHitstop - dt, 0.0f);
+    In = {};
+    DecayEffects(dt);
+    return;
+  }
+  float ds = ScaledStep(dt);
+  G = H.pos.x > 3000 ? 14.0f : 40.0f;
+  if (H.beamHold > 0) In.punch = In.clap = In.grab = In.rip = false;
+  UpdateHero(In, ds);
+  UpdateBeam(In.beam, ds);
+  In = {};
+  UpdateToys(ds);
+  UpdateExplore(ds);
+  UpdateMission(ds);
+  UpdateTier(ds);
+  UpdateZone();
+  gSimClock += ds;
+  UpdateCars(ds);
+  UpdateFoes(ds);
+  UpdateShots(ds);
+  UpdateWaves(ds);
+  UpdateBoss(ds);
+  UpdateHeat(ds);
+  UpdateBuildings(ds);
+  UpdateFx(ds);
+  gBannerT = std::fmax(gBannerT - ds, 0.0f);
+  gHelpT = std::fmax(gHelpT - ds, 0.0f);
+  DecayEffects(dt);
+}
+
+void AttractUpdate(float dt) {
+  camPitch = 0.07f;
+  camYaw = gTime * 0.09f + 3.4f;  // slow orbit around the hero
+  MenuPose(dt);                   // on the ground, hands on hips
+  UpdateCars(dt);
+  UpdateFx(dt);
+}
+
+void StartUpState(const RunOpts &o) {
+  gTestMode = o.test;
+  std::snprintf(gScene, sizeof gScene, "%s", o.scene);
+  if (o.noComic) gComic = gComicK = 0;
+  gSeed = o.test ? 987654321u : ((uint32_t)std::time(nullptr) | 1u);
+  gSun = V3Norm(V3(0.62f, 0.5f, 0.45f));
+}
+
+int ChooseMonitor(const RunOpts &o, int count) {
+  int m = o.monitorSet ? o.monitor : (count >= 2 ? 1 : -1);
+  // A negative or unknown index leaves the window where the system put it.
+  return (m >= 0 && m < count) ? m : -1;
+}
+
+MonitorRect WindowOnMonitor(MonitorRect mon) {
+  int w = mon.width < 1600 ? mon.width : 1600;
+  int h = mon.width < 1600 ? w * 9 / 16 : 900;
+  return MonitorRect{mon.x + (mon.width - w) / 2, mon.y + (mon.height - h) / 2, w, h};
 }

@@ -1,21 +1,27 @@
-// Weak stand-ins until the real definitions land.
+// Weak stand-ins for names of other parts that are not in place yet.
 #include "app/app.h"
 
-__attribute__((weak)) void UpdateZone() {}
-__attribute__((weak)) void PlayUpdate(float) {}
-__attribute__((weak)) void AttractUpdate(float) {}
-__attribute__((weak)) int GameMain(int, char **) { return 0; }
-__attribute__((weak)) Vector2 MouseVirtual() { return {0, 0}; }
-__attribute__((weak)) void ScreenKeys() {}
-__attribute__((weak)) void StartFreeRoam() {}
-__attribute__((weak)) void OpenBoard() {}
-__attribute__((weak)) void PauseGame() {}
-__attribute__((weak)) void ResumeGame() {}
-__attribute__((weak)) void ToggleMute() {}
-__attribute__((weak)) int FirstOpenClaim() { return 0; }
-__attribute__((weak)) void SampleInput(float) {}
-__attribute__((weak)) void SceneSetup(const char *) {}
-__attribute__((weak)) void BotInput(float) {}
-__attribute__((weak)) void WriteBotLog(FILE *, float) {}
-__attribute__((weak)) void DrawTitle() {}
-__attribute__((weak)) void DrawPause() {}
+// owned by sound
+__attribute__((weak)) bool gAudio = false;
+__attribute__((weak)) Sound gSnd[19][5] = {
+    {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
+    {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
+    {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
+    {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
+    {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
+    {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
+    {{-1}, {-1}, {-1}, {-1}, {-1}}};
+__attribute__((weak)) Sound gMusic = {-1};
+__attribute__((weak)) void InitAudio() {}
+__attribute__((weak)) void Sfx(int, float, float) {}
+
+// owned by app save
+__attribute__((weak)) void WriteSave() {}
+__attribute__((weak)) void LoadSave() {}
+__attribute__((weak)) void LoadMute() {}
+__attribute__((weak)) void WriteMute() {}
+
+// owned by feedback HUD
+__attribute__((weak)) bool gShowMap = false;
+__attribute__((weak)) void DrawHUD() {}
+__attribute__((weak)) void DrawCombo() {}

@@ -14,16 +14,6 @@
 static const char *BARE_WORDS[4] = {"POW!", "WHAM!", "BIFF!", "SMAK!"};
 static const char *MITTS_WORDS[4] = {"KLANG!", "KRONK!", "DOINK!", "SKRONK!"};
 
-// One generator step used whole, for picking from small tables.
-static uint32_t Pick() {
-  uint32_t x = gSeed;
-  x ^= x << 13;
-  x ^= x >> 17;
-  x ^= x << 5;
-  gSeed = x;
-  return x;
-}
-
 static float DistXZ(Vector3 a, Vector3 b) { return V3DistXZ(a, b); }
 
 void StartPunch() {
@@ -181,7 +171,7 @@ void DoPunch() {
   } else if (mitts) {
     Color cyan = {190, 240, 255, 255};
     if (upper) Say("SKY-KLANG!", C + V3(0, 1.5f, 0), 143, cyan);
-    else Say(MITTS_WORDS[Pick() & 3], C + V3(0, 1.5f, 0), 110, cyan);
+    else Say(MITTS_WORDS[Rnd() & 3], C + V3(0, 1.5f, 0), 110, cyan);
     Sparks(C, 42, 30);
     Emit(C, V3(0, 0, 0), 0.12f, 5.5f, 22, 0, 0, Color{255, 240, 200, 255}, true);
     AddWave(C, 7, 42, 0.45f, true);
@@ -194,7 +184,7 @@ void DoPunch() {
   } else {
     Color yellow = {255, 226, 40, 255};
     if (upper) Say("UPPER-KUT!", C + V3(0, 1.5f, 0), 109.2f, yellow);
-    else Say(BARE_WORDS[Pick() & 3], C + V3(0, 1.5f, 0), 84, yellow);
+    else Say(BARE_WORDS[Rnd() & 3], C + V3(0, 1.5f, 0), 84, yellow);
     Sparks(C, 12, 16);
     Emit(C, V3(0, 0, 0), 0.12f, 3.0f, 22, 0, 0, Color{255, 240, 200, 255}, true);
     AddWave(C, 3.6f, 42, 0.2f, true);

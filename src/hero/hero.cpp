@@ -39,3 +39,20 @@ void MenuPose(float dt) {
   H.armLSpread = H.armRSpread = 0.75f;
   H.armLBend = H.armRBend = 1.5f;
 }
+
+void ReadControls(Input &in) {
+  in = Input{};
+  in.moveX = (KeyDown(Key::D) ? 1.0f : 0.0f) - (KeyDown(Key::A) ? 1.0f : 0.0f);
+  in.moveZ = (KeyDown(Key::W) ? 1.0f : 0.0f) - (KeyDown(Key::S) ? 1.0f : 0.0f);
+  in.sprint = KeyDown(Key::LeftShift);
+  in.jumpHeld = KeyDown(Key::Space);
+  in.jumpPressed = KeyPressed(Key::Space);
+  in.jumpReleased = KeyReleased(Key::Space);
+  in.punch = MousePressed(MouseButton::Left);
+  in.clap = MousePressed(MouseButton::Right);
+  in.grab = KeyPressed(Key::E);
+  in.rip = KeyPressed(Key::F);
+  in.rage = KeyPressed(Key::Q);
+  // One beam request whether R, the middle button or both are held.
+  in.beam = KeyDown(Key::R) || MouseDown(MouseButton::Middle);
+}

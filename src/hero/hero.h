@@ -92,7 +92,9 @@ extern Hero H;
 // hero.cpp
 Hero HeroInitial();          // the record before the first game (pos at the origin)
 void ResetHero();            // a game reset: clear everything, keep pink, pos (-32, 0, -32)
-void SampleInput(Input &in); // zero `in`, then read keyboard/mouse into it; P toggles H.pink here
+// Zeroes `in`, then reads the play controls (keyboard and mouse buttons) into it. The frame
+// loop calls it while playing outside test mode; mouse look is MouseLook (camera).
+void ReadControls(Input &in);
 void MenuPose(float dt);     // title/board screens: standing pose with hands on hips
 bool OverOpenWater(Vector3 p); // the harbour: 280 < x < 3000 and farther than 72 from (426, 0)
 
@@ -146,6 +148,8 @@ void KnuckleShot();          // right button with knuckle shots (gear)
 void StartRip();             // F while carrying (gear)
 void RipUpdate(float dt);    // act 2 (gear)
 void CarryUpdate();          // places the carried car at the end of the frame (car grab)
+void Sfx(int id, float volume, float pitch); // owned by sound
+int HubCount();              // owned by claims (hubcaps found plus side jobs done)
 
 // (end of section)
 
@@ -159,11 +163,11 @@ void HurtHero(float dmg);
 // UpdateHero frame step 1, after the timers (regenDelay, hurtT) ran: health regeneration.
 void HeroRegen(float dt);
 // UpdateHero frame step 3: rage timer, meter, body scale, rage sparkles.
-void HeroRageTick(float dt);
+void RageUpdate(float dt);
 // UpdateHero frame step 5, while H.act == 5: the down state and getting up.
-void HeroDownTick(float dt);
+void DownUpdate(float dt);
 // UpdateHero frame step 7 when In.rage: starts rage if the meter is full.
-void HeroTryRage();
+void TryRage();
 // Colour of rage words and sparkles: light blue, or pink in the pink scheme.
 Color RageColor();
 

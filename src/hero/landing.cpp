@@ -1,6 +1,5 @@
 // Landings: soft touchdowns, ground slams, roof slams, splashes and car slams.
 #include "app/app.h"
-#include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
@@ -13,15 +12,6 @@
 #include <cstdio>
 
 static const char *SLAM_WORDS[4] = {"KRAKOOM!", "BA-DOOM!", "KRA-KOW!", "WHAMMO!"};
-
-static uint32_t Pick() {
-  uint32_t x = gSeed;
-  x ^= x << 13;
-  x ^= x >> 17;
-  x ^= x << 5;
-  gSeed = x;
-  return x;
-}
 
 void LandNow(float vy) {
   bool wasDiving = H.diving;
@@ -90,22 +80,6 @@ static float SlamRadius(float s) {
   return R;
 }
 
-static void AddCrater(Vector3 at, float r) {
-  if ((int)gCraters.size() < 70) gCraters.push_back(Crater{at, r});
-  else {
-    gCraters[gCraterI] = Crater{at, r};
-    gCraterI = (gCraterI + 1) % 70;
-  }
-}
-
-static void AddSlab(const Slab &s) {
-  if ((int)gSlabs.size() < 700) gSlabs.push_back(s);
-  else {
-    gSlabs[gSlabI] = s;
-    gSlabI = (gSlabI + 1) % 700;
-  }
-}
-
 void Impact(Vector3 at, float s) {
   bool raging = H.rageT > 0;
   float M = raging ? 1.5f : 1.0f;
@@ -141,22 +115,17 @@ void Impact(Vector3 at, float s) {
     }
   } else {
     street = true;
-    AddCrater(at, 0.42f * R);
+    AddCrater(at, 0.42f * R, true);
     int ns = (int)(16 * s + 10);
     float w = 0.6f * s + 0.6f;
     for (int i = 0; i < ns; i++) {
       float ang = 6.2832f * i / ns + Rf(-0.1f, 0.1f);
       float dist = Rf(0.72f, 1.05f) * 0.42f * R;
-      Slab sl = {};
-      sl.pos = at + V3(std::sin(ang) * dist, 0, std::cos(ang) * dist);
-      sl.pos.y = 0.25f;
+      Vector3 sp = at + V3(std::sin(ang) * dist, 0, std::cos(ang) * dist);
+      sp.y = 0.25f;
       float sx = Rf(0.8f, 2.2f) * w, sy = Rf(0.12f, 0.3f), sz = Rf(1.0f, 2.6f) * w;
-      sl.size = V3(sx, sy, sz);
       float pitch = Rf(0.35f, 0.9f), roll = Rf(-0.25f, 0.25f);
-      sl.rot = V3(pitch, ang, roll);
-      sl.col = Color{66, 62, 74, 255};
-      sl.xf = MAt(sl.pos, sl.rot);
-      AddSlab(sl);
+      AddSlab(sp, V3(sx, sy, sz), V3(pitch, ang, roll), Color{66, 62, 74, 255});
     }
     int nd = (int)((0.5f + s) * 26);
     for (int i = 0; i < nd; i++) {
@@ -206,7 +175,7 @@ void Impact(Vector3 at, float s) {
     Vector3 wp = at + V3(0, 6, 0);
     Color y = {255, 226, 40, 255};
     if (s > 0.85f) {
-      Say(SLAM_WORDS[Pick() & 3], wp, F, y);
+      Say(SLAM_WORDS[Rnd() & 3], wp, F, y);
       if (street) AddMoney(180000.0 * s, "ROADWORKS");
     } else if (s > 0.3f) {
       Say("THOOM!", wp, F, y);

@@ -1,6 +1,5 @@
 // Hero locomotion: walking, leaping, clinging, flying, diving and collision.
 #include "app/app.h"
-#include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
@@ -132,7 +131,7 @@ static void ReleaseLeap(Vector3 dir) {
   if (c > 0.3f) {
     AddWave(H.pos, 11 * c + 7, 44, 0.5f * c + 0.2f, true);
     Dust(H.pos + V3(0, 0.5f, 0), (int)(26 * c), 3.0f, 10.0f, 1.4f, Color{170, 150, 130, 255});
-    if (H.pos.y < 0.6f && (int)gCraters.size() < 70) gCraters.push_back(Crater{H.pos, 2.5f * c + 2.5f});
+    if (H.pos.y < 0.6f) AddCrater(H.pos, 2.5f * c + 2.5f, false);
     Sfx(1, 0.9f, 0.8f);
     Sfx(5, 0.9f, 0.7f);
     Kick(0.35f * c, 0.22f * c, 0, 0);

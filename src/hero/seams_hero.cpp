@@ -3,7 +3,6 @@
 #include "app/app.h"
 #include "hero/hero.h"
 
-__attribute__((weak)) void SampleInput(Input &in) { in = Input{}; }
 __attribute__((weak)) void MouseLook(float, float) {}
 __attribute__((weak)) void UpdateCamera(float) {}
 __attribute__((weak)) Vector3 MoveDir(const Input &) { return V3(0, 0, 0); }
@@ -41,3 +40,5 @@ __attribute__((weak)) void KnuckleShot() {}
 __attribute__((weak)) void StartRip() {}
 __attribute__((weak)) void RipUpdate(float) {}
 __attribute__((weak)) void CarryUpdate() {}
+// owned by sound
+__attribute__((weak)) void Sfx(int, float, float) {}

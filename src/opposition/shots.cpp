@@ -7,3 +7,107 @@ std::vector<Tracer> gTracers = [] {
   v.reserve(MAX_TRACERS);
   return v;
 }();
+
+#include "destruction/destruction.h"
+#include "sound/sound.h"
+#include "feedback/feedback.h"
+#include "hero/hero.h"
+#include "world/world.h"
+#include <algorithm>
+
+void FireShot(int kind, Vector3 from, Vector3 vel, bool friendly) {
+  for (Shot &s : gShots) {
+    if (s.alive) continue;
+    s.alive = true;
+    s.kind = kind;
+    s.pos = from;
+    s.vel = vel;
+    s.life = 8;
+    s.friendly = friendly;
+    return;
+  }
+  // all slots busy: the shot is dropped
+}
+
+void AddTracer(Vector3 from, Vector3 to) {
+  if (gTracers.size() >= size_t(MAX_TRACERS)) gTracers.erase(gTracers.begin());
+  gTracers.push_back(Tracer{from, to, 0.1f});
+}
+
+void ClearShots() {
+  for (Shot &s : gShots) s = Shot{};
+  gTracers.clear();
+}
+
+namespace {
+
+// A friendly shell hurts everything near its new position; true when anything was struck.
+bool FriendlyStrike(Vector3 n) {
+  bool strike = false;
+  for (int i = 0; i < MAX_CARS; i++) {
+    Car &c = gCars[i];
+    if (!c.alive || i == H.held || c.mode == Held || V3Dist(c.pos, n) >= 3.6f) continue;
+    DamageCar(c, 120);
+    strike = true;
+  }
+  for (const Foe &f : gFoes)
+    if (f.alive && !f.ragdoll && V3Dist(f.pos, n) < 2.4f) strike = true;
+  for (Heli &h : gHelis) {
+    if (!h.alive || h.downed || V3Dist(h.pos, n) >= 7) continue;
+    KillHeli(h);
+    strike = true;
+  }
+  if (B.alive && !B.dying && V3DistXZ(B.pos, n) < 8 && n.y < 26) {
+    HurtBoss(42);
+    strike = true;
+  }
+  return strike;
+}
+
+} // namespace
+
+void UpdateShots(float dt) {
+  for (Shot &s : gShots) {
+    if (!s.alive) continue;
+    s.life -= dt;
+    if (s.life <= 0) {
+      s.alive = false;
+      continue;
+    }
+    // Enemy rockets curve gently toward the hero at constant speed.
+    if (s.kind == 0 && !s.friendly) {
+      Vector3 t = V3Norm(H.pos + Vector3{0, 2.2f, 0} - s.pos);
+      float sp = V3Len(s.vel);
+      s.vel = V3Norm(s.vel + t * 3.2f * dt) * sp;
+    }
+    if (s.kind == 0) {
+      Emit(s.pos, s.vel * 0.05f, 0.5f, 0.6f, 1.6f, -0.2f, 1, Color{190, 180, 170, 127}, false);
+      Emit(s.pos, Vector3{0, 0, 0}, 0.12f, 0.6f, 0, 0, 0, Color{255, 190, 80, 255}, true);
+    } else {
+      Emit(s.pos, Vector3{0, 0, 0}, 0.16f, 0.4f, 0, 0, 0, Color{255, 220, 130, 255}, true);
+    }
+    Vector3 n = s.pos + s.vel * dt;
+    bool impact = n.y > 0.1f ? PointSolid(n) : true;
+    if (!s.friendly) {
+      bool strike = V3Dist(n, H.pos + Vector3{0, 2.2f, 0}) < 3.4f * H.scale;
+      s.pos = n;
+      if (strike || impact) {
+        s.alive = false;
+        Explode(n, 1.05f, true); // the blast does the harm
+      }
+    } else {
+      bool strike = FriendlyStrike(n);
+      s.pos = n;
+      if (strike || impact) {
+        s.alive = false;
+        Explode(n, 2.1f, false);
+        Say("KA-CHUNK!", n + Vector3{0, 2, 0}, 100, Color{255, 150, 40, 255});
+        DamageSphere(n, 7, 24);
+      }
+    }
+  }
+
+  for (Tracer &t : gTracers) t.life -= dt;
+  gTracers.erase(std::remove_if(gTracers.begin(), gTracers.end(), [](const Tracer &t) { return t.life <= 0; }),
+                 gTracers.end());
+}

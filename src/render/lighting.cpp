@@ -1,5 +1,7 @@
 // Lighting rule, transforms and the primitive tables. Pure: the simulation and tests use them too.
 #include "render/render.h"
+#include "app/app.h"
+#include <cmath>
 
 const signed char FACE[6][4][3] = {
     {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},     // +z
@@ -25,3 +27,26 @@ void InitSphere() {
   }
 }
 
+
+Color Lit(Color col, Vector3 n) {
+  if (gInk) return Color{16, 10, 24, 255};
+  float k = V3Dot(n, gSun);
+  float fr, fg, fb;
+  if (k > 0.45f) { fr = 1.16f; fg = 1.03f; fb = 0.92f; }          // sunlit, warm
+  else if (k > -0.05f) { fr = 0.9f; fg = 0.82f; fb = 0.86f; }     // side
+  else { fr = 0.58f; fg = 0.52f; fb = 0.72f; }                    // shadow, cool
+  float sky = n.y > 0 ? 0.08f * n.y : 0.0f;
+  fr += sky; fg += sky; fb += sky;
+  float rr = 0, rg = 0, rb = 0;
+  if (1.0f - std::fabs(V3Dot(n, gCamFwd)) > 0.72f) { rr = 14.4f; rg = 9.6f; rb = 7.2f; }  // edge-on rim
+  auto ch = [](unsigned char c, float f, float add) {
+    int v = (int)(c * f + add);
+    return (unsigned char)(v > 255 ? 255 : (v < 0 ? 0 : v));
+  };
+  return Color{ch(col.r, fr, rr), ch(col.g, fg, rg), ch(col.b, fb, rb), col.a};
+}
+
+Matrix MAt(Vector3 pos, Vector3 rot) {
+  Matrix r = MatMul(MatRotateY(rot.y), MatMul(MatRotateZ(rot.z), MatRotateX(rot.x)));
+  return MatMul(MatTranslate(pos.x, pos.y, pos.z), r);
+}

@@ -26,7 +26,18 @@ void GenPuffPixels(uint8_t *rgba);   // 64x64
 void GenWinPixels(uint8_t *rgba);    // 512x512
 
 // ---- pipeline_draw.cpp: targets, shaders, textures, font, play overlays
-void InitRender();         // textures, shaders, font, the two 1920x1080 targets
+extern Texture gWhite;     // 4x4 white, bound for every untextured primitive
+extern Texture gPuff;      // 64x64 soft dot
+extern Texture gWin;       // 512x512 window grid, mipmapped, repeating
+extern Shader gFog;        // distance fog for the scene pass
+extern int locCam, locFogK, locAdd, locFogCol;      // its uniforms camPos, fogK, addMode, fogCol
+extern Shader gPost;       // post-process
+extern int locBlur, locChroma, locFlash, locComic;  // its uniforms blur, chroma, flash, comic
+extern Font gFont;
+extern bool gHasFont;      // the system font file loaded
+extern RenderTarget gSceneRT, gPostRT; // the two 1920x1080 targets
+bool InitRender();         // false when a shader or a target cannot be made
+float TextSpacing(float size); // letter spacing TextO uses at this size
 void DrawSpeedLines();
 void DrawHurtVignette();
 

@@ -66,6 +66,8 @@ void DrawIslands();
 // --- building_draw.cpp
 void DrawBuildingWalls(Building &b);
 void DrawBuildingPlain(Building &b);
+
+// --- cell_color.cpp
 Color CellColor(const Building &b, int ix, int iy, int iz);
 
 // (end of section)

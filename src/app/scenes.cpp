@@ -1,0 +1,242 @@
+// Scripted scenes for screenshots and the soak bot that plays test runs.
+#include "app/app.h"
+// opposition.h first: claims.h has a step kind named Boss that would hide the record.
+#include "opposition/opposition.h"
+#include "claims/claims.h"
+#include "destruction/destruction.h"
+#include "hero/hero.h"
+#include "progress/progress.h"
+#include "render/render.h"
+#include "world/world.h"
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+float sceneT = 0, acT = 0, chargeT = -1, beamFor = 0;
+
+namespace {
+bool Is(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
+bool Begins(const char *a, const char *p) { return std::strncmp(a, p, std::strlen(p)) == 0; }
+
+void Place(float x, float y, float z) { H.pos = V3(x, y, z); }
+void Look(float yaw, float pitch) { camYaw = yaw; camPitch = pitch; }
+}  // namespace
+
+void SceneSetup(const char *name) {
+  if (Is(name, "forge") || Is(name, "gear")) {
+    Vector3 p = H.pos + V3(std::sin(camYaw), 0, std::cos(camYaw)) * 7.0f;
+    if (Car *c = SpawnCar(1, p, camYaw + 1.57f, 3)) c->age = 0;
+  }
+  if (Is(name, "gear")) {
+    H.mitts = 42; H.stompers = 10; H.plate = 650; H.knuckle = 14;
+    H.mittsCol = {40, 90, 190, 255}; H.stompersCol = {230, 150, 30, 255}; H.plateCol = {238, 170, 40, 255};
+  }
+  if (Is(name, "boss") || Is(name, "god")) {
+    H.mitts = 42; H.mittsCol = {196, 40, 40, 255};
+    gMoney = 430000000.0;
+  }
+  if (Is(name, "heat")) gMoney = 210000000.0;
+  if (Is(name, "rage")) H.rage = 100;
+  if (Is(name, "ride")) { Place(-398, 0, 6); Look(2.5f, 0.2f); }
+  if (Is(name, "tourstatue")) { Place(426, 0, -64); Look(0, 0.42f); }
+  if (Is(name, "tourbridge")) { Place(276, 0, -48); Look(0.95f, 0.1f); }
+  if (Is(name, "tourstadium")) { Place(-20, 0, 376); Look(0.6f, 0.02f); }
+  if (Is(name, "tourbase")) { Place(-392, 0, -22); Look(-0.55f, 0.32f); }
+  if (Is(name, "touryard")) { Place(-120, 0, -336); Look(3.14f, 0); }
+  if (Is(name, "tourpeak")) { Place(170, 0, -271); Look(3.14f, 0.26f); }
+  if (Is(name, "tourduck")) { Place(300, 0, -128); Look(0.9f, 0.06f); }
+  if (Is(name, "tourmoon")) { Place(6008, 0, -30); Look(0.6f, 0.12f); }
+  if (Is(name, "tourmap")) { gShowMap = true; Place(60, 0, 40); }
+  if (Is(name, "tourgoal")) {
+    if (gHubs.size() > 4) gHubs[4].taken = false;
+    if (!gToys.empty()) { gToys[0].pos = V3(66, 5, 406); gToys[0].vel = V3(28, 6, 0); }
+    Place(40, 0, 406); Look(4.71f, 0.05f);
+  }
+  if (Is(name, "tourhub") && gHubs.size() > 1) { Place(gHubs[1].pos.x, 0, gHubs[1].pos.z - 4); Look(0, 0); }
+  if (Is(name, "tourjob") && !gJobs.empty()) { H.pos = gJobs[0].pos; Look(0, 0); }
+  if (Begins(name, "mis")) StartMission(std::atoi(name + 3));
+  if (Is(name, "board")) { gGameState = 3; gBoardSel = 2; }
+  if (Is(name, "menu")) { gGameState = 0; gMenuSel = 0; }
+  if (Is(name, "clear")) {
+    StartMission(2);
+    gMisT = 60; gComboBest = 37; gMoney = 80000000.0;
+    ClearMission();
+  }
+  if (Is(name, "fail")) { StartMission(4); FailMission("OUT OF TIME. THE CLAIM HAS LAPSED."); }
+  if (Is(name, "tourtier")) {
+    gTier = 4; gXP = 1300000000.0;
+    Place(-150, 95.1f, 140); H.onGround = true; Look(0, 0.15f);
+  }
+  if (Is(name, "toursky")) {
+    gTier = 5; gXP = 3100000000.0;
+    Place(0, 240.1f, -4); H.onGround = true; Look(0, -0.05f);
+  }
+  if (Is(name, "ssfly")) { H.onGround = false; gTier = 4; gXP = 1300000000.0; H.pos.y = 70; camPitch = 0.05f; }
+  if (Is(name, "tierup")) { gTier = 1; gXP = 130000000.0; Look(3.4f, 0.1f); }
+  if (Is(name, "combo")) { gCombo = 27; gComboT = 3; H.hurtT = 0.6f; }
+}
+
+namespace {
+float DistXZ(Vector3 a, Vector3 b) { return V3DistXZ(a, b); }
+
+// Whether ripping this car would give gear the hero lacks.
+bool GivesMissingGear(const Car &c) {
+  switch (c.kind) {
+    case 0: case 1: case 2: return H.mitts <= 0;  // SEDAN, TAXI, COP CAR
+    case 3: return H.stompers <= 0;               // VAN
+    case 4: return H.plate <= 0;                  // CITY BUS
+    case 5: return true;                          // TANK
+    default: return false;
+  }
+}
+}  // namespace
+
+void BotInput(float dt) {
+  In = {};
+  sceneT += dt;
+  acT -= dt;
+  const char *name = gScene;
+  if (Begins(name, "tour") || Is(name, "tierup")) return;
+  if (Is(name, "ssfly")) {
+    camYaw += 0.25f * dt;
+    In.moveZ = 1; In.sprint = true; In.jumpHeld = true;
+    return;
+  }
+  if (Is(name, "ride")) {
+    if (acT <= 0) { acT = 1; In.grab = true; }
+    return;
+  }
+  if (Is(name, "fly")) {
+    camPitch = sceneT < 2.2f ? -1.2f : -0.35f;
+    In.beam = true;
+    return;
+  }
+
+  Vector3 target;
+  bool collapse = false;
+  int cand = -1;
+  bool aimOnly = false;
+  if (Is(name, "beam")) {
+    float best = 1e9f;
+    bool found = false;
+    for (const Building &b : gB) {
+      if (b.state != 0 || b.shaped) continue;
+      Vector3 c = V3(b.x + b.nx * b.cell / 2, 12, b.z + b.nz * b.cell / 2);
+      float d = DistXZ(c, H.pos);
+      if (d <= 20) continue;
+      if (d < best) { best = d; target = c; found = true; }
+    }
+    if (!found) target = V3(H.pos.x, H.pos.y + 3, H.pos.z + 40);
+    aimOnly = true;
+  } else if (Is(name, "collapse")) {
+    float best = 1e9f;
+    bool found = false;
+    for (const Building &b : gB) {
+      if (b.state != 0) continue;
+      Vector3 c = V3(b.x + b.nx * b.cell / 2, 1, b.z + b.nz * b.cell / 2);
+      float d = DistXZ(c, H.pos);
+      if (d < best) { best = d; target = c; found = true; }
+    }
+    if (!found) target = V3(H.pos.x, H.pos.y, H.pos.z + 20);
+    collapse = true;
+  } else {
+    float best;
+    if (B.alive && !B.dying) { target = B.pos + V3(0, 1, 0); best = 0; }
+    else { target = V3(H.pos.x, H.pos.y, H.pos.z + 20); best = 1e9f; }
+    if (best > 0)
+      for (const Foe &f : gFoes) {
+        if (!f.alive || f.ragdoll) continue;
+        float d = DistXZ(f.pos, H.pos);
+        if (d < best) { target = f.pos; best = d; }
+      }
+    for (int i = 0; i < MAX_CARS; i++) {
+      const Car &c = gCars[i];
+      if (!c.alive || i == H.held) continue;
+      float d = DistXZ(c.pos, H.pos);
+      float score = c.mode == 3 ? d + 9 : d;
+      if (score < best) { target = c.pos; best = score; cand = i; }
+      if (d < 7.5f && !(c.kind == 5 && c.hp > 100)) cand = i;
+    }
+  }
+
+  // Aim the camera at the target.
+  camYaw = std::atan2(target.x - gCamPos.x, target.z - gCamPos.z);
+  float pitch = std::atan2(target.y - gCamPos.y, DistXZ(target, gCamPos));
+  if (aimOnly) {
+    camPitch = std::fmin(std::fmax(pitch, -0.5f), 0.5f);
+    In.beam = sceneT > 0.5f;
+    return;
+  }
+  pitch = std::fmin(std::fmax(pitch, -1.3f), 0.5f);
+  if (H.onGround) pitch = std::fmin(std::fmax(pitch, -0.36f), 0.25f);
+  camPitch = pitch;
+  float D = DistXZ(H.pos, target);
+
+  if (H.held >= 0) {
+    In.moveZ = 0.4f;
+    if (acT > 0 || H.act != 0) return;
+    acT = 0.8f;
+    if (GivesMissingGear(gCars[H.held])) In.rip = true;
+    else In.punch = true;
+    return;
+  }
+  if (H.clinging) {
+    if (acT > 0) return;
+    acT = 0.3f; In.jumpPressed = true; In.moveZ = 1;
+    return;
+  }
+  if (!H.onGround) {
+    In.moveZ = 1;
+    if (H.vel.y < 3 && !H.diving) In.punch = true;
+    return;
+  }
+  if (beamFor > 0) {
+    beamFor -= dt;
+    In.beam = true;
+    return;
+  }
+  if (!collapse && H.beamE > 85 && D > 14 && D < 110 && Rf(0, 1) < 0.5f * dt) {
+    beamFor = 2.6f;
+    In.beam = true;
+    return;
+  }
+  if (chargeT >= 0) {
+    chargeT += dt;
+    In.jumpHeld = true; In.moveZ = 1;
+    if (chargeT > 0.62f) { chargeT = -1; In.jumpReleased = true; }
+    return;
+  }
+  auto walk = [&]() {
+    In.moveZ = 1; In.sprint = D > 14;
+    if (H.rage >= 100) In.rage = true;
+  };
+  if (collapse) { walk(); chargeT = 0; In.jumpPressed = true; return; }
+  if (cand >= 0 && acT <= 0 && H.act == 0 && DistXZ(gCars[cand].pos, H.pos) < 7.5f) {
+    acT = 0.5f; In.moveZ = 1; In.sprint = D > 14;
+    if (GivesMissingGear(gCars[cand])) In.grab = true;
+    else if (Rf(0, 1) < 0.2f) In.grab = true;
+    else In.punch = true;
+    return;
+  }
+  walk();
+  if (D < 9 && acT <= 0) {
+    acT = 0.3f;
+    if (Rf(0, 1) < 0.15f) In.clap = true;
+    else In.punch = true;
+    return;
+  }
+  if (D > 30) { chargeT = 0; In.jumpPressed = true; return; }
+}
+
+void WriteBotLog(FILE *f, float fps) {
+  if (!f) return;
+  int bld = 0, cars = 0;
+  for (const Building &b : gB) bld += b.state == 0;
+  for (int i = 0; i < MAX_CARS; i++) cars += gCars[i].alive;
+  std::fprintf(f,
+               "t=%.0f fps=%d money=%.0f heat=%d hp=%.0f rage=%.0f pos=%.0f,%.0f,%.0f bld=%d cars=%d foes=%d "
+               "mitts=%.0f boots=%.0f plate=%.0f cannon=%d boss=%.0f won=%d\n",
+               gSimClock, (int)fps, gMoney, gHeat, H.hp, H.rage, H.pos.x, H.pos.y, H.pos.z, bld, cars,
+               (int)gFoes.size(), H.mitts, H.stompers, H.plate, H.knuckle, B.alive ? B.hp : -1.0f, (int)gWon);
+  std::fflush(f);
+}

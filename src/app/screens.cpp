@@ -1,0 +1,195 @@
+// Keys of the four screens, the global toggles, and the input snapshot while playing.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "feedback/feedback.h"
+#include "hero/hero.h"
+#include "render/render.h"
+#include "sound/sound.h"
+#include "world/world.h"
+#include <cmath>
+
+int gMenuSel = 0;
+int gBoardSel = 0;
+bool gQuit = false;
+
+Vector2 MouseVirtual() {
+  float w = (float)WindowWidth(), h = (float)WindowHeight();
+  float s = std::fmin(w / 1920.0f, h / 1080.0f);
+  if (s <= 0) return V2(0, 0);
+  Vector2 m = MousePosition();
+  return V2((m.x - (w - 1920.0f * s) / 2) / s, (m.y - (h - 1080.0f * s) / 2) / s);
+}
+
+static bool MouseMoved() {
+  Vector2 d = MouseDelta();
+  return d.x != 0 || d.y != 0;
+}
+
+static int ClaimCount() { return (int)gMissions.size(); }
+
+static bool ClaimOpen(int i) { return i == 0 || gTestMode || (i > 0 && i - 1 < 16 && gStars[i - 1] > 0); }
+
+static void StopBeamHum() {
+  if (SoundPlaying(gSnd[16][0])) SoundStop(gSnd[16][0]);
+}
+
+void StartFreeRoam() {
+  ResetGame();
+  gGameState = 1;
+  gStateT = 0;
+  CursorCapture();
+  Sfx(6, 1, 1);
+  Kick(0.5f, 0.3f, 0, 0);
+}
+
+void OpenBoard() {
+  StopBeamHum();
+  gGameState = 3;
+  gStateT = 0;
+  CursorRelease();
+  int n = ClaimCount();
+  if (gMis >= 0 && n > 0) {
+    int next = gMis + (gMisEnd == 1 ? 1 : 0);
+    gBoardSel = next < n - 1 ? next : n - 1;
+  }
+}
+
+void PauseGame() {
+  StopBeamHum();
+  gGameState = 2;
+  CursorRelease();
+  SoundStop(gMusic);
+}
+
+void ResumeGame() {
+  gGameState = 1;
+  CursorCapture();
+}
+
+void ToggleMute() {
+  muted = AudioMasterVolume() >= 0.01f;
+  AudioSetMasterVolume(muted ? 0.0f : 1.0f);
+  WriteMute();
+  Banner(muted ? "MUTED" : "SOUND ON", "M to toggle", 1.2f);
+}
+
+int FirstOpenClaim() {
+  for (int i = 0; i < ClaimCount() && i < 16; i++)
+    if (ClaimOpen(i) && gStars[i] == 0) return i;
+  return 0;
+}
+
+static void ActivateMenu(int item) {
+  if (item == 0) {
+    gGameState = 3;
+    gStateT = 0;
+    Sfx(18, 0.8f, 1);
+    gBoardSel = FirstOpenClaim();
+  } else {
+    StartFreeRoam();
+  }
+}
+
+static void TitleKeys() {
+  bool up = KeyPressed(Key::W) || KeyPressed(Key::Up);
+  bool down = KeyPressed(Key::S) || KeyPressed(Key::Down);
+  if (up && gMenuSel > 0) { gMenuSel--; Sfx(13, 0.6f, 1); }
+  if (down && gMenuSel < 1) { gMenuSel++; Sfx(13, 0.6f, 1); }
+  Vector2 m = MouseVirtual();
+  bool moved = MouseMoved();
+  int over = -1;
+  for (int i = 0; i < 2; i++)
+    if (std::fabs(m.x - 960) < 330 && std::fabs(m.y - (840 + 96 * i)) < 40) over = i;
+  bool enter = KeyPressed(Key::Enter);
+  if (over >= 0) {
+    if (moved) gMenuSel = over;
+    if (enter || MousePressed(MouseButton::Left)) ActivateMenu(moved ? over : gMenuSel);
+  } else if (enter) {
+    ActivateMenu(gMenuSel);
+  }
+}
+
+static void BoardKeys() {
+  int n = ClaimCount();
+  if (KeyPressed(Key::Escape)) {
+    gMis = -1;
+    gGameState = 0;
+    return;
+  }
+  if (n <= 0) return;
+  if (KeyPressed(Key::W) || KeyPressed(Key::Up)) { gBoardSel = (gBoardSel + n - 1) % n; Sfx(13, 0.6f, 1); }
+  if (KeyPressed(Key::S) || KeyPressed(Key::Down)) { gBoardSel = (gBoardSel + 1) % n; Sfx(13, 0.6f, 1); }
+  Vector2 m = MouseVirtual();
+  int over = -1;
+  for (int i = 0; i < n; i++)
+    if (std::fabs(m.y - (250 + 66 * i)) < 30 && m.x > 90 && m.x < 800) over = i;
+  if (over >= 0 && MouseMoved() && over != gBoardSel) {
+    gBoardSel = over;
+    Sfx(13, 0.4f, 1);
+  }
+  bool go = KeyPressed(Key::Enter);
+  if (over >= 0 && MousePressed(MouseButton::Left)) {
+    gBoardSel = over;
+    go = true;
+  }
+  if (go && gBoardSel >= 0 && gBoardSel < n && ClaimOpen(gBoardSel)) StartMission(gBoardSel);
+}
+
+static void PlayKeys() {
+  if (gMis >= 0 && gMisEnd != 0) {
+    if (gMisEndT < 1.6f) return;  // the result sinks in first
+    if (KeyPressed(Key::Enter)) {
+      if (gMisEnd == 1 && gMis + 1 < ClaimCount()) StartMission(gMis + 1);
+      else OpenBoard();
+    } else if (KeyPressed(Key::R)) {
+      StartMission(gMis);
+    } else if (KeyPressed(Key::Escape)) {
+      OpenBoard();
+    }
+    return;
+  }
+  if (KeyPressed(Key::Escape)) PauseGame();
+}
+
+static void PauseKeys() {
+  if (KeyPressed(Key::Escape) || MousePressed(MouseButton::Left)) {
+    ResumeGame();
+  } else if (KeyPressed(Key::R)) {
+    if (gMis >= 0) StartMission(gMis);
+    else { ResetGame(); gGameState = 1; }
+    CursorCapture();
+  } else if (KeyPressed(Key::B) && gMis >= 0) {
+    OpenBoard();
+  } else if (KeyPressed(Key::T)) {
+    gMis = -1;
+    ResetGame();
+    gGameState = 0;
+  } else if (KeyPressed(Key::X)) {
+    gQuit = true;
+  }
+}
+
+void ScreenKeys() {
+  if (KeyPressed(Key::M)) ToggleMute();
+  // While playing, P is read with the rest of the controls (SampleInput).
+  if (KeyPressed(Key::P) && gGameState != 1) H.pink = !H.pink;
+  if (KeyPressed(Key::H)) gHelpT = gHelpT > 0 ? 0 : 20;
+  if (KeyPressed(Key::F11)) WindowToggleBorderless();
+  if (KeyPressed(Key::C)) {
+    gComic = gComic > 0.5f ? 0.0f : 1.0f;
+    Banner(gComic > 0.5f ? "COMIC MODE" : "COMIC OFF", "C to toggle", 1.4f);
+  }
+  gShowMap = gGameState == 1 && KeyDown(Key::Tab);
+  switch (gGameState) {
+    case 0: TitleKeys(); break;
+    case 1: PlayKeys(); break;
+    case 2: PauseKeys(); break;
+    case 3: BoardKeys(); break;
+  }
+}
+
+void PlayInput() {
+  SampleInput(In);
+  Vector2 d = MouseDelta();
+  MouseLook(d.x, d.y);
+}

@@ -1,0 +1,48 @@
+// The title screen and the pause overlay.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "render/render.h"
+#include <cmath>
+#include <cstdio>
+
+namespace {
+const Color OUTLINE = {14, 8, 20, 255};
+const Color WHITE = {255, 255, 255, 255};
+const Color YELLOW = {255, 226, 40, 255};
+}  // namespace
+
+void DrawTitle() {
+  float big = 300 * (1 + 0.02f * std::sin(3 * gTime));
+  TextO("GROMBY", 972, 232, big, Color{226, 40, 40, 255}, 10, OUTLINE, 0.5f, -3);
+  TextO("GROMBY", 960, 220, big, Color{70, 140, 255, 255}, 10, OUTLINE, 0.5f, -3);
+  TextO("YOUR PREMIUM IS ABOUT TO GO UP", 960, 400, 54, YELLOW, 4, OUTLINE, 0.5f, 0);
+
+  static const char *ITEMS[2] = {"CAREER", "FREE ROAM"};
+  static const char *SUBS[2] = {"10 CLAIMS TO PROCESS", "THE WHOLE CITY. NO PAPERWORK"};
+  for (int i = 0; i < 2; i++) {
+    float y = 840 + 96 * i;
+    if (i == gMenuSel) {
+      BarSkew(630, y - 34, 660, 68, 1, Color{226, 40, 40, 255}, Color{226, 40, 40, 255});
+      TextO(ITEMS[i], 960, y - 4, 66 * (1 + 0.03f * std::sin(5 * gTime)), YELLOW, 5, OUTLINE, 0.5f, 0);
+      TextO(SUBS[i], 960, y + 40, 24, WHITE, 2, OUTLINE, 0.5f, 0);
+    } else {
+      TextO(ITEMS[i], 960, y - 4, 56.1f, Color{220, 210, 230, 255}, 5, OUTLINE, 0.5f, 0);
+    }
+  }
+
+  int stars = 0;
+  for (int i = 0; i < 16; i++) stars += gStars[i];
+  DrawStar(1730, 1020, 27, OUTLINE, 0);
+  DrawStar(1730, 1020, 22, Color{255, 214, 80, 255}, 0);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d / %d", stars, gMissions.empty() ? 10 : (int)gMissions.size());
+  TextO(buf, 1760, 1020, 38, WHITE, 3, OUTLINE, 0, 0);
+}
+
+void DrawPause() {
+  FillRect(0, 0, 1920, 1080, Color{10, 6, 18, 150});
+  TextO("PAUSED", 960, 400, 150, YELLOW, 8, OUTLINE, 0.5f, 0);
+  TextO("CLICK OR ESC TO RESUME     R RESTART     X QUIT", 960, 520, 42, WHITE, 3, OUTLINE, 0.5f, 0);
+  TextO(gMis >= 0 ? "B  CLAIMS BOARD      T  TITLE" : "T  TITLE", 960, 580, 36, Color{255, 214, 80, 255}, 3,
+        OUTLINE, 0.5f, 0);
+}

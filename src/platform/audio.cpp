@@ -1,0 +1,181 @@
+// Audio: a fixed table of voices mixed in the SDL audio callback.
+// Main-thread changes take the device lock only around a few stores; the callback never
+// allocates and never waits on anything but that lock.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct SampleBuf { int16_t *data; int count; };
+struct Voice {
+  bool used;
+  int buf;        // index into sBufs
+  float volume;
+  float pitch;
+  bool playing;
+  double pos;     // read position in samples
+};
+
+SampleBuf sBufs[kMaxVoices];
+int sBufCount = 0;
+Voice sVoices[kMaxVoices];
+int sVoiceCount = 0;
+float sMaster = 1.0f;
+SDL_AudioDeviceID sDev = 0;
+int sChannels = 2;
+
+void Lock() { if (sDev) SDL_LockAudioDevice(sDev); }
+void Unlock() { if (sDev) SDL_UnlockAudioDevice(sDev); }
+
+Voice *Get(Sound s) { return (s.voice >= 0 && s.voice < sVoiceCount) ? &sVoices[s.voice] : nullptr; }
+
+void Callback(void *, Uint8 *stream, int len) {
+  AudioMix((float *)stream, len / (int)(sizeof(float) * sChannels), sChannels);
+}
+
+int NewVoice(int buf) {
+  if (sVoiceCount >= kMaxVoices) return -1;
+  Voice v = {true, buf, 1.0f, 1.0f, false, 0.0};
+  Lock();
+  sVoices[sVoiceCount] = v;
+  int id = sVoiceCount++;
+  Unlock();
+  return id;
+}
+
+}  // namespace
+
+bool AudioOpen() {
+  if (sDev) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want, have;
+  std::memset(&want, 0, sizeof(want));
+  want.freq = kAudioRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = Callback;
+  // No allowed changes: SDL converts to whatever the hardware wants.
+  sDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!sDev) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  sChannels = have.channels;
+  SDL_PauseAudioDevice(sDev, 0);
+  return true;
+}
+
+void AudioClose() {
+  if (!sDev) return;
+  SDL_CloseAudioDevice(sDev);
+  sDev = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioReady() { return sDev != 0; }
+
+void AudioSetMasterVolume(float v) {
+  Lock();
+  sMaster = v < 0 ? 0 : v;
+  Unlock();
+}
+
+float AudioMasterVolume() { return sMaster; }
+
+Sound SoundFromSamples(const int16_t *samples, int count) {
+  if (!samples || count <= 0 || sBufCount >= kMaxVoices || sVoiceCount >= kMaxVoices) return Sound{-1};
+  int16_t *copy = (int16_t *)std::malloc(sizeof(int16_t) * (size_t)count);
+  if (!copy) return Sound{-1};
+  std::memcpy(copy, samples, sizeof(int16_t) * (size_t)count);
+  Lock();
+  sBufs[sBufCount] = SampleBuf{copy, count};
+  int buf = sBufCount++;
+  Unlock();
+  return Sound{NewVoice(buf)};
+}
+
+Sound SoundAlias(Sound base) {
+  Voice *b = Get(base);
+  if (!b) return Sound{-1};
+  return Sound{NewVoice(b->buf)};
+}
+
+bool SoundValid(Sound s) { return Get(s) != nullptr; }
+
+void SoundPlay(Sound s) {
+  Voice *v = Get(s);
+  if (!v) return;
+  Lock();
+  v->pos = 0;
+  v->playing = true;
+  Unlock();
+}
+
+void SoundStop(Sound s) {
+  Voice *v = Get(s);
+  if (!v) return;
+  Lock();
+  v->playing = false;
+  v->pos = 0;
+  Unlock();
+}
+
+bool SoundPlaying(Sound s) {
+  Voice *v = Get(s);
+  return v && v->playing;
+}
+
+void SoundSetVolume(Sound s, float vol) {
+  Voice *v = Get(s);
+  if (!v) return;
+  Lock();
+  v->volume = vol < 0 ? 0 : vol;
+  Unlock();
+}
+
+void SoundSetPitch(Sound s, float pitch) {
+  Voice *v = Get(s);
+  if (!v) return;
+  Lock();
+  v->pitch = pitch > 0.01f ? pitch : 0.01f;  // never stalls or runs backwards
+  Unlock();
+}
+
+void AudioMix(float *out, int frames, int channels) {
+  if (!out || frames <= 0 || channels <= 0) return;
+  std::memset(out, 0, sizeof(float) * (size_t)frames * channels);
+  const float master = sMaster;
+  for (int i = 0; i < sVoiceCount; i++) {
+    Voice &v = sVoices[i];
+    if (!v.playing) continue;
+    const SampleBuf &b = sBufs[v.buf];
+    const float gain = v.volume * master * (1.0f / 32768.0f);
+    const double step = v.pitch;
+    double pos = v.pos;
+    for (int f = 0; f < frames; f++) {
+      int idx = (int)pos;
+      if (idx >= b.count) {
+        v.playing = false;
+        break;
+      }
+      float frac = (float)(pos - idx);
+      float s0 = b.data[idx];
+      float s1 = idx + 1 < b.count ? b.data[idx + 1] : 0.0f;
+      float s = (s0 + (s1 - s0) * frac) * gain;
+      float *o = out + (size_t)f * channels;
+      for (int c = 0; c < channels; c++) o[c] += s;
+      pos += step;
+    }
+    v.pos = pos;
+    if ((int)v.pos >= b.count) v.playing = false;
+  }
+  for (size_t i = 0, n = (size_t)frames * channels; i < n; i++) {
+    if (out[i] > 1) out[i] = 1;
+    else if (out[i] < -1) out[i] = -1;
+  }
+}

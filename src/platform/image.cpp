@@ -1,0 +1,62 @@
+// CPU images and PNG export.
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+Image ImageGenerate(int width, int height, Color fill) {
+  Image img = {nullptr, 0, 0};
+  if (width <= 0 || height <= 0) return img;
+  img.pixels = (unsigned char *)std::malloc((size_t)width * height * 4);
+  if (!img.pixels) return img;
+  img.width = width;
+  img.height = height;
+  for (size_t i = 0, n = (size_t)width * height; i < n; i++) std::memcpy(img.pixels + i * 4, &fill, 4);
+  return img;
+}
+
+void ImageSetPixel(Image &img, int x, int y, Color c) {
+  if (!img.pixels || x < 0 || y < 0 || x >= img.width || y >= img.height) return;
+  std::memcpy(img.pixels + ((size_t)y * img.width + x) * 4, &c, 4);
+}
+
+Color ImageGetPixel(const Image &img, int x, int y) {
+  Color c = {0, 0, 0, 0};
+  if (!img.pixels || x < 0 || y < 0 || x >= img.width || y >= img.height) return c;
+  std::memcpy(&c, img.pixels + ((size_t)y * img.width + x) * 4, 4);
+  return c;
+}
+
+void ImageFlipVertical(Image &img) {
+  if (!img.pixels) return;
+  size_t row = (size_t)img.width * 4;
+  unsigned char *tmp = (unsigned char *)std::malloc(row);
+  if (!tmp) return;
+  for (int y = 0; y < img.height / 2; y++) {
+    unsigned char *a = img.pixels + y * row, *b = img.pixels + (img.height - 1 - y) * row;
+    std::memcpy(tmp, a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp, row);
+  }
+  std::free(tmp);
+}
+
+void ImageFree(Image &img) {
+  std::free(img.pixels);
+  img = Image{nullptr, 0, 0};
+}
+
+bool ImageSavePng(const Image &img, const char *path) {
+  if (!img.pixels || img.width <= 0 || img.height <= 0 || !path || !*path) return false;
+  size_t n = (size_t)img.width * img.height;
+  unsigned char *rgb = (unsigned char *)std::malloc(n * 3);
+  if (!rgb) return false;
+  for (size_t i = 0; i < n; i++) std::memcpy(rgb + i * 3, img.pixels + i * 4, 3);
+  int ok = stbi_write_png(path, img.width, img.height, 3, rgb, img.width * 3);
+  std::free(rgb);
+  if (!ok) std::remove(path);  // never leave a truncated file behind
+  return ok != 0;
+}

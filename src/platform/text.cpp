@@ -1,0 +1,163 @@
+// Fonts baked with stb_truetype into a 128 px atlas, and text drawn through the batch.
+//
+// Spacing: the built-in font (Bebas Neue Bold) already carries its side bearings in its
+// advances, so extra letter spacing only opens it up. FontSpacing gives size/40 for it
+// (about 3 px at the 128 px base): a hair of air that keeps the heavy outlined HUD text from
+// running together, while size/10 (the rule for tiny bitmap fonts) looked gappy. A file
+// font gets 1.
+#include <stb_truetype.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+
+extern const unsigned char kBuiltinFont[];
+extern const size_t kBuiltinFontSize;
+bool GfxReady();
+
+namespace {
+const int kFirst = 32, kCount = 95;
+const float kDeg = 3.14159265358979f / 180.0f;
+
+bool Bake(const unsigned char *data, Font &f) {
+  stbtt_fontinfo info;
+  int off = stbtt_GetFontOffsetForIndex(data, 0);
+  if (off < 0 || !stbtt_InitFont(&info, data, off)) return false;
+  if (!stbtt_FindGlyphIndex(&info, 'A')) return false;  // no usable glyphs
+  float scale = stbtt_ScaleForPixelHeight(&info, kFontBaseSize);
+  int ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  stbtt_packedchar pc[kCount];
+  std::vector<unsigned char> alpha;
+  int w = 1024, h = 512;
+  for (int attempt = 0;; attempt++) {
+    if (attempt > 4) return false;
+    alpha.assign((size_t)w * h, 0);
+    stbtt_pack_context ctx;
+    if (!stbtt_PackBegin(&ctx, alpha.data(), w, h, 0, 2, nullptr)) return false;
+    stbtt_PackSetOversampling(&ctx, 1, 1);
+    int ok = stbtt_PackFontRange(&ctx, data, 0, kFontBaseSize, kFirst, kCount, pc);
+    stbtt_PackEnd(&ctx);
+    if (ok) break;
+    if (h < w) h *= 2; else w *= 2;  // grow the atlas until every glyph fits
+  }
+  float top = ascent * scale;  // baseline below the line top
+  for (int i = 0; i < kCount; i++) {
+    Glyph &g = f.glyphs[i];
+    g.x0 = pc[i].x0; g.y0 = pc[i].y0; g.x1 = pc[i].x1; g.y1 = pc[i].y1;
+    g.xoff = pc[i].xoff;
+    g.yoff = pc[i].yoff + top;
+    g.advance = pc[i].xadvance;
+  }
+  f.glyphCount = kCount;
+  f.baseSize = kFontBaseSize;
+  f.atlas = Texture{0, w, h};
+  if (GfxReady()) {
+    Image img = ImageGenerate(w, h, Color{255, 255, 255, 0});
+    if (img.pixels) {
+      for (size_t i = 0, n = (size_t)w * h; i < n; i++) img.pixels[i * 4 + 3] = alpha[i];
+      f.atlas = TextureFromImage(img, TexFilter::Bilinear, TexWrap::Clamp);
+      ImageFree(img);
+    }
+  }
+  return true;
+}
+
+const Glyph *GlyphOf(const Font &f, unsigned char ch) {
+  int i = ch - kFirst;
+  if (i < 0 || i >= f.glyphCount) i = '?' - kFirst;
+  return &f.glyphs[i];
+}
+}  // namespace
+
+Font FontLoadFile(const char *path) {
+  Font f{};
+  if (!path) return f;
+  FILE *fp = std::fopen(path, "rb");
+  if (!fp) return f;
+  std::vector<unsigned char> data;
+  unsigned char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof(buf), fp)) > 0) data.insert(data.end(), buf, buf + n);
+  std::fclose(fp);
+  if (data.size() < 64 || !Bake(data.data(), f)) return Font{};
+  f.builtin = false;
+  return f;
+}
+
+Font FontLoadBuiltin() {
+  Font f{};
+  if (!Bake(kBuiltinFont, f)) return Font{};
+  f.builtin = true;
+  return f;
+}
+
+bool FontValid(const Font &f) { return f.glyphCount > 0; }
+
+float FontSpacing(const Font &f, float size) { return f.builtin ? size / 40.0f : 1.0f; }
+
+Vector2 TextMeasure(const Font &f, const char *text, float size, float spacing) {
+  if (!text || f.glyphCount == 0) return Vector2{0, 0};
+  float scale = size / f.baseSize;
+  float best = 0, line = 0;
+  int chars = 0, lines = 1;
+  for (const unsigned char *p = (const unsigned char *)text; *p; p++) {
+    if (*p == '\n') {
+      float w = line + (chars > 1 ? (chars - 1) * spacing : 0);
+      if (w > best) best = w;
+      line = 0;
+      chars = 0;
+      lines++;
+      continue;
+    }
+    line += GlyphOf(f, *p)->advance * scale;
+    chars++;
+  }
+  float w = line + (chars > 1 ? (chars - 1) * spacing : 0);
+  if (w > best) best = w;
+  return Vector2{best, size * lines};
+}
+
+void TextDraw(const Font &f, const char *text, Vector2 pos, Vector2 origin, float rotationDeg, float size,
+              float spacing, Color c) {
+  if (!text || f.glyphCount == 0 || size <= 0) return;
+  float scale = size / f.baseSize;
+  float cs = 1, sn = 0;
+  if (rotationDeg != 0) {
+    cs = std::cos(rotationDeg * kDeg);
+    sn = std::sin(rotationDeg * kDeg);
+  }
+  float iw = f.atlas.width > 0 ? 1.0f / f.atlas.width : 0, ih = f.atlas.height > 0 ? 1.0f / f.atlas.height : 0;
+  BatchTexture(f.atlas);
+  float penX = 0, penY = 0;
+  for (const unsigned char *p = (const unsigned char *)text; *p; p++) {
+    if (*p == '\n') {
+      penX = 0;
+      penY += size;
+      continue;
+    }
+    const Glyph *g = GlyphOf(f, *p);
+    if (g->x1 > g->x0 && *p != ' ') {
+      float x0 = penX + g->xoff * scale - origin.x, y0 = penY + g->yoff * scale - origin.y;
+      float x1 = x0 + (g->x1 - g->x0) * scale, y1 = y0 + (g->y1 - g->y0) * scale;
+      float lx[4] = {x0, x0, x1, x1}, ly[4] = {y0, y1, y1, y0};
+      float uu[4] = {g->x0 * iw, g->x0 * iw, g->x1 * iw, g->x1 * iw};
+      float vv[4] = {g->y0 * ih, g->y1 * ih, g->y1 * ih, g->y0 * ih};
+      Vertex q[4];
+      for (int i = 0; i < 4; i++) {
+        q[i].x = pos.x + lx[i] * cs - ly[i] * sn;
+        q[i].y = pos.y + lx[i] * sn + ly[i] * cs;
+        q[i].z = 0;
+        q[i].u = uu[i];
+        q[i].v = vv[i];
+        q[i].c = c;
+      }
+      BatchQuad(q);
+    }
+    penX += g->advance * scale + spacing;
+  }
+}

@@ -1,0 +1,368 @@
+// The window, its GL context, input sampling and frame timing (SDL2).
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+void GfxInit(int windowW, int windowH);
+void GfxShutdown();
+void GfxWindowResized(int w, int h);
+void BatchFlush();
+
+namespace {
+
+constexpr int kKeys = (int)Key::Count;
+constexpr int kButtons = (int)MouseButton::Count;
+
+char sError[256] = "";
+SDL_Window *sWin = nullptr;
+SDL_GLContext sCtx = nullptr;
+bool sHeadless = false;
+bool sBorderless = false;
+bool sCloseAsked = false;
+bool sCaptured = false;
+int sGlMajor = 0, sGlMinor = 0;
+char sRenderer[128] = "";
+
+bool sKeyDown[kKeys], sKeyPressed[kKeys], sKeyReleased[kKeys];
+bool sBtnDown[kButtons], sBtnPressed[kButtons], sBtnReleased[kButtons];
+float sMouseX = 0, sMouseY = 0, sDeltaX = 0, sDeltaY = 0, sWheel = 0;
+
+Uint64 sStartTicks = 0, sFrameStart = 0;
+double sFreq = 1;
+float sFrameTime = 0;
+int sTargetFps = 0;
+int sFps = 0, sFpsFrames = 0;
+double sFpsClock = 0;
+
+// Game keys by physical position (scancodes), so WASD stays WASD on any layout.
+int KeyFromScancode(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return (int)Key::A + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return (int)Key::Num1 + (sc - SDL_SCANCODE_1);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return (int)Key::F1 + (sc - SDL_SCANCODE_F1);
+  switch (sc) {
+    case SDL_SCANCODE_0: return (int)Key::Num0;
+    case SDL_SCANCODE_UP: return (int)Key::Up;
+    case SDL_SCANCODE_DOWN: return (int)Key::Down;
+    case SDL_SCANCODE_LEFT: return (int)Key::Left;
+    case SDL_SCANCODE_RIGHT: return (int)Key::Right;
+    case SDL_SCANCODE_ESCAPE: return (int)Key::Escape;
+    case SDL_SCANCODE_RETURN: return (int)Key::Enter;
+    case SDL_SCANCODE_KP_ENTER: return (int)Key::Enter;
+    case SDL_SCANCODE_SPACE: return (int)Key::Space;
+    case SDL_SCANCODE_TAB: return (int)Key::Tab;
+    case SDL_SCANCODE_BACKSPACE: return (int)Key::Backspace;
+    case SDL_SCANCODE_LSHIFT: return (int)Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return (int)Key::RightShift;
+    case SDL_SCANCODE_LCTRL: return (int)Key::LeftCtrl;
+    case SDL_SCANCODE_RCTRL: return (int)Key::RightCtrl;
+    case SDL_SCANCODE_LALT: return (int)Key::LeftAlt;
+    case SDL_SCANCODE_RALT: return (int)Key::RightAlt;
+    default: return -1;
+  }
+}
+
+int ButtonFromSdl(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return (int)MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return (int)MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return (int)MouseButton::Middle;
+    default: return -1;
+  }
+}
+
+void Fail(const char *what) {
+  std::snprintf(sError, sizeof(sError), "%s: %s", what, SDL_GetError());
+}
+
+void ResetInput() {
+  std::memset(sKeyDown, 0, sizeof(sKeyDown));
+  std::memset(sKeyPressed, 0, sizeof(sKeyPressed));
+  std::memset(sKeyReleased, 0, sizeof(sKeyReleased));
+  std::memset(sBtnDown, 0, sizeof(sBtnDown));
+  std::memset(sBtnPressed, 0, sizeof(sBtnPressed));
+  std::memset(sBtnReleased, 0, sizeof(sBtnReleased));
+  sDeltaX = sDeltaY = sWheel = 0;
+}
+
+void DrawableChanged() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(sWin, &w, &h);
+  GfxWindowResized(w, h);
+}
+
+}  // namespace
+
+void PlatformSetError(const char *msg) { std::snprintf(sError, sizeof(sError), "%s", msg); }
+const char *PlatformError() { return sError; }
+
+bool WindowOpen(int width, int height, const char *title, unsigned flags) {
+  if (sWin) return true;
+  sError[0] = 0;
+  // No display server: render off-screen (Mesa provides the GL context in software).
+  const char *drv = std::getenv("SDL_VIDEODRIVER");
+  if ((!drv || !*drv) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    Fail("cannot start video");
+    return false;
+  }
+  const char *cur = SDL_GetCurrentVideoDriver();
+  sHeadless = cur && std::strcmp(cur, "offscreen") == 0;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 wf = SDL_WINDOW_OPENGL;
+  if (flags & WINDOW_HIDDEN) wf |= SDL_WINDOW_HIDDEN;
+  if (flags & WINDOW_RESIZABLE) wf |= SDL_WINDOW_RESIZABLE;
+  sWin = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, wf);
+  if (!sWin) {
+    Fail("cannot open window");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    return false;
+  }
+  sCtx = SDL_GL_CreateContext(sWin);
+  if (!sCtx) {
+    Fail("cannot create an OpenGL 3.3 core context");
+    SDL_DestroyWindow(sWin);
+    sWin = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    return false;
+  }
+  SDL_GL_MakeCurrent(sWin, sCtx);
+  glGetIntegerv(GL_MAJOR_VERSION, &sGlMajor);
+  glGetIntegerv(GL_MINOR_VERSION, &sGlMinor);
+  if (sGlMajor * 10 + sGlMinor < 33) {
+    std::snprintf(sError, sizeof(sError), "OpenGL 3.3 needed, the driver gives %d.%d", sGlMajor, sGlMinor);
+    WindowClose();
+    return false;
+  }
+  const char *r = (const char *)glGetString(GL_RENDERER);
+  std::snprintf(sRenderer, sizeof(sRenderer), "%s", r ? r : "");
+  SDL_GL_SetSwapInterval((flags & WINDOW_VSYNC) ? 1 : 0);
+
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(sWin, &dw, &dh);
+  GfxInit(dw, dh);
+
+  ResetInput();
+  sCloseAsked = false;
+  sBorderless = false;
+  sFreq = (double)SDL_GetPerformanceFrequency();
+  sStartTicks = sFrameStart = SDL_GetPerformanceCounter();
+  sFpsClock = 0;
+  sFpsFrames = 0;
+  sFrameTime = 0;
+  int mx = 0, my = 0;
+  SDL_GetMouseState(&mx, &my);
+  sMouseX = (float)mx;
+  sMouseY = (float)my;
+  PollInput();
+  return true;
+}
+
+void WindowClose() {
+  if (!sWin) return;
+  if (sCtx) {
+    GfxShutdown();
+    SDL_GL_DeleteContext(sCtx);
+    sCtx = nullptr;
+  }
+  SDL_DestroyWindow(sWin);
+  sWin = nullptr;
+  sCaptured = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+bool WindowCloseRequested() { return sCloseAsked; }
+bool WindowIsOpen() { return sWin != nullptr; }
+bool WindowHeadless() { return sHeadless; }
+
+int WindowWidth() {
+  int w = 0, h = 0;
+  if (sWin) SDL_GL_GetDrawableSize(sWin, &w, &h);
+  return w;
+}
+
+int WindowHeight() {
+  int w = 0, h = 0;
+  if (sWin) SDL_GL_GetDrawableSize(sWin, &w, &h);
+  return h;
+}
+
+void WindowSetSize(int width, int height) {
+  if (!sWin || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(sWin, width, height);
+  DrawableChanged();
+}
+
+void WindowSetPosition(int x, int y) {
+  if (sWin) SDL_SetWindowPosition(sWin, x, y);
+}
+
+void WindowToggleBorderless() {
+  if (!sWin) return;
+  sBorderless = !sBorderless;
+  SDL_SetWindowFullscreen(sWin, sBorderless ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  DrawableChanged();
+}
+
+bool WindowIsBorderless() { return sBorderless; }
+const char *GlRendererName() { return sRenderer; }
+int GlVersionMajor() { return sGlMajor; }
+int GlVersionMinor() { return sGlMinor; }
+
+int MonitorCount() {
+  if (!sWin) return 0;
+  int n = SDL_GetNumVideoDisplays();
+  return n < 0 ? 0 : n;
+}
+
+MonitorRect MonitorBounds(int index) {
+  MonitorRect m = {0, 0, 0, 0};
+  SDL_Rect r;
+  if (sWin && index >= 0 && index < MonitorCount() && SDL_GetDisplayBounds(index, &r) == 0)
+    m = MonitorRect{r.x, r.y, r.w, r.h};
+  return m;
+}
+
+void CursorCapture() {
+  if (!sWin) return;
+  SDL_SetRelativeMouseMode(SDL_TRUE);
+  sCaptured = true;
+}
+
+void CursorRelease() {
+  if (!sWin) return;
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  sCaptured = false;
+}
+
+bool CursorCaptured() { return sCaptured; }
+
+void PollInput() {
+  std::memset(sKeyPressed, 0, sizeof(sKeyPressed));
+  std::memset(sKeyReleased, 0, sizeof(sKeyReleased));
+  std::memset(sBtnPressed, 0, sizeof(sBtnPressed));
+  std::memset(sBtnReleased, 0, sizeof(sBtnReleased));
+  sDeltaX = sDeltaY = sWheel = 0;
+  if (!sWin) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: sCloseAsked = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) sCloseAsked = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) DrawableChanged();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          // Keys released while unfocused would otherwise stay held forever.
+          for (int k = 0; k < kKeys; k++)
+            if (sKeyDown[k]) { sKeyDown[k] = false; sKeyReleased[k] = true; }
+          for (int b = 0; b < kButtons; b++)
+            if (sBtnDown[b]) { sBtnDown[b] = false; sBtnReleased[b] = true; }
+        }
+        break;
+      case SDL_KEYDOWN: {
+        int k = KeyFromScancode(e.key.keysym.scancode);
+        if (k >= 0 && !e.key.repeat) {
+          if (!sKeyDown[k]) sKeyPressed[k] = true;
+          sKeyDown[k] = true;
+        }
+        break;
+      }
+      case SDL_KEYUP: {
+        int k = KeyFromScancode(e.key.keysym.scancode);
+        if (k >= 0) {
+          if (sKeyDown[k]) sKeyReleased[k] = true;
+          sKeyDown[k] = false;
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN: {
+        int b = ButtonFromSdl(e.button.button);
+        if (b >= 0) {
+          if (!sBtnDown[b]) sBtnPressed[b] = true;
+          sBtnDown[b] = true;
+        }
+        break;
+      }
+      case SDL_MOUSEBUTTONUP: {
+        int b = ButtonFromSdl(e.button.button);
+        if (b >= 0) {
+          if (sBtnDown[b]) sBtnReleased[b] = true;
+          sBtnDown[b] = false;
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        sMouseX = (float)e.motion.x;
+        sMouseY = (float)e.motion.y;
+        sDeltaX += (float)e.motion.xrel;
+        sDeltaY += (float)e.motion.yrel;
+        break;
+      case SDL_MOUSEWHEEL:
+        sWheel += (float)(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        break;
+      default: break;
+    }
+  }
+}
+
+bool KeyDown(Key k) { int i = (int)k; return i >= 0 && i < kKeys && sKeyDown[i]; }
+bool KeyPressed(Key k) { int i = (int)k; return i >= 0 && i < kKeys && sKeyPressed[i]; }
+bool KeyReleased(Key k) { int i = (int)k; return i >= 0 && i < kKeys && sKeyReleased[i]; }
+bool MouseDown(MouseButton b) { int i = (int)b; return i >= 0 && i < kButtons && sBtnDown[i]; }
+bool MousePressed(MouseButton b) { int i = (int)b; return i >= 0 && i < kButtons && sBtnPressed[i]; }
+bool MouseReleased(MouseButton b) { int i = (int)b; return i >= 0 && i < kButtons && sBtnReleased[i]; }
+Vector2 MousePosition() { return Vector2{sMouseX, sMouseY}; }
+Vector2 MouseDelta() { return Vector2{sDeltaX, sDeltaY}; }
+float MouseWheel() { return sWheel; }
+
+float FrameTime() { return sFrameTime; }
+int FrameRate() { return sFps; }
+void SetTargetFrameRate(int fps) { sTargetFps = fps < 0 ? 0 : fps; }
+
+double SecondsSinceStart() {
+  if (!sStartTicks) return 0;
+  return (double)(SDL_GetPerformanceCounter() - sStartTicks) / sFreq;
+}
+
+void PresentFrame() {
+  if (!sWin) return;
+  BatchFlush();
+  SDL_GL_SwapWindow(sWin);
+  // Frame pacing: sleep most of the remaining time, then spin the last millisecond.
+  if (sTargetFps > 0) {
+    double target = 1.0 / sTargetFps;
+    for (;;) {
+      double spent = (double)(SDL_GetPerformanceCounter() - sFrameStart) / sFreq;
+      double left = target - spent;
+      if (left <= 0) break;
+      if (left > 0.002) SDL_Delay((Uint32)((left - 0.001) * 1000));
+    }
+  }
+  Uint64 now = SDL_GetPerformanceCounter();
+  sFrameTime = (float)((double)(now - sFrameStart) / sFreq);
+  sFrameStart = now;
+  sFpsFrames++;
+  sFpsClock += sFrameTime;
+  if (sFpsClock >= 0.5) {
+    sFps = (int)(sFpsFrames / sFpsClock + 0.5);
+    sFpsFrames = 0;
+    sFpsClock = 0;
+  }
+  PollInput();
+}

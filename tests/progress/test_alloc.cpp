@@ -1,0 +1,40 @@
+// Booking damages happens many times a frame: it must not touch the heap.
+#include "progress_fixture.h"
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+static std::atomic<long> gNews{0};
+
+void *operator new(std::size_t n) {
+  gNews++;
+  if (void *p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+
+using NoAlloc = ProgressTest;
+
+TEST_F(NoAlloc, BookingAndCombosStayOffTheHeap) {
+  // Warm up: fill the feed and the word list to their caps.
+  for (int i = 0; i < 10; i++) AddMoney(2000000, "WARM UP");
+  gCombo = 0;
+  Combo(500, V3(0, 0, 0));
+  for (int i = 0; i < 10; i++) Combo(1, V3(0, 0, 0));
+  const long before = gNews.load();
+  for (int i = 0; i < 1000; i++) {
+    AddMoney(50000 + i, "OFFICE SPACE");
+    AddMoney(4000, nullptr);
+    if (i % 100 == 0) gCombo = 0; // cross every threshold again
+    Combo(7, V3(1, 2, 3));
+    UpdateCombo(1.0f / 60);
+    UpdateFeed(1.0f / 60);
+  }
+  gComboT = 0.001f;
+  gCombo = 12;
+  UpdateCombo(0.01f); // payout booking
+  char buf[64];
+  CommasTo(buf, sizeof buf, 123456789.0);
+  EXPECT_EQ(gNews.load() - before, 0);
+}
