@@ -64,14 +64,13 @@ void BM_OppositionFrame(benchmark::State &state) {
     H.act = 0;
     UpdateFoes(dt);
     UpdateHeat(dt);
-    state.PauseTiming();
+    // Tidy-up (a few microseconds at most) is timed too: pausing the clock costs more.
     gTracers.clear();
     for (Shot &s : gShots) s.alive = false;
     for (Foe &f : gFoes) {  // hold the ring steady so every frame is alike
       f.alive = true;
       f.ragdoll = false;
     }
-    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_OppositionFrame)->Unit(benchmark::kMicrosecond);
