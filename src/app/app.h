@@ -80,10 +80,6 @@ extern Sound gSnd[19][5];        // owned by sound
 extern Sound gMusic;             // owned by sound
 void InitAudio();                // owned by sound
 void Sfx(int id, float vol, float pitch); // owned by sound
-void WriteSave();                // owned by app save
-void LoadSave();                 // owned by app save: reads the save file, derives the tier
-void LoadMute();                 // owned by app save: mutes when the mute file says so
-void WriteMute();                // owned by app save: writes `muted`
 extern bool gShowMap;            // owned by feedback HUD
 void DrawHUD();                  // owned by feedback HUD
 void DrawCombo();                // owned by feedback HUD: the combo meter while playing

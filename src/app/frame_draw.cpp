@@ -95,7 +95,7 @@ int GameMain(int argc, char **argv) {
   if (!o.test) {
     InitAudio();
     if (gAudio) SoundSetVolume(gMusic, 0.3f);
-    LoadMute();
+    if (LoadMute()) AudioSetMasterVolume(0.0f);
   } else if (o.audio) {
     InitAudio();
     AudioSetMasterVolume(0);

@@ -69,7 +69,7 @@ void ResumeGame() {
 void ToggleMute() {
   muted = AudioMasterVolume() >= 0.01f;
   AudioSetMasterVolume(muted ? 0.0f : 1.0f);
-  WriteMute();
+  WriteMute(muted);
   Banner(muted ? "MUTED" : "SOUND ON", "M to toggle", 1.2f);
 }
 

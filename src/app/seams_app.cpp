@@ -16,10 +16,6 @@ __attribute__((weak)) void InitAudio() {}
 __attribute__((weak)) void Sfx(int, float, float) {}
 
 // owned by app save
-__attribute__((weak)) void WriteSave() {}
-__attribute__((weak)) void LoadSave() {}
-__attribute__((weak)) void LoadMute() {}
-__attribute__((weak)) void WriteMute() {}
 
 // owned by feedback HUD
 __attribute__((weak)) bool gShowMap = false;
