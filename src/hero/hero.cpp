@@ -4,7 +4,6 @@
 
 Input In = {};
 Hero H = HeroInitial();
-float G = 40.0f;
 
 Hero HeroInitial() {
   Hero h = {};

@@ -88,7 +88,6 @@ struct Hero {
 
 extern Input In;
 extern Hero H;
-extern float G; // gravity: 40, 14 on the moon (the frame loop sets it before UpdateHero)
 
 // hero.cpp
 Hero HeroInitial();          // the record before the first game (pos at the origin)
