@@ -1,0 +1,123 @@
+// Shots: the pool, flight and homing, ground and building impacts, friendly strikes, tracers.
+#include "opposition/test_cars_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+using ShotsTest = ActorTest;
+
+int LiveShots() {
+  int n = 0;
+  for (const Shot &s : gShots) n += s.alive;
+  return n;
+}
+
+} // namespace
+
+TEST_F(ShotsTest, SixtyFifthShotIsDropped) {
+  for (int i = 0; i < MAX_SHOTS; i++) FireShot(i & 1, Vector3{float(i), 50, 0}, Vector3{0, 0, 10}, false);
+  EXPECT_EQ(LiveShots(), MAX_SHOTS);
+  Shot before[MAX_SHOTS];
+  std::memcpy(before, gShots, sizeof gShots);
+  FireShot(0, Vector3{0, 60, 0}, Vector3{1, 0, 0}, true);
+  EXPECT_EQ(std::memcmp(before, gShots, sizeof gShots), 0);
+  // A freed slot is reused by the next shot.
+  gShots[7].alive = false;
+  FireShot(1, Vector3{1, 2, 3}, Vector3{4, 5, 6}, true);
+  EXPECT_TRUE(gShots[7].alive);
+  EXPECT_TRUE(gShots[7].friendly);
+  EXPECT_FLOAT_EQ(gShots[7].life, 8);
+  EXPECT_FLOAT_EQ(gShots[7].pos.z, 3);
+}
+
+TEST_F(ShotsTest, ImpactsWithGroundAndBuildings) {
+  AddTestBuilding(-20, -20, 2, 2, 3); // solid from x -20..-8, z -20..-8, up to 12
+  const bool solidWorld = PointSolid(Vector3{-14, 6, -14});
+  struct Case {
+    const char *what;
+    Vector3 from, vel;
+    bool friendly, expectAlive, needsWorld;
+  } cases[] = {
+      {"level shot at 0.05 hits the ground at once", {100, 0.05f, 100}, {0, 0, 40}, false, false, false},
+      {"friendly level shot at 0.05 too", {100, 0.05f, 100}, {0, 0, 40}, true, false, false},
+      {"shot in open air flies on", {100, 5, 100}, {0, 0, 40}, false, true, false},
+      {"shot entering a building cell", {-14, 6, -7.5f}, {0, 0, -60}, false, false, true},
+  };
+  for (const Case &k : cases) {
+    if (k.needsWorld && !solidWorld) continue;
+    ClearShots();
+    FireShot(1, k.from, k.vel, k.friendly);
+    UpdateShots(kDt);
+    EXPECT_EQ(gShots[0].alive, k.expectAlive) << k.what;
+  }
+}
+
+TEST_F(ShotsTest, FriendlyShellHitsEveryCarInReachAndDetonatesOnce) {
+  Car *a = SpawnCar(KIND_SEDAN, Vector3{0, 0, 2}, 0, Rest);
+  Car *b = SpawnCar(KIND_VAN, Vector3{2, 0, 1}, 0, Rest);
+  Car *far = SpawnCar(KIND_SEDAN, Vector3{30, 0, 0}, 0, Rest);
+  Car *held = SpawnCar(KIND_BUS, Vector3{-1, 0, 1}, 0, Held);
+  H.held = CarIndex(*held);
+  FireShot(1, Vector3{1, 1.5f, -1.5f}, Vector3{0, 0, 150}, true);
+  UpdateShots(kDt);
+  EXPECT_FALSE(gShots[0].alive);
+  EXPECT_LE(a->hp, 60 - 120);
+  EXPECT_LE(b->hp, 90 - 120);
+  EXPECT_FLOAT_EQ(far->hp, 60);
+  EXPECT_FLOAT_EQ(held->hp, 160);
+  EXPECT_EQ(gCarsDone, 2); // each car paid once
+  if (WordsLive()) {
+    EXPECT_EQ(CountWords("KA-CHUNK!"), 1);
+  }
+  UpdateShots(kDt);
+  EXPECT_EQ(gCarsDone, 2);
+}
+
+TEST_F(ShotsTest, EnemyShotPassesCarsAndStopsOnlyAtTheHero) {
+  Car *c = SpawnCar(KIND_SEDAN, Vector3{0, 0, 5}, 0, Rest);
+  FireShot(0, Vector3{0, 1, 0}, Vector3{0, 0, 60}, false);
+  H.pos = Vector3{0, 0, 60}; // straight ahead: no steering
+  for (int i = 0; i < 10; i++) UpdateShots(kDt);
+  EXPECT_TRUE(gShots[0].alive);
+  EXPECT_FLOAT_EQ(c->hp, 60);
+  for (int i = 0; i < 120 && gShots[0].alive; i++) UpdateShots(kDt);
+  EXPECT_FALSE(gShots[0].alive);
+  EXPECT_LT(V3Dist(gShots[0].pos, H.pos + Vector3{0, 2.2f, 0}), 3.4f + 1.0f);
+}
+
+TEST_F(ShotsTest, EnemyRocketCurvesAtConstantSpeedAndExpires) {
+  H.pos = Vector3{200, 0, 0};
+  FireShot(0, Vector3{0, 300, 0}, Vector3{0, 0, 44}, false);
+  UpdateShots(kDt);
+  EXPECT_NEAR(V3Len(gShots[0].vel), 44, 1e-3f);
+  EXPECT_GT(gShots[0].vel.x, 0); // turning toward the hero
+  EXPECT_LT(gShots[0].vel.x, 44 * 3.2f * kDt * 1.01f);
+  // Shells fly straight.
+  FireShot(1, Vector3{0, 300, 0}, Vector3{0, 0, 70}, false);
+  UpdateShots(kDt);
+  EXPECT_FLOAT_EQ(gShots[1].vel.x, 0);
+  // After eight seconds every shot is gone, quietly.
+  ClearShots();
+  FireShot(1, Vector3{0, 3000, 0}, Vector3{0, 10, 0}, false);
+  for (int i = 0; i < 479; i++) UpdateShots(kDt);
+  EXPECT_TRUE(gShots[0].alive);
+  for (int i = 0; i < 2; i++) UpdateShots(kDt);
+  EXPECT_FALSE(gShots[0].alive);
+}
+
+TEST_F(ShotsTest, TracersFadeInOrder) {
+  AddTracer(Vector3{0, 0, 0}, Vector3{1, 0, 0});
+  UpdateShots(0.05f);
+  AddTracer(Vector3{0, 0, 0}, Vector3{2, 0, 0});
+  UpdateShots(0.06f);
+  ASSERT_EQ(gTracers.size(), 1u);
+  EXPECT_FLOAT_EQ(gTracers[0].to.x, 2);
+  UpdateShots(0.05f);
+  EXPECT_TRUE(gTracers.empty());
+  for (int i = 0; i < MAX_TRACERS + 5; i++) AddTracer(Vector3{0, 0, 0}, Vector3{float(i), 0, 0});
+  EXPECT_EQ(gTracers.size(), size_t(MAX_TRACERS));
+  EXPECT_FLOAT_EQ(gTracers.back().to.x, float(MAX_TRACERS + 4));
+}
