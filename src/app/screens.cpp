@@ -171,8 +171,7 @@ static void PauseKeys() {
 
 void ScreenKeys() {
   if (KeyPressed(Key::M)) ToggleMute();
-  // While playing, P is read with the rest of the controls (SampleInput).
-  if (KeyPressed(Key::P) && gGameState != 1) H.pink = !H.pink;
+  if (KeyPressed(Key::P)) H.pink = !H.pink;
   if (KeyPressed(Key::H)) gHelpT = gHelpT > 0 ? 0 : 20;
   if (KeyPressed(Key::F11)) WindowToggleBorderless();
   if (KeyPressed(Key::C)) {

@@ -1,7 +1,6 @@
 // Weak stand-ins for names of other parts that are not in place yet.
 #include "app/app.h"
 
-// owned by app save
 
 // owned by feedback HUD
 __attribute__((weak)) bool gShowMap = false;

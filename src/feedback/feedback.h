@@ -75,6 +75,12 @@ int WordAlpha(float g);
 int BannerAlpha(float t);
 // Feed line alpha for its age.
 int FeedAlpha(float age);
+// Where and how a word is drawn this frame: screen centre (x, y), text size and alpha in
+// 1920x1080 virtual pixels. False when it is not drawn (behind the camera, result screen up).
+bool WordPlace(const Word &w, float *x, float *y, float *size, int *alpha);
+// Whether the banner and the feed show this frame.
+bool BannerShown();
+bool FeedShown();
 
 // --- fx_draw.cpp: the effect stage of the world pass. The world pass turns depth writes off and
 // switches blending; each call binds the texture it needs (soft puff, white for the rays).
@@ -93,6 +99,28 @@ void DrawBanner();
 
 
 // ======================================================================== HUD (hud.cpp, hud_draw.cpp)
+
+// --- hud.cpp: what the instruments show, as plain decisions the drawing follows.
+// Gear rows from the bottom of the screen upward, in this order (only items held take a row).
+enum GearRow { GEAR_KNUCKLE = 0, GEAR_PLATE, GEAR_STOMPERS, GEAR_BOOTS, GEAR_MITTS };
+extern const char *const GEAR_NAME[5];
+int GearRows(int rows[5]);               // fills the held items in row order; returns the count
+float GearFill(int row);                 // bar fill of a gear row
+bool HudPlayScreen();                    // the play HUD shows (playing or paused)
+Color HealthColor(float hp, bool pink, float time); // the blink below 300
+float TierBarFrac(int tier, double xp);  // progress toward the next tier, 1 at the top
+// The context hint line; false when no hint applies.
+bool HudHint(char *out, int cap);
+int JobProgress(int job);                // progress of the running side job
+int HubsTaken(bool moon);                // taken hubcaps on the moon (true) or anywhere (false)
+int HubsTotal(bool moon);
+extern const char *const CONTROLS_LIST[12];
+Vector2 MapPoint(float x, float z);      // world (x, z) to the map screen
+
+// --- hud_draw.cpp
+void DrawHUD();     // every frame: comic words; the play HUD while playing or paused
+void DrawCombo();   // the combo meter, while playing, before DrawHUD
+void DrawMap();     // the full-screen map while TAB is held
 
 // (end of section)
 

@@ -382,3 +382,4 @@ int BatchPending() { return sCount; }
 // Viewport of the current target (window drawable with no target bound).
 int GfxViewWidth() { return sViewW; }
 int GfxViewHeight() { return sViewH; }
+const Vertex *BatchPendingData() { return sVerts; }

@@ -1,6 +1,8 @@
 // CPU images and PNG export.
 #include <stb_image_write.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,8 +57,21 @@ bool ImageSavePng(const Image &img, const char *path) {
   unsigned char *rgb = (unsigned char *)std::malloc(n * 3);
   if (!rgb) return false;
   for (size_t i = 0; i < n; i++) std::memcpy(rgb + i * 3, img.pixels + i * 4, 3);
-  int ok = stbi_write_png(path, img.width, img.height, 3, rgb, img.width * 3);
+  FILE *f = std::fopen(path, "wb");
+  if (!f) {
+    std::free(rgb);
+    return false;
+  }
+  struct Sink { FILE *f; bool ok; } sink = {f, true};
+  auto write = [](void *ctx, void *data, int size) {
+    Sink *k = (Sink *)ctx;
+    if (k->ok && std::fwrite(data, 1, (size_t)size, k->f) != (size_t)size) k->ok = false;
+  };
+  bool ok = stbi_write_png_to_func(write, &sink, img.width, img.height, 3, rgb, img.width * 3) != 0 && sink.ok;
   std::free(rgb);
-  if (!ok) std::remove(path);  // never leave a truncated file behind
-  return ok != 0;
+  ok = std::fclose(f) == 0 && ok;
+  // Never leave a truncated picture behind (but only ever delete a plain file).
+  struct stat st;
+  if (!ok && stat(path, &st) == 0 && S_ISREG(st.st_mode)) std::remove(path);
+  return ok;
 }

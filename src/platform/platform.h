@@ -243,6 +243,7 @@ struct BatchStats { long long flushes, drawCalls, vertices; }; // since the last
 BatchStats GetBatchStats();
 void ResetBatchStats();
 int BatchPending(); // stored vertices waiting for the next flush
+const Vertex *BatchPendingData(); // those vertices (for tests and debugging)
 
 // ======================================================================== 2D shapes
 // In the units of the current Begin2D (1920x1080 virtual pixels for the game); angles of
@@ -265,7 +266,8 @@ void DrawTextureRect(Texture tex, Rect src, Rect dst, Vector2 origin, float rota
 void DrawTarget(const RenderTarget &rt, Rect dst, Color tint);
 
 // ======================================================================== text
-// Glyphs baked at 128 px into a bilinear atlas (ASCII 32..126; other bytes draw as '?').
+// Glyphs baked at 128 px into a filtered, mipmapped atlas (ASCII 32..126; other bytes draw
+// as '?'). Capitals are centred vertically in the line box of height `size`.
 struct Glyph { float x0, y0, x1, y1; float xoff, yoff, advance; }; // atlas px; offsets from line top
 struct Font {
   Texture atlas;
@@ -280,8 +282,8 @@ Font FontLoadFile(const char *path);
 // The font compiled into the binary (Bebas Neue Bold).
 Font FontLoadBuiltin();
 bool FontValid(const Font &f);
-// Letter spacing that suits the font at this size: 1 for a loaded file font, and for the
-// built-in font the rule documented in text.cpp.
+// Letter spacing that suits the font at this size: 1 for a loaded file font, size/20 for
+// the built-in font (see text.cpp).
 float FontSpacing(const Font &f, float size);
 // Draws text scaled from the base size; `origin` (in text units, from the top-left of the
 // text box) is placed at `position` and rotation (degrees, clockwise on screen) turns about

@@ -1,10 +1,12 @@
 // Fonts baked with stb_truetype into a 128 px atlas, and text drawn through the batch.
 //
 // Spacing: the built-in font (Bebas Neue Bold) already carries its side bearings in its
-// advances, so extra letter spacing only opens it up. FontSpacing gives size/40 for it
-// (about 3 px at the 128 px base): a hair of air that keeps the heavy outlined HUD text from
-// running together, while size/10 (the rule for tiny bitmap fonts) looked gappy. A file
-// font gets 1.
+// advances. FontSpacing gives size/20 for it (6.4 px at the 128 px base): enough air that
+// the game's heavy 8-way outlines do not fuse neighbouring capitals, while size/10 (the
+// rule for tiny bitmap fonts) looked gappy and size/40 cramped. A file font gets 1.
+//
+// The atlas is mipmapped (trilinear) with wide glyph padding: HUD text is drawn down to
+// ~18 px from 128 px glyphs, and plain bilinear minification shimmers at that ratio.
 #include <stb_truetype.h>
 
 #include <cmath>
@@ -21,6 +23,8 @@ bool GfxReady();
 
 namespace {
 const int kFirst = 32, kCount = 95;
+// Padding between glyphs: wide enough that the mipmaps of small text never bleed.
+const int kPad = 8;
 const float kDeg = 3.14159265358979f / 180.0f;
 
 bool Bake(const unsigned char *data, Font &f) {
@@ -31,6 +35,8 @@ bool Bake(const unsigned char *data, Font &f) {
   float scale = stbtt_ScaleForPixelHeight(&info, kFontBaseSize);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  (void)descent;
+  (void)gap;
   stbtt_packedchar pc[kCount];
   std::vector<unsigned char> alpha;
   int w = 1024, h = 512;
@@ -38,14 +44,19 @@ bool Bake(const unsigned char *data, Font &f) {
     if (attempt > 4) return false;
     alpha.assign((size_t)w * h, 0);
     stbtt_pack_context ctx;
-    if (!stbtt_PackBegin(&ctx, alpha.data(), w, h, 0, 2, nullptr)) return false;
+    if (!stbtt_PackBegin(&ctx, alpha.data(), w, h, 0, kPad, nullptr)) return false;
     stbtt_PackSetOversampling(&ctx, 1, 1);
     int ok = stbtt_PackFontRange(&ctx, data, 0, kFontBaseSize, kFirst, kCount, pc);
     stbtt_PackEnd(&ctx);
     if (ok) break;
     if (h < w) h *= 2; else w *= 2;  // grow the atlas until every glyph fits
   }
-  float top = ascent * scale;  // baseline below the line top
+  // Baseline: capitals sit centred in the line box of height size, so text centred on a
+  // point looks centred (the game's strings are mostly capitals).
+  int hx0 = 0, hy0 = 0, hx1 = 0, hy1 = 0;
+  float top = ascent * scale;
+  if (stbtt_GetCodepointBox(&info, 'H', &hx0, &hy0, &hx1, &hy1) && hy1 > 0)
+    top = (kFontBaseSize + hy1 * scale) * 0.5f;
   for (int i = 0; i < kCount; i++) {
     Glyph &g = f.glyphs[i];
     g.x0 = pc[i].x0; g.y0 = pc[i].y0; g.x1 = pc[i].x1; g.y1 = pc[i].y1;
@@ -60,7 +71,7 @@ bool Bake(const unsigned char *data, Font &f) {
     Image img = ImageGenerate(w, h, Color{255, 255, 255, 0});
     if (img.pixels) {
       for (size_t i = 0, n = (size_t)w * h; i < n; i++) img.pixels[i * 4 + 3] = alpha[i];
-      f.atlas = TextureFromImage(img, TexFilter::Bilinear, TexWrap::Clamp);
+      f.atlas = TextureFromImage(img, TexFilter::Trilinear, TexWrap::Clamp);
       ImageFree(img);
     }
   }
@@ -98,7 +109,7 @@ Font FontLoadBuiltin() {
 
 bool FontValid(const Font &f) { return f.glyphCount > 0; }
 
-float FontSpacing(const Font &f, float size) { return f.builtin ? size / 40.0f : 1.0f; }
+float FontSpacing(const Font &f, float size) { return f.builtin ? size / 20.0f : 1.0f; }
 
 Vector2 TextMeasure(const Font &f, const char *text, float size, float spacing) {
   if (!text || f.glyphCount == 0) return Vector2{0, 0};

@@ -92,8 +92,6 @@ float UnlockRegenRate();   // 80 per second from 18, else 40
 float UnlockBeamRadiusMul(); // 1.35 from 24, else 1
 bool UnlockGoldSuit();     // the hero is drawn in gold from 36
 
-void WriteSave(); // owned by app (save file); called at every tier-up outside test mode
-
 // (end of section)
 
 

@@ -67,6 +67,10 @@ void DrawIslands();
 void DrawBuildingWalls(Building &b);
 void DrawBuildingPlain(Building &b);
 
+// --- services of other modules not declared yet (weak stand-ins in seams_world.cpp)
+void MisShaft(Vector3 pos, float halfWidth, float height, Color col); // owned by claims
+void DrawHeroOverlays(); // owned by hero: beam and glows, rage sparks, landing target rings
+
 // --- cell_color.cpp
 Color CellColor(const Building &b, int ix, int iy, int iz);
 

@@ -102,3 +102,27 @@ TEST(ScaledStep, SlowMotionFactors) {
     EXPECT_NEAR(gSlow, c.slowAfter, 1e-7);
   }
 }
+
+TEST(WindowPlacement, MonitorChoiceAndSize) {
+  struct Case { std::vector<std::string> args; int count, want; };
+  const Case cases[] = {
+      {{}, 1, -1},                       // one monitor, nothing asked: leave it
+      {{}, 2, 1},                        // two monitors: the second by default
+      {{"--monitor", "0"}, 3, 0},
+      {{"--monitor", "2"}, 2, -1},       // at the count: leave it
+      {{"--monitor", "-1"}, 2, -1},      // negative: leave it (not "the default")
+      {{"--monitor", "-5"}, 2, -1},
+  };
+  for (const Case &c : cases) EXPECT_EQ(ChooseMonitor(Parse(c.args), c.count), c.want);
+
+  MonitorRect w = WindowOnMonitor(MonitorRect{1920, 0, 2560, 1440});
+  EXPECT_EQ(w.width, 1600);
+  EXPECT_EQ(w.height, 900);
+  EXPECT_EQ(w.x, 1920 + 480);
+  EXPECT_EQ(w.y, 270);
+  w = WindowOnMonitor(MonitorRect{0, 0, 1366, 768});  // narrower than the window
+  EXPECT_EQ(w.width, 1366);
+  EXPECT_EQ(w.height, 1366 * 9 / 16);
+  EXPECT_EQ(w.x, 0);
+  EXPECT_EQ(w.y, (768 - 768) / 2);
+}

@@ -118,4 +118,33 @@ void main() { finalColor = texture(texture0, fragTexCoord) * fragColor * tint; }
   ShaderFree(sh);
 }
 
+// Copying one target into another (the post pass and the letterbox) keeps it upright and
+// places it where asked; additive blending adds onto what is there.
+TEST_F(GlWindow, TargetCopiesUprightAndBlendsAdditively) {
+  RenderTarget a = TargetCreate(64, 64), b = TargetCreate(128, 128);
+  TargetBegin(a);
+  ClearScreen(Color{0, 0, 255, 255});
+  Begin2D(64, 64);
+  FillRect(0, 0, 64, 16, Color{255, 0, 0, 255});  // red band along the top
+  End2D();
+  TargetEnd();
+  TargetBegin(b);
+  ClearScreen(Color{0, 0, 0, 255});
+  Begin2D(128, 128);
+  DrawTarget(a, Rect{32, 32, 64, 64}, Color{255, 255, 255, 255});
+  BatchBlend(BlendMode::Additive);
+  FillRect(0, 100, 128, 28, Color{0, 200, 0, 128});
+  End2D();
+  TargetEnd();
+  Image img = TargetRead(b);
+  ImageFlipVertical(img);
+  EXPECT_TRUE(Near(ImageGetPixel(img, 64, 36), Color{255, 0, 0, 255}));
+  EXPECT_TRUE(Near(ImageGetPixel(img, 64, 80), Color{0, 0, 255, 255}));
+  EXPECT_TRUE(Near(ImageGetPixel(img, 10, 10), Color{0, 0, 0, 255}));
+  EXPECT_TRUE(Near(ImageGetPixel(img, 64, 120), Color{0, 100, 0, 255}));  // 200 * 128/255 onto black
+  ImageFree(img);
+  TargetFree(a);
+  TargetFree(b);
+}
+
 }  // namespace

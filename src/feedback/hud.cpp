@@ -1,0 +1,145 @@
+// The HUD's decisions: which rows, hints, fills and colours the instruments show.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "destruction/destruction.h"
+#include "feedback/feedback.h"
+#include "hero/hero.h"
+#include "opposition/opposition.h"
+#include "progress/progress.h"
+#include <cmath>
+#include <cstdio>
+
+const char *const GEAR_NAME[5] = {"TANK KNUCKLE", "BUS PLATE", "VAN STOMPERS", "MOON BOOTS", "STEEL MITTS"};
+
+const char *const CONTROLS_LIST[12] = {
+    "WASD  MOVE",
+    "SHIFT  SPRINT (through walls)",
+    "HOLD SPACE  SUPER LEAP",
+    "AIR + LMB  DIVE-BOMB",
+    "LMB  PUNCH (3 HIT)",
+    "RMB  THUNDER-CLAP",
+    "HOLD R / MMB  BIG DEDUCTIBLE BEAM",
+    "BEAM AT THE FLOOR  FLY",
+    "E  GRAB A CAR",
+    "F  RIP IT INTO GEAR",
+    "TAB  MAP      Q  RAGE",
+    "P  PINK   M  MUTE   C  COMIC   H  LIST",
+};
+
+int GearRows(int rows[5]) {
+  int n = 0;
+  if (H.knuckle > 0) rows[n++] = GEAR_KNUCKLE;
+  if (H.plate > 0) rows[n++] = GEAR_PLATE;
+  if (H.stompers > 0) rows[n++] = GEAR_STOMPERS;
+  if (H.moonBoots > 0) rows[n++] = GEAR_BOOTS;
+  if (H.mitts > 0) rows[n++] = GEAR_MITTS;
+  return n;
+}
+
+float GearFill(int row) {
+  switch (row) {
+  case GEAR_KNUCKLE: return std::fmin(H.knuckle / 14.0f, 1.0f);
+  case GEAR_PLATE: return H.plate / 650.0f;
+  case GEAR_STOMPERS: return H.stompers / 10.0f;
+  case GEAR_BOOTS: return H.moonBoots / 60.0f;
+  default: return H.mitts / 42.0f;
+  }
+}
+
+bool HudPlayScreen() { return gGameState == 1 || gGameState == 2; }
+
+Color HealthColor(float hp, bool pink, float time) {
+  if (hp < 300 && time * 4 - std::floor(time * 4) < 0.5f) return Color{255, 80, 60, 255};
+  return pink ? Color{236, 92, 170, 255} : Color{60, 126, 245, 255};
+}
+
+float TierBarFrac(int tier, double xp) {
+  if (tier >= 5) return 1;
+  double f = (xp - TIER_XP[tier]) / (TIER_XP[tier + 1] - TIER_XP[tier]);
+  return (float)(f < 0 ? 0 : (f > 1 ? 1 : f));
+}
+
+namespace {
+const char *GearOfKind(int kind) {
+  if (kind == KIND_BUS) return "BUS PLATE";
+  if (kind == KIND_TANK) return "TANK KNUCKLE";
+  if (kind == KIND_VAN) return "VAN STOMPERS";
+  return "STEEL MITTS";
+}
+float FlatDist(float x0, float z0, float x1, float z1) { return std::hypot(x1 - x0, z1 - z0); }
+} // namespace
+
+bool HudHint(char *out, int cap) {
+  const Vector3 p = H.pos;
+  if (H.held >= 0 && H.held < MAX_CARS) {
+    std::snprintf(out, cap, "LMB THROW     F RIP INTO %s     E DROP%s", GearOfKind(gCars[H.held].kind),
+                  H.onGround ? "" : "     RMB SLAM IT");
+    return true;
+  }
+  if (H.clinging) {
+    std::snprintf(out, cap, "SPACE  WALL-LEAP");
+    return true;
+  }
+  if (H.onGround && p.x > 3000 && FlatDist(p.x, p.z, 6000, 24) < 11) {
+    std::snprintf(out, cap, "E  DROP BACK TO EARTH, HARD");
+    return true;
+  }
+  if (H.onGround && p.x <= 3000 && FlatDist(p.x, p.z, -406, 0) < 15) {
+    std::snprintf(out, cap, "E  RIDE THE ROCKET");
+    return true;
+  }
+  if (H.onGround && H.act == 0) {
+    // Same reach rule as the grab itself.
+    Vector3 hand = p + Vector3{0, 1.4f, 0};
+    int best = -1;
+    float bestD = 9;
+    for (int i = 0; i < MAX_CARS; i++) {
+      const Car &c = gCars[i];
+      if (!c.alive) continue;
+      if (c.kind == KIND_TANK && c.hp > 100) continue;
+      float d = V3Dist(c.pos, hand) - 0.6f * KIND[c.kind].halfL;
+      if (d < bestD) { bestD = d; best = i; }
+    }
+    if (best >= 0) {
+      std::snprintf(out, cap, "E  GRAB %s", KIND[gCars[best].kind].name);
+      return true;
+    }
+  }
+  if (!H.onGround && !H.diving) {
+    if (gFlying) std::snprintf(out, cap, "W  FLY WHERE YOU LOOK     SHIFT  FASTER     LMB  DIVE-BOMB");
+    else if (gTier > 2) std::snprintf(out, cap, "HOLD SPACE  FLY     LMB  DIVE-BOMB");
+    else std::snprintf(out, cap, "LMB  DIVE-BOMB WHERE YOU AIM");
+    return true;
+  }
+  return false;
+}
+
+int JobProgress(int job) {
+  if (job < 0 || job >= (int)gJobs.size()) return 0;
+  switch (gJobs[job].goal) {
+  case 0: return gCarsDone - gJobBase;
+  case 1: return gBldDone - gJobBase;
+  case 2: return gKills - gJobBase;
+  case 3: return (int)H.airT;
+  default: return gJobTally;
+  }
+}
+
+int HubsTaken(bool moon) {
+  int n = 0;
+  for (const Hub &h : gHubs)
+    if (h.taken && (!moon || h.pos.x > 3000)) n++;
+  return n;
+}
+
+int HubsTotal(bool moon) {
+  int n = 0;
+  for (const Hub &h : gHubs)
+    if (!moon || h.pos.x > 3000) n++;
+  return n;
+}
+
+Vector2 MapPoint(float x, float z) {
+  const float k = 960.0f / 1112.0f;
+  return Vector2{960 - k * x, 540 - k * z};
+}

@@ -1,0 +1,22 @@
+#!/bin/bash
+# Headless screenshots: frames 5,2 of the title scene, then a lone frame 0 that is never saved.
+# Usage: shot_title.sh GAME_BINARY SOURCE_DIR
+set -u
+BIN="$1"; SRC="$2"
+source "$SRC/tests/e2e/lib/png_check.bash"
+dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT; cd "$dir"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+fail=0
+
+"$BIN" --shot title shot 5,2 || { echo "exit status $? for --shot title shot 5,2"; fail=1; }
+for n in 2 5; do png_is_rgb_1080p "shot_$n.png" || fail=1; done
+for n in 0 1 3 4 6; do [ -e "shot_$n.png" ] && { echo "unexpected shot_$n.png"; fail=1; }; done
+
+"$BIN" --shot title zero 0,1 || { echo "exit status $? for frames 0,1"; fail=1; }
+[ -e zero_0.png ] && { echo "frame 0 was saved"; fail=1; }
+png_is_rgb_1080p zero_1.png || fail=1
+
+# A prefix in a directory that does not exist: the shot is skipped, the run still ends well.
+"$BIN" --shot title nodir/x 1 || { echo "exit status $? with an unwritable prefix"; fail=1; }
+
+exit $fail

@@ -1,0 +1,24 @@
+#!/bin/bash
+# Headless soak run: 10 seconds of scene "x" writes exactly two status lines in the fixed format.
+# Usage: soak_log.sh GAME_BINARY SOURCE_DIR
+set -u
+BIN="$1"
+dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT; cd "$dir"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+fail=0
+"$BIN" --soak x 10 || { echo "exit status $?"; fail=1; }
+if [ ! -f bot_log.txt ]; then
+  echo "no bot_log.txt"; fail=1
+else
+  cat bot_log.txt
+  n=$(wc -l < bot_log.txt)
+  [ "$n" = 2 ] || { echo "want 2 lines, got $n"; fail=1; }
+  num='-?[0-9]+'
+  re="^t=$num fps=$num money=$num heat=$num hp=$num rage=$num pos=$num,$num,$num bld=$num cars=$num foes=$num mitts=$num boots=$num plate=$num cannon=$num boss=$num won=[01]\$"
+  bad=$(grep -Evc "$re" bot_log.txt)
+  [ "$bad" = 0 ] || { echo "$bad line(s) not in the log format"; fail=1; }
+  # t is the simulation clock: 5 s at frame 300 without slow motion or hit-stop is at most 5.
+  first_t=$(head -1 bot_log.txt | sed -E 's/^t=([0-9]+) .*/\1/')
+  [ "$first_t" -le 5 ] || { echo "first line t=$first_t"; fail=1; }
+fi
+exit $fail

@@ -1,0 +1,110 @@
+#include "app/app.h"
+#include "feedback/feedback.h"
+#include "hero/hero.h"
+#include "opposition/opposition.h"
+#include "progress/progress.h"
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+struct Hud : ::testing::Test {
+  void SetUp() override {
+    H = Hero{};
+    H.held = -1;
+    H.onGround = true;
+    H.pos = Vector3{0, 0, 0};
+    for (Car &c : gCars) c.alive = false;
+    gTier = 0;
+    gFlying = false;
+  }
+  std::string Hint() {
+    char buf[160];
+    return HudHint(buf, sizeof buf) ? std::string(buf) : std::string();
+  }
+  Car &PlaceCar(int slot, int kind, Vector3 pos, float hp) {
+    Car &c = gCars[slot];
+    c = Car{};
+    c.alive = true;
+    c.kind = kind;
+    c.pos = pos;
+    c.hp = hp;
+    return c;
+  }
+};
+} // namespace
+
+TEST_F(Hud, HealthBlinksOnlyBelow300) {
+  Color red = {255, 80, 60, 255};
+  auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  // First half of every quarter second.
+  EXPECT_TRUE(same(HealthColor(250, false, 0.1f), red));
+  EXPECT_FALSE(same(HealthColor(250, false, 0.2f), red));
+  EXPECT_FALSE(same(HealthColor(300, false, 0.1f), red));
+  EXPECT_TRUE(same(HealthColor(300, true, 0.1f), Color{236, 92, 170, 255}));
+}
+
+TEST_F(Hud, GearRowsKeepTheirOrderAndSkipWhatIsMissing) {
+  int rows[5];
+  EXPECT_EQ(GearRows(rows), 0);
+  H.moonBoots = 30;
+  H.mitts = 42;
+  ASSERT_EQ(GearRows(rows), 2);
+  EXPECT_EQ(rows[0], GEAR_BOOTS); // bottom row, y 1040
+  EXPECT_EQ(rows[1], GEAR_MITTS); // the row above, y 1000
+  H.knuckle = 30;
+  H.plate = 325;
+  H.stompers = 5;
+  ASSERT_EQ(GearRows(rows), 5);
+  const int order[5] = {GEAR_KNUCKLE, GEAR_PLATE, GEAR_STOMPERS, GEAR_BOOTS, GEAR_MITTS};
+  for (int i = 0; i < 5; i++) EXPECT_EQ(rows[i], order[i]);
+  EXPECT_FLOAT_EQ(GearFill(GEAR_KNUCKLE), 1.0f); // 30 shots cap the bar
+  EXPECT_FLOAT_EQ(GearFill(GEAR_PLATE), 0.5f);
+}
+
+TEST_F(Hud, TierBarIsFullAtTheTopAndClampedBelow) {
+  EXPECT_FLOAT_EQ(TierBarFrac(5, 0), 1.0f);
+  EXPECT_FLOAT_EQ(TierBarFrac(0, TIER_XP[0]), 0.0f);
+  EXPECT_FLOAT_EQ(TierBarFrac(1, TIER_XP[2] * 2), 1.0f);
+  EXPECT_NEAR(TierBarFrac(1, (TIER_XP[1] + TIER_XP[2]) / 2), 0.5f, 1e-6f);
+}
+
+TEST_F(Hud, HintsFollowTheFirstRuleThatApplies) {
+  EXPECT_EQ(Hint(), "");
+  // A healthy tank is too heavy: no grab hint until it is down to 100.
+  Car &tank = PlaceCar(3, KIND_TANK, Vector3{3, 1, 0}, 150);
+  EXPECT_EQ(Hint(), "");
+  tank.hp = 100;
+  EXPECT_EQ(Hint(), std::string("E  GRAB ") + KIND[KIND_TANK].name);
+  // Holding it on the ground: throw, rip and drop, no slam suffix.
+  H.held = 3;
+  EXPECT_EQ(Hint(), "LMB THROW     F RIP INTO TANK KNUCKLE     E DROP");
+  H.onGround = false;
+  EXPECT_EQ(Hint(), "LMB THROW     F RIP INTO TANK KNUCKLE     E DROP     RMB SLAM IT");
+  H.held = -1;
+  EXPECT_EQ(Hint(), "LMB  DIVE-BOMB WHERE YOU AIM");
+  gTier = 3;
+  EXPECT_EQ(Hint(), "HOLD SPACE  FLY     LMB  DIVE-BOMB");
+  gFlying = true;
+  EXPECT_EQ(Hint(), "W  FLY WHERE YOU LOOK     SHIFT  FASTER     LMB  DIVE-BOMB");
+  H.diving = true;
+  EXPECT_EQ(Hint(), "");
+  H.diving = false;
+  H.clinging = true;
+  EXPECT_EQ(Hint(), "SPACE  WALL-LEAP");
+  H.clinging = false;
+  H.onGround = true;
+  tank.alive = false;
+  H.pos = Vector3{-400, 0, 5};
+  EXPECT_EQ(Hint(), "E  RIDE THE ROCKET");
+  H.pos = Vector3{6003, 0, 20};
+  EXPECT_EQ(Hint(), "E  DROP BACK TO EARTH, HARD");
+}
+
+TEST_F(Hud, MapMirrorsWorldXAndFillsTheSquare) {
+  Vector2 c = MapPoint(0, 0);
+  EXPECT_FLOAT_EQ(c.x, 960);
+  EXPECT_FLOAT_EQ(c.y, 540);
+  Vector2 e = MapPoint(556, -556);
+  EXPECT_NEAR(e.x, 480, 1e-3);
+  EXPECT_NEAR(e.y, 1020, 1e-3);
+}

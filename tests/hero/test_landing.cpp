@@ -1,0 +1,145 @@
+// Landings and ground slams: strengths, craters, roofs, the sea, the island, stompers.
+#include "hero_fixture.h"
+#include <cstring>
+
+using Landing = HeroWorld;
+
+namespace {
+bool SaidWord(const char *w) {
+  for (const Word &x : gWords)
+    if (std::strcmp(x.text, w) == 0) return true;
+  return false;
+}
+bool FeedHas(const char *prefix) {
+  for (const Feed &f : gFeed)
+    if (std::strncmp(f.text, prefix, std::strlen(prefix)) == 0) return true;
+  return false;
+}
+} // namespace
+
+TEST_F(Landing, FallStrengths) {
+  struct Case { const char *name; float vy; bool dive; bool slams; float crater; };
+  // Crater radius 0.42 R with R = 21 s + 9.
+  const Case cases[] = {
+      {"soft", -10, false, false, 0},
+      {"fall at 24", -24, false, false, 0},
+      {"fall at 45", -45, false, true, 0.42f * (21 * 0.5f + 9)},
+      {"fall at 80", -80, false, true, 0.42f * 30},
+      {"dive touching down slowly", -1, true, true, 0.42f * 30},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    ResetGame();
+    ResetHero();
+    H.pos = V3(-32, 0, -32);
+    H.onGround = false;
+    H.diving = k.dive;
+    size_t craters = gCraters.size();
+    LandNow(k.vy);
+    EXPECT_TRUE(H.onGround);
+    EXPECT_FALSE(H.diving);
+    EXPECT_EQ(H.act == 3, k.slams);
+    ASSERT_EQ(gCraters.size(), craters + (k.slams ? 1 : 0));
+    if (k.slams) EXPECT_NEAR(gCraters.back().r, k.crater, 1e-3);
+  }
+}
+
+TEST_F(Landing, StreetSlamBooksRoadworksAndRaisesRage) {
+  H.pos = V3(-64, 0, -96);
+  H.diving = true;
+  H.onGround = false;
+  double money = gMoney;
+  LandNow(-100);
+  EXPECT_GE(gMoney - money, 180000.0);
+  EXPECT_TRUE(FeedHas("ROADWORKS"));
+  EXPECT_GE(H.rage, 5.0f);
+  EXPECT_GE(gSlabs.size(), 26u);
+  EXPECT_NEAR(H.squash, 0.56f, 1e-5);
+}
+
+TEST_F(Landing, RoofSlamSmashesFloorsWithoutCraterOrBooking) {
+  int bi = -1;
+  for (int i = 0; i < (int)gB.size(); i++)
+    if (!gB[i].shaped && gB[i].state == 0 && gB[i].floors >= 8 && gB[i].nx >= 3 && gB[i].nz >= 3) { bi = i; break; }
+  ASSERT_GE(bi, 0);
+  Building &b = gB[bi];
+  H.pos = V3(b.x + b.nx * b.cell * 0.5f, b.floors * b.floorH + 0.001f, b.z + b.nz * b.cell * 0.5f);
+  H.diving = true;
+  H.onGround = false;
+  size_t craters = gCraters.size(), slabs = gSlabs.size();
+  LandNow(-100);
+  EXPECT_EQ(gCraters.size(), craters);
+  EXPECT_EQ(gSlabs.size(), slabs);
+  EXPECT_LT(b.left, b.total);
+  EXPECT_FALSE(FeedHas("ROADWORKS"));
+  bool floors = false;
+  for (const Feed &f : gFeed) floors = floors || std::strstr(f.text, " FLOORS") != nullptr;
+  EXPECT_TRUE(floors);
+}
+
+TEST_F(Landing, SeaSplashHasNoCraterNoBooking) {
+  H.pos = V3(500, 0, -400);
+  H.diving = true;
+  H.onGround = false;
+  size_t craters = gCraters.size();
+  double money = gMoney;
+  LandNow(-100);
+  EXPECT_EQ(gCraters.size(), craters);
+  EXPECT_EQ(gMoney, money);
+  EXPECT_TRUE(SaidWord("SPLOOOSH!"));
+}
+
+TEST_F(Landing, TheSmallIslandIsDryLand) {
+  H.pos = V3(426 + 40, 0, 0);
+  H.diving = true;
+  H.onGround = false;
+  size_t craters = gCraters.size();
+  double money = gMoney;
+  LandNow(-100);
+  EXPECT_EQ(gCraters.size(), craters + 1);
+  EXPECT_GT(gMoney, money);
+  EXPECT_FALSE(SaidWord("SPLOOOSH!"));
+}
+
+TEST_F(Landing, StompersBreakAfterTenSlams) {
+  H.pos = V3(-32, 0, -32);
+  H.stompers = 10;
+  H.stompersCol = Color{40, 90, 190, 255};
+  for (int i = 0; i < 9; i++) Impact(H.pos, 0.6f);
+  EXPECT_FLOAT_EQ(H.stompers, 1);
+  Impact(H.pos, 0.6f);
+  EXPECT_FLOAT_EQ(H.stompers, 0);
+  EXPECT_TRUE(FeedHas("STOMPERS WRECKED"));
+  EXPECT_TRUE(SaidWord("BUSTED!"));
+}
+
+TEST_F(Landing, CarSlamLeavesAWreckAndSlamsHarder) {
+  H.pos = V3(-32, 0, -32);
+  H.onGround = false;
+  H.diving = true;
+  Car &c = gCars[0];
+  c = Car{};
+  c.alive = true;
+  c.kind = 3;
+  c.mode = 2;
+  c.hp = 0; // already destroyed: not booked again
+  H.held = 0;
+  int done = gCarsDone;
+  size_t craters = gCraters.size();
+  LandNow(-50);
+  EXPECT_EQ(H.held, -1);
+  EXPECT_EQ(gCarsDone, done);
+  EXPECT_EQ(c.mode, 3);
+  EXPECT_TRUE(c.wrecked);
+  EXPECT_FLOAT_EQ(c.pos.y, KIND[3].halfH);
+  EXPECT_TRUE(SaidWord("KAR-NAGE!"));
+  ASSERT_EQ(gCraters.size(), craters + 1);
+  EXPECT_NEAR(gCraters.back().r, 0.42f * (21 * 1.25f + 9), 1e-3);
+}
+
+TEST_F(Landing, CratersRingAfterSeventy) {
+  H.pos = V3(-32, 0, -32);
+  for (int i = 0; i < 72; i++) Impact(V3(-32 + i * 0.01f, 0, -32), 0.4f);
+  EXPECT_EQ(gCraters.size(), 70u);
+  EXPECT_EQ(gCraterI, 2);
+}

@@ -1,0 +1,165 @@
+// The batch's CPU side: room checks, flush rules and storage, without needing a window.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/platform.h"
+
+static std::atomic<long> gAllocs{0};
+static std::atomic<bool> gCountAllocs{false};
+void *operator new(std::size_t n) {
+  if (gCountAllocs) gAllocs++;
+  void *p = std::malloc(n ? n : 1);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class Batch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BatchFlush();
+    Begin2D();
+    BatchBegin(DrawMode::Quads);
+    ResetBatchStats();
+  }
+  void TearDown() override { End2D(); }
+  static void Quad(float x) {
+    BatchEnsure(4);
+    BatchVertex(x, 0, 0);
+    BatchVertex(x, 1, 0);
+    BatchVertex(x + 1, 1, 0);
+    BatchVertex(x + 1, 0, 0);
+  }
+};
+
+TEST_F(Batch, FlushesOnlyWhenFull) {
+  const int perBuffer = kBatchVertices / 4;
+  for (int i = 0; i < perBuffer; i++) Quad((float)i);
+  EXPECT_EQ(GetBatchStats().flushes, 0);
+  EXPECT_EQ(BatchPending(), kBatchVertices);
+  Quad(0);  // no room left: the full buffer goes out in one flush
+  EXPECT_EQ(GetBatchStats().flushes, 1);
+  EXPECT_EQ(GetBatchStats().vertices, kBatchVertices);
+  EXPECT_EQ(BatchPending(), 4);
+  // A primitive that does not fit in the rest of the buffer flushes before it starts.
+  for (int i = 0; i < perBuffer - 2; i++) Quad(0);
+  BatchEnsure(384);
+  EXPECT_EQ(GetBatchStats().flushes, 2);
+  EXPECT_EQ(BatchPending(), 0);
+  // Without room checks the batch still never overruns.
+  for (int i = 0; i < 3 * perBuffer; i++) {
+    BatchVertex(0, 0, 0); BatchVertex(0, 1, 0); BatchVertex(1, 1, 0); BatchVertex(1, 0, 0);
+  }
+  EXPECT_EQ(GetBatchStats().flushes, 4);
+  EXPECT_EQ(BatchPending(), kBatchVertices);
+}
+
+TEST_F(Batch, StateChangesFlushPendingWorkOnlyWhenTheyChangeSomething) {
+  struct Case { const char *what; void (*same)(); void (*differ)(); } cases[] = {
+      {"texture", [] { BatchTexture(Texture{0, 1, 1}); }, [] { BatchTexture(Texture{77, 4, 4}); }},
+      {"blend", [] { BatchBlend(BlendMode::Alpha); }, [] { BatchBlend(BlendMode::Additive); }},
+      {"cull", [] { BatchCull(CullMode::None); }, [] { BatchCull(CullMode::Front); }},
+      {"depth mask", [] { BatchDepthMask(true); }, [] { BatchDepthMask(false); }},
+      {"depth test", [] { BatchDepthTest(false); }, [] { BatchDepthTest(true); }},
+      {"shader", [] { ShaderUnbind(); }, [] { ShaderBind(Shader{999, -1, -1}); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Begin2D();  // back to the 2D defaults
+    ShaderUnbind();
+    ResetBatchStats();
+    c.differ();  // nothing pending: no flush
+    EXPECT_EQ(GetBatchStats().flushes, 0);
+    Begin2D();
+    ShaderUnbind();
+    Quad(0);
+    c.same();
+    EXPECT_EQ(GetBatchStats().flushes, 0);
+    c.differ();
+    EXPECT_EQ(GetBatchStats().flushes, 1);
+    EXPECT_EQ(BatchPending(), 0);
+  }
+  ShaderUnbind();
+  // Colour, texture coordinates, mode and the matrix stack never flush.
+  Begin2D();
+  ResetBatchStats();
+  Quad(0);
+  BatchColor(Color{1, 2, 3, 4});
+  BatchTexCoord(0.5f, 0.5f);
+  BatchBegin(DrawMode::Triangles);
+  BatchPush();
+  BatchTranslate(1, 2, 3);
+  BatchPop();
+  EXPECT_EQ(GetBatchStats().flushes, 0);
+}
+
+TEST_F(Batch, StoresTrianglesAsPaddedQuadsAndAppliesTheMatrixStack) {
+  BatchBegin(DrawMode::Triangles);
+  BatchColor(Color{9, 8, 7, 6});
+  BatchTexCoord(0.25f, 0.75f);
+  BatchPush();
+  BatchTranslate(10, 0, 0);
+  BatchRotate(V3(0, 0, 1), 3.14159265f / 2);  // translate after rotating
+  BatchVertex(1, 0, 0);
+  BatchVertex(0, 1, 0);
+  BatchPop();
+  BatchVertex(5, 5, 5);
+  ASSERT_EQ(BatchPending(), 4);
+  const Vertex *v = BatchPendingData();
+  EXPECT_NEAR(v[0].x, 10, 1e-5f);
+  EXPECT_NEAR(v[0].y, 1, 1e-5f);
+  EXPECT_NEAR(v[1].x, 9, 1e-5f);
+  EXPECT_NEAR(v[1].y, 0, 1e-5f);
+  EXPECT_EQ(v[2].x, 5);
+  EXPECT_EQ(v[3].x, 5);  // the third corner repeats
+  EXPECT_EQ(v[3].c.r, 9);
+  EXPECT_EQ(v[3].c.a, 6);
+  EXPECT_EQ(v[0].u, 0.25f);
+  EXPECT_EQ(v[0].v, 0.75f);
+  // An unfinished primitive is dropped at the end of the run, and a stack pop past the
+  // bottom is harmless.
+  BatchVertex(1, 1, 1);
+  BatchEnd();
+  EXPECT_EQ(BatchPending(), 4);
+  BatchPop();
+  BatchPop();
+  EXPECT_EQ(BatchCurrentMatrix().m[12], 0);
+  // Room for 12 triangle vertices means 16 stored slots.
+  BatchFlush();
+  ResetBatchStats();
+  BatchBegin(DrawMode::Triangles);
+  for (int i = 0; i < (kBatchVertices - 12) / 4 * 3; i++) BatchVertex2(0, 0);
+  EXPECT_EQ(BatchPending(), kBatchVertices - 12);
+  BatchEnsure(9);
+  EXPECT_EQ(GetBatchStats().flushes, 0);
+  BatchEnsure(12);
+  EXPECT_EQ(GetBatchStats().flushes, 1);
+}
+
+TEST_F(Batch, SubmittingAndFlushingNeverAllocates) {
+  Font none{};
+  gAllocs = 0;
+  gCountAllocs = true;
+  for (int i = 0; i < 3 * kBatchVertices / 24; i++) {
+    BatchEnsure(24);
+    BatchPush();
+    BatchTranslate((float)i, 0, 0);
+    for (int f = 0; f < 6; f++) Quad((float)f);
+    BatchPop();
+  }
+  FillRing(V2(100, 100), 10, 20, 0, 270, 0, Color{255, 255, 255, 255});
+  StrokeLine(V2(0, 0), V2(10, 10), 3, Color{255, 255, 255, 255});
+  TextDraw(none, "X", V2(0, 0), V2(0, 0), 0, 10, 1, Color{255, 255, 255, 255});
+  BatchFlush();
+  gCountAllocs = false;
+  EXPECT_EQ(gAllocs, 0);
+  EXPECT_GE(GetBatchStats().flushes, 2);
+}
+
+}  // namespace
