@@ -52,7 +52,9 @@ void DrawHeroOverlays() {
   Vector3 b = a + H.beamDir * H.beamLen;
   Ribbon(a, b, 2.4f * w * flick, Alpha(col, 0.45f));
   Ribbon(a, b, 1.3f * w * flick, Alpha(col, 0.9f));
-  Ribbon(a, b, 0.55f * w * flick, Alpha(Color{255, 255, 255, 255}, 0.95f));
+  BatchTexture(gWhite); // a hard white core reads as a beam at any distance
+  Ribbon(a, b, 0.32f * w * flick, Alpha(Color{255, 255, 255, 255}, 0.95f));
+  BatchTexture(gPuff);
   Billboard(a, 2.2f * w * flick, Alpha(col, 0.9f), gTime * 5);
   Billboard(a, 1.1f * w, Alpha(Color{255, 255, 255, 255}, 1), 0);
   if (H.beamLen < 519) { // it hit something: a hot splash of light where it burns
