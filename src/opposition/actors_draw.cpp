@@ -35,6 +35,8 @@ float WheelRadius(int kind) {
   }
 }
 
+} // namespace
+
 void DrawCar(const Car &c) {
   const CarKind &K = KIND[c.kind];
   const float w = K.halfW, h = K.halfH, l = K.halfL;
@@ -116,6 +118,8 @@ void DrawCar(const Car &c) {
     }
   }
 }
+
+namespace {
 
 void DrawFoe(const Foe &f) {
   static const Color kLegs[3] = {{32, 48, 104, 255}, {72, 84, 56, 255}, {96, 80, 48, 255}};
@@ -244,15 +248,15 @@ void DrawShot(const Shot &s) {
 
 } // namespace
 
+bool CarInView(const Car &c) {
+  Vector3 d = c.pos - gCamPos;
+  return c.alive && V3Dot(gCamFwd, d) > -8 && V3Len(d) < (gInk ? 150.0f : 420.0f);
+}
+
 void DrawActors() {
   const bool moonCam = gCamPos.x > 3000;
-  const float carFar = gInk ? 150.0f : 420.0f;
-  for (const Car &c : gCars) {
-    if (!c.alive) continue;
-    Vector3 d = c.pos - gCamPos;
-    if (V3Dot(gCamFwd, d) <= -8 || V3Len(d) >= carFar) continue;
-    DrawCar(c);
-  }
+  for (const Car &c : gCars)
+    if (CarInView(c)) DrawCar(c);
   for (const Foe &f : gFoes)
     if (f.alive && V3Dist(f.pos, gCamPos) < 240) DrawFoe(f);
   for (const Heli &h : gHelis)

@@ -93,6 +93,8 @@ void ClearShots();                         // frees every shot and empties the t
 // ---- actors_draw.cpp: every actor model
 void DrawActors();        // inside the 3D pass, once with gInk set and once lit
 void DrawCarShadows();    // world pass, shadows step: one dark quad under each car
+void DrawCar(const Car &car);   // one vehicle model in the current pass
+bool CarInView(const Car &car); // the vehicle culling rule of the current pass
 
 // (end of section)
 
