@@ -130,7 +130,7 @@ void PoseUpdate(float dt, float speed);
 void DrawHero();
 
 // Steps of the frame that belong to the car/gear and rocket work (health steps: next section).
-// UpdateHero calls them in frame order; weak defaults live in seams_hero.cpp.
+// UpdateHero calls them in frame order; they live in cars_hero.cpp and rocket.cpp.
 void RocketRide(float dt);   // act 6 (rocket)
 void ReentryFire(float dt);  // fire trail while falling from the moon (rocket)
 bool TryLaunchRocket();      // E at the pad: true when launched (rocket)
@@ -167,17 +167,22 @@ Color RageColor();
 // (end of section)
 
 
-// ======================================================================== beam, car grab and gear, rocket (later)
+// ======================================================================== beam, car grab and gear, rocket (beam.cpp, cars_hero.cpp, rocket.cpp)
 
-// Seams for the beam, car handling and the rocket ride; their behaviour comes later.
-// Weak definitions live in seams_lead.cpp.
 struct Car;
+
+// beam.cpp
 void UpdateBeam(bool beamHeld, float dt);
 Vector3 AimFrom(Vector3 from);   // unit direction toward the aim point, else the camera forward
+Color BeamColor();               // light blue, pink in the pink scheme
+float BeamRadius();              // radius w of the firing beam this frame
+
+// cars_hero.cpp
+int GrabPick();                  // the car E would lift now, -1 for none
 void Forge(Car &car);            // rip the held car into gear
+
+// rocket.cpp
 extern float gRideV;             // rocket speed
 extern float gRideY;             // rocket height above its start
 
 // (end of section)
-
-
