@@ -358,3 +358,18 @@ TEST_F(CarsTest, ResetSetPiecesStackTheScrapyardAndPlaceFixtures) {
   FillPool(Drive);
   EXPECT_FALSE(SpawnScrapyard());
 }
+
+TEST_F(CarsTest, ChasersStayInTheCityWithoutJumpingIntoIt) {
+  H.pos = Vector3{0, 0, 0};
+  // A healthy tank that settles at the army base starts hunting from where it stands.
+  Car *t = SpawnCar(KIND_TANK, Vector3{-398, 0, 50}, -1.57f, Chase);
+  t->speed = 9;
+  // A cop car at the city's edge driving outward is held at the edge.
+  Car *cop = SpawnCar(KIND_COP, Vector3{265.9f, 0, 0}, 1.5707964f, Chase);
+  cop->speed = 20;
+  H.pos = Vector3{400, 0, 0};
+  RunCars(1);
+  EXPECT_LT(t->pos.x, -390); // not pulled to -266
+  EXPECT_LE(cop->pos.x, 266);
+  EXPECT_GT(cop->pos.x, 265.8f);
+}
