@@ -53,6 +53,7 @@ int GameMain(int argc, char **argv);
 extern int gMenuSel;       // title menu selection: 0 CAREER, 1 FREE ROAM
 extern int gBoardSel;      // claims board selection
 extern bool gQuit;         // leave the frame loop (X on the pause screen)
+extern bool gShowMap;      // map overlay shown this frame (TAB held while playing)
 Vector2 MouseVirtual();    // mouse position in the 1920x1080 target
 void ScreenKeys();         // global toggles and the keys of the current screen
 void StartFreeRoam();
@@ -81,9 +82,6 @@ extern Sound gSnd[19][5];        // owned by sound
 extern Sound gMusic;             // owned by sound
 void InitAudio();                // owned by sound
 void Sfx(int id, float vol, float pitch); // owned by sound
-extern bool gShowMap;            // owned by feedback HUD
-void DrawHUD();                  // owned by feedback HUD
-void DrawCombo();                // owned by feedback HUD: the combo meter while playing
 
 // (end of section)
 

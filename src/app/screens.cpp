@@ -11,6 +11,7 @@
 int gMenuSel = 0;
 int gBoardSel = 0;
 bool gQuit = false;
+bool gShowMap = false;
 
 Vector2 MouseVirtual() {
   float w = (float)WindowWidth(), h = (float)WindowHeight();

@@ -129,13 +129,8 @@ void PoseUpdate(float dt, float speed);
 // hero_draw.cpp
 void DrawHero();
 
-// Steps of the frame that belong to the health, car/gear, beam and rocket work.
+// Steps of the frame that belong to the car/gear and rocket work (health steps: next section).
 // UpdateHero calls them in frame order; weak defaults live in seams_hero.cpp.
-void HeroRegen(float dt);    // health regeneration after regenDelay (health.cpp)
-void RageUpdate(float dt);   // rage timer and body scale (health.cpp)
-void DownUpdate(float dt);   // the down state while act is 5 (health.cpp)
-void TryRage();              // Q pressed (health.cpp)
-void HurtHero(float dmg);    // the single entry point for damage (health.cpp)
 void RocketRide(float dt);   // act 6 (rocket)
 void ReentryFire(float dt);  // fire trail while falling from the moon (rocket)
 bool TryLaunchRocket();      // E at the pad: true when launched (rocket)
@@ -148,8 +143,6 @@ void KnuckleShot();          // right button with knuckle shots (gear)
 void StartRip();             // F while carrying (gear)
 void RipUpdate(float dt);    // act 2 (gear)
 void CarryUpdate();          // places the carried car at the end of the frame (car grab)
-void Sfx(int id, float volume, float pitch); // owned by sound
-int HubCount();              // owned by claims (hubcaps found plus side jobs done)
 
 // (end of section)
 

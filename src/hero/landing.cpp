@@ -3,7 +3,9 @@
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
+// opposition.h before claims.h: claims has a step kind named Boss.
 #include "opposition/opposition.h"
+#include "claims/claims.h"
 #include "progress/progress.h"
 #include "render/render.h"
 #include "sound/sound.h"
@@ -146,7 +148,7 @@ void Impact(Vector3 at, float s) {
       float start = Rf(1, 5);
       float life = Rf(0.9f, 2.2f), size = Rf(2.5f, 5.0f);
       Vector3 d = V3(std::sin(ang), 0, std::cos(ang));
-      Emit(at + d * start + V3(0, 0.6f, 0), d * sp + V3(0, 1.0f, 0), life, size, 6, -0.5f, 2.3f,
+      Emit(at + d * start + V3(0, 0.6f, 0), d * sp, life, size, 6, -0.5f, 2.3f,
            Color{190, 165, 146, 183}, false);
     }
   }

@@ -3,7 +3,9 @@
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
+// opposition.h before claims.h: claims has a step kind named Boss.
 #include "opposition/opposition.h"
+#include "claims/claims.h"
 #include "progress/progress.h"
 #include "render/render.h"
 #include "sound/sound.h"

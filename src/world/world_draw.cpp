@@ -214,6 +214,12 @@ void DrawWorld3D() {
     Blob(I, E + V3(0, 64, -34), V3(46, 16, 42), Color{244, 248, 255, 255}, false);
     FogSet(gCamPos, V3(0.05f, 0.05f, 0.09f), 0, 1);
     DrawGround();
+    // The moon rocks and the moon tower are buildings too: without them the moon would hold
+    // invisible solid walls and an invisible hubcap roof. The distance rule keeps Earth out.
+    DrawBuildings();
+    UseWhite();
+    for (const Slab &s : gSlabs)
+      if (V3Dist(s.pos, gCamPos) < 300) Box(s.xf, V3(0, 0, 0), s.size, s.col, false);
   } else {
     // 5. Ground and skyline.
     BatchBlend(BlendMode::Alpha);

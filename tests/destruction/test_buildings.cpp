@@ -3,6 +3,8 @@
 #include "world/world_fixture.h"
 #include "destruction/destruction.h"
 #include "progress/progress.h"
+#include "feedback/feedback.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -153,6 +155,27 @@ TEST_F(Damage, LastCellDestroyedWithoutCollapse) {
   EXPECT_EQ(gBldDone, 0);
   EXPECT_EQ(gMoney, 40000);
   EXPECT_EQ(FeedWith("BUILDING"), 0);
+}
+
+TEST_F(Damage, CollapseWordDependsOnHeight) {
+  // A one-cell column loses its ground cell: 0 of 1 ground cells left starts the collapse.
+  struct Case { int floors; const char *word; float size; };
+  const Case cases[] = {{2, "KRASH!", 120}, {14, "KRASH!", 120}, {15, "KRRRAAASH!!", 170}};
+  for (const Case &c : cases) {
+    ClearWorld();
+    gWords.clear();
+    AddTestBuilding(0, 0, 1, 1, c.floors);
+    ASSERT_EQ(DamageSphere(V3(3, 2, 3), 1, 5), 1);
+    ASSERT_EQ(gB[0].state, 1) << c.floors;
+    bool found = false;
+    for (const Word &w : gWords)
+      if (std::strcmp(w.text, c.word) == 0) {
+        found = true;
+        EXPECT_EQ(w.size, c.size);
+        EXPECT_FLOAT_EQ(w.pos.y, std::min(c.floors * 4.0f, 34.0f));
+      }
+    EXPECT_TRUE(found) << c.floors;
+  }
 }
 
 TEST_F(Damage, MissEverythingDoesNothing) {

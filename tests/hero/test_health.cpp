@@ -68,18 +68,20 @@ TEST_F(Health, NoRegenerationForFourSecondsAfterAnyHit) {
   H.hp = 500;
   HurtHero(0.5f);
   const float dt = 1.0f / 60;
-  for (int i = 0; i < 239; i++) {
-    H.regenDelay = std::fmax(H.regenDelay - dt, 0.0f); // UpdateHero's timer step
-    HeroRegen(dt);
-  }
+  const Input idle = {};
+  for (int i = 0; i < 239; i++) UpdateHero(idle, dt);
   EXPECT_FLOAT_EQ(H.hp, 499.5f);
-  for (int i = 0; i < 2; i++) {
-    H.regenDelay = std::fmax(H.regenDelay - dt, 0.0f);
-    HeroRegen(dt);
-  }
+  EXPECT_EQ(H.hurtT, 0.0f);
+  for (int i = 0; i < 2; i++) UpdateHero(idle, dt);
   EXPECT_GT(H.hp, 499.5f);
   EXPECT_LT(H.hp, 499.5f + 2 * 40 * dt + 1e-3f);
+  // A second tiny hit pauses it again.
+  HurtHero(0.01f);
+  const float hp = H.hp;
+  for (int i = 0; i < 120; i++) UpdateHero(idle, dt);
+  EXPECT_FLOAT_EQ(H.hp, hp);
   H.hp = 999.9f;
+  H.regenDelay = 0;
   HeroRegen(1);
   EXPECT_EQ(H.hp, 1000.0f);
 }
