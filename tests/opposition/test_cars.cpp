@@ -373,3 +373,44 @@ TEST_F(CarsTest, ChasersStayInTheCityWithoutJumpingIntoIt) {
   EXPECT_LE(cop->pos.x, 266);
   EXPECT_GT(cop->pos.x, 265.8f);
 }
+
+TEST_F(CarsTest, BusyCityStaysSaneForAMinute) {
+  ResetGame();
+  gSeed = 0x3ADE68B1u;
+  H.pos = Vector3{-32, 0, -32};
+  int driving0 = 0;
+  for (const Car &c : gCars) driving0 += c.alive && c.mode == Drive;
+  EXPECT_EQ(driving0, 44);
+  for (int f = 0; f < 3600; f++) {
+    if (f % 240 == 0) AddWave(Vector3{Rf(-200, 200), 0, Rf(-200, 200)}, 40, 50, 1.2f, f % 480 == 0);
+    if (f % 300 == 150) {
+      // Throw whatever the hero could grab next.
+      for (Car &c : gCars)
+        if (c.alive && c.mode == Drive) {
+          c.mode = Loose;
+          c.thrown = true;
+          c.airborne = true;
+          c.vel = Vector3{30, 12, -20};
+          break;
+        }
+    }
+    UpdateCars(kDt);
+    UpdateShots(kDt);
+    UpdateWaves(kDt);
+  }
+  int alive = 0;
+  for (const Car &c : gCars) {
+    if (!c.alive) continue;
+    alive++;
+    ASSERT_TRUE(std::isfinite(c.pos.x) && std::isfinite(c.pos.y) && std::isfinite(c.pos.z));
+    EXPECT_GE(c.pos.y, KIND[c.kind].halfH - 1e-3f);
+    if (c.pos.x <= 3000) {
+      EXPECT_LE(std::fabs(c.pos.x), 636.0f);
+      EXPECT_LE(std::fabs(c.pos.z), 636.0f);
+    }
+    EXPECT_GE(c.scorch, 0);
+    EXPECT_LE(c.scorch, 1);
+  }
+  EXPECT_LE(alive, MAX_CARS);
+  EXPECT_GT(gCarsDone, 0);
+}
