@@ -114,7 +114,7 @@ void StartDive();                            // dive-bomb toward the aim
 // blows.cpp
 void StartPunch();
 void StartClap();
-void RunAction(float dt);                    // advances a running punch or clap
+void RunAction(float dt);                    // advances a running punch, clap or landing recovery
 void DoPunch();
 void DoClap();
 void BreakGear(float &durability, Color col, Vector3 at, const char *name);

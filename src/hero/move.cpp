@@ -168,7 +168,7 @@ void StartDive() {
   Vector3 from = H.pos + V3(0, 2, 0);
   Vector3 d;
   bool heli = false;
-  if (gAimHeli >= 0 && gAimHeli < 4) {
+  if (gAimHeli >= 0 && gAimHeli < 4 && gHelis[gAimHeli].alive) {
     d = V3Norm(gHelis[gAimHeli].pos - from);
     heli = true;
   } else if (gAimHit && V3Dist(gAimPt, from) <= 340 && gAimPt.y <= from.y + 8) {

@@ -321,3 +321,55 @@ TEST_F(Move, WalkingSpeedSettlesNear17AndSprintNear34) {
   Step(in, 25);
   EXPECT_NEAR(H.vel.z, 34.09f, 0.2f);
 }
+
+TEST_F(Move, BodyContactsFlingFootUnitsAndMarkProps) {
+  ClearTraffic();
+  // A standing street prop of the city (lamp post or hydrant) and a foot unit beside it.
+  int pi = -1;
+  for (int i = 0; i < (int)gProps.size(); i++)
+    if (gProps[i].alive && (gProps[i].kind == 0 || gProps[i].kind == 1) && std::fabs(gProps[i].pos.x) < 200) { pi = i; break; }
+  ASSERT_GE(pi, 0);
+  Vector3 at = gProps[pi].pos;
+  gFoes.clear();
+  Foe f{};
+  f.alive = true;
+  f.pos = at + V3(0, 0, 1.5f);
+  gFoes.push_back(f);
+  struct Case { const char *name; float speed; bool hits; };
+  for (Case k : {Case{"walking", 8, false}, Case{"running", 14, true}}) {
+    SCOPED_TRACE(k.name);
+    gFoes[0].ragdoll = false;
+    gFoes[0].pos = at + V3(0, 0, 1.5f);
+    gProps[pi].waveId = 0;
+    H.pos = at + V3(-1.0f, 0, 0);
+    H.vel = V3(0, 0, k.speed);
+    H.onGround = true;
+    Idle(1);
+    EXPECT_EQ(gFoes[0].ragdoll, k.hits);
+    EXPECT_EQ(gProps[pi].waveId == -1, k.hits);
+  }
+  gFoes.clear();
+}
+
+TEST_F(Move, FastUpwardHitBreaksTheCeiling) {
+  ClearTraffic();
+  int bi = -1;
+  for (int i = 0; i < (int)gB.size(); i++)
+    if (!gB[i].shaped && gB[i].state == 0 && gB[i].floors >= 6 && gB[i].nx >= 2) { bi = i; break; }
+  ASSERT_GE(bi, 0);
+  Building &b = gB[bi];
+  // Knock out a column of two floors so he stands in a hollow under the third floor.
+  for (int iy = 0; iy < 2; iy++)
+    for (int iz = 0; iz < 2 && iz < b.nz; iz++)
+      for (int ix = 0; ix < 2; ix++) b.cells[ix + b.nx * (iz + b.nz * iy)] = 0;
+  H.pos = V3(b.x + b.cell, 0.5f, b.z + b.cell);
+  H.onGround = false;
+  int left = b.left;
+  H.vel = V3(0, 20, 0); // slow: stops under the ceiling
+  Idle(10);
+  EXPECT_EQ(b.left, left);
+  EXPECT_LE(H.pos.y, 8 - 4.6f + 1.0f);
+  H.vel = V3(0, 60, 0); // fast: breaks through
+  Idle(1);
+  EXPECT_LT(b.left, left);
+}
