@@ -24,9 +24,10 @@ void FinishShaped(Building &b) {
 
 namespace {
 
-// Work space of the support check; grown only when a bigger building appears.
-std::vector<uint8_t> sMark;
-std::vector<int> sStack;
+// Work space of the support check, sized for the largest landmark (the mountain, 16224 cells);
+// grown only if a bigger building ever appears.
+std::vector<uint8_t> sMark(16384);
+std::vector<int> sStack(16384);
 
 inline unsigned char Clamp255(float v) { return (unsigned char)(v < 0 ? 0 : v > 255 ? 255 : v); }
 

@@ -49,6 +49,8 @@ const int ORDER[6] = {4, 5, 0, 1, 2, 3};
 struct FaceList {
   int gen = -1;
   int left = -1;
+  float x = 0, z = 0;
+  int dims = -1;
   std::vector<uint32_t> plain; // faces drawn in the plain pass
   std::vector<uint32_t> walls; // outer-boundary faces of a damaged city building (window pass)
 };
@@ -84,6 +86,9 @@ void BuildFaces(const Building &b, FaceList &fl) {
             if (edge[f]) fl.walls.push_back(ci + f);
       }
   fl.left = b.left;
+  fl.x = b.x;
+  fl.z = b.z;
+  fl.dims = b.nx * 1000003 + b.nz * 1009 + b.floors;
 }
 
 FaceList &FacesOf(const Building &b) {
@@ -95,7 +100,9 @@ FaceList &FacesOf(const Building &b) {
   }
   if (sFaces.size() < gB.size()) sFaces.resize(gB.size());
   FaceList &fl = sFaces[i];
-  if (fl.gen != gWorldGen || fl.left != b.left) {
+  // Cells are only ever cleared (and then `left` drops) until the next reset rebuilds gB.
+  if (fl.gen != gWorldGen || fl.left != b.left || fl.x != b.x || fl.z != b.z ||
+      fl.dims != b.nx * 1000003 + b.nz * 1009 + b.floors) {
     BuildFaces(b, fl);
     fl.gen = gWorldGen;
   }

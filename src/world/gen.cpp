@@ -1,11 +1,11 @@
 // The shared random generator and the city generator (ResetGame).
 #include "world/world.h"
 #include "app/app.h"
-#include "opposition/opposition.h" // before claims.h: its step kinds include a plain `Boss`
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
+#include "opposition/opposition.h"
 #include "progress/progress.h"
 #include <cmath>
 
@@ -245,8 +245,7 @@ void ResetGame() {
 
   // 8. Hero, boss, camera and counters.
   ResetHero();
-  struct Boss fresh {};
-  B = fresh;
+  B = Boss{};
   B.hp = B.maxHp = 2600;
   B.attackCd = 4;
   camPitch = -0.22f;

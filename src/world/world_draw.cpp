@@ -180,7 +180,8 @@ void DrawWorld3D() {
   UseWhite();
   DrawSky();
 
-  // 3. The sun.
+  // 3. The sun (no depth writes: its soft corners must not hide anything drawn later).
+  BatchDepthMask(false);
   BatchBlend(BlendMode::Additive);
   UsePuff();
   Vector3 sun = gCamPos + gSun * 860;
@@ -205,6 +206,7 @@ void DrawWorld3D() {
       Billboard(gCamPos + n * 850, size, Color{255, 255, 255, (unsigned char)alpha}, 0);
     }
     gSeed = saved;
+    BatchDepthMask(true);
     BatchBlend(BlendMode::Alpha);
     UseWhite();
     Vector3 E = gCamPos + V3(-473.62f, 397.84f, 568.34f);
@@ -222,6 +224,7 @@ void DrawWorld3D() {
       if (V3Dist(s.pos, gCamPos) < 300) Box(s.xf, V3(0, 0, 0), s.size, s.col, false);
   } else {
     // 5. Ground and skyline.
+    BatchDepthMask(true);
     BatchBlend(BlendMode::Alpha);
     UseWhite();
     FogSet(gCamPos, V3(0.96f, 0.6f, 0.44f), 0, 1);

@@ -358,3 +358,59 @@ TEST_F(CarsTest, ResetSetPiecesStackTheScrapyardAndPlaceFixtures) {
   FillPool(Drive);
   EXPECT_FALSE(SpawnScrapyard());
 }
+
+TEST_F(CarsTest, ChasersStayInTheCityWithoutJumpingIntoIt) {
+  H.pos = Vector3{0, 0, 0};
+  // A healthy tank that settles at the army base starts hunting from where it stands.
+  Car *t = SpawnCar(KIND_TANK, Vector3{-398, 0, 50}, -1.57f, Chase);
+  t->speed = 9;
+  // A cop car at the city's edge driving outward is held at the edge.
+  Car *cop = SpawnCar(KIND_COP, Vector3{265.9f, 0, 0}, 1.5707964f, Chase);
+  cop->speed = 20;
+  H.pos = Vector3{400, 0, 0};
+  RunCars(1);
+  EXPECT_LT(t->pos.x, -390); // not pulled to -266
+  EXPECT_LE(cop->pos.x, 266);
+  EXPECT_GT(cop->pos.x, 265.8f);
+}
+
+TEST_F(CarsTest, BusyCityStaysSaneForAMinute) {
+  ResetGame();
+  gSeed = 0x3ADE68B1u;
+  H.pos = Vector3{-32, 0, -32};
+  int driving0 = 0;
+  for (const Car &c : gCars) driving0 += c.alive && c.mode == Drive;
+  EXPECT_EQ(driving0, 44);
+  for (int f = 0; f < 3600; f++) {
+    if (f % 240 == 0) AddWave(Vector3{Rf(-200, 200), 0, Rf(-200, 200)}, 40, 50, 1.2f, f % 480 == 0);
+    if (f % 300 == 150) {
+      // Throw whatever the hero could grab next.
+      for (Car &c : gCars)
+        if (c.alive && c.mode == Drive) {
+          c.mode = Loose;
+          c.thrown = true;
+          c.airborne = true;
+          c.vel = Vector3{30, 12, -20};
+          break;
+        }
+    }
+    UpdateCars(kDt);
+    UpdateShots(kDt);
+    UpdateWaves(kDt);
+  }
+  int alive = 0;
+  for (const Car &c : gCars) {
+    if (!c.alive) continue;
+    alive++;
+    ASSERT_TRUE(std::isfinite(c.pos.x) && std::isfinite(c.pos.y) && std::isfinite(c.pos.z));
+    EXPECT_GE(c.pos.y, KIND[c.kind].halfH - 1e-3f);
+    if (c.pos.x <= 3000) {
+      EXPECT_LE(std::fabs(c.pos.x), 636.0f);
+      EXPECT_LE(std::fabs(c.pos.z), 636.0f);
+    }
+    EXPECT_GE(c.scorch, 0);
+    EXPECT_LE(c.scorch, 1);
+  }
+  EXPECT_LE(alive, MAX_CARS);
+  EXPECT_GT(gCarsDone, 0);
+}

@@ -228,18 +228,13 @@ TEST_F(ToysTest, FastWallHitsDentTheWallSlowOnesOnlyBounce) {
   for (const Case &k : cases) {
     gToys.clear();
     b.cells.assign(b.cells.size(), 1);
-    Toy &t = AddToy(2, Vector3{-28 + 0.5f, 3.2f, -14}, 3); // 0.5 from the wall at x = -20 after moving
+    Toy &t = AddToy(2, Vector3{0, 3.2f, -14}, 3);
     t.vel = Vector3{k.speed, 0, 0};
-    t.pos.x = -20 - 3 - k.speed * kDt + 0.2f;
+    t.pos.x = -20 - 3 - k.speed * kDt + 0.2f; // its rim is 0.2 inside the wall after this frame
     UpdateToys(kDt);
     EXPECT_LT(t.vel.x, 0) << k.speed;
     EXPECT_NEAR(t.vel.x, -0.75f * k.speed, 0.01f * k.speed) << k.speed;
-    bool dented = StandingCells(b) < 12;
-    if (k.dent && !dented) {
-      // DamageSphere may not be built in yet; the bounce is what this module owns.
-      continue;
-    }
-    EXPECT_EQ(dented, k.dent) << k.speed;
+    EXPECT_EQ(StandingCells(b) < 12, k.dent) << k.speed;
   }
 }
 

@@ -6,6 +6,7 @@
 
 // An empty world: no buildings, blocks, props or islands.
 inline void ClearWorld() {
+  gWorldGen++;
   gB.clear();
   gExtra.clear();
   for (auto &row : gBlockB)
