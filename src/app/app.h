@@ -76,10 +76,6 @@ void DrawPause();
 
 // ---- frame_draw.cpp: the two 1920x1080 passes and the letterbox
 void DrawFrame();
-
-// ---- seams_app.cpp: names of other parts not in place yet (weak until they land)
-extern Sound gSnd[19][5];        // owned by sound
-extern Sound gMusic;             // owned by sound
 void InitAudio();                // owned by sound
 void Sfx(int id, float vol, float pitch); // owned by sound
 
