@@ -28,5 +28,3 @@ __attribute__((weak)) void UpdateMission(float) {}
 __attribute__((weak)) void ClearMission() {}
 __attribute__((weak)) void FailMission(const char *) {}
 __attribute__((weak)) float StepProg() { return 0; }
-__attribute__((weak)) void UpdateExplore(float) {}
-__attribute__((weak)) int HubCount() { return 0; }

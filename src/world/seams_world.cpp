@@ -9,7 +9,5 @@ __attribute__((weak)) void DrawIslands() {}
 __attribute__((weak)) void DrawBuildingWalls(Building &) {}
 __attribute__((weak)) void DrawBuildingPlain(Building &) {}
 
-// owned by claims
-__attribute__((weak)) void MisShaft(Vector3, float, float, Color) {}
 // owned by hero
 __attribute__((weak)) void DrawHeroOverlays() {}
