@@ -51,6 +51,11 @@ struct ExplodeTest : ::testing::Test {
 
 TEST_F(ExplodeTest, StreetLevelBlastOnlyHurtsBuildingsItTouches) {
   gB.push_back(Block(0, 0)); // walls at x = 0 .. 18
+  // The solid test finds city buildings through their block: register it in block (4, 4).
+  for (auto &row : gBlockB)
+    for (auto &list : row) list.clear();
+  gExtra.clear();
+  gBlockB[4][4].push_back(0);
   struct Case { Vector3 pos; bool damages; } cases[] = {
       {{-3.5f, 0.5f, 9}, false}, // sphere of radius 4 would reach the wall, but no probe point is inside
       {{-3.5f, 0.81f, 9}, true}, // above 0.8 the damage is always called
