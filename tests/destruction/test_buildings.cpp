@@ -110,7 +110,9 @@ TEST_F(Damage, FortyTwoPercentOfAllCellsStartsTheCollapse) {
   int iy = 49;
   while (gB[0].state == 0 && iy > 0) {
     ASSERT_EQ(DamageSphere(Centre(gB[0], 0, iy, 0), 0.1f, 5), 1);
-    if (gB[0].state == 0) EXPECT_GE(gB[0].left, 42);
+    if (gB[0].state == 0) {
+      EXPECT_GE(gB[0].left, 42);
+    }
     iy--;
   }
   EXPECT_EQ(gB[0].state, 1);

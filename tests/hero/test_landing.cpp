@@ -40,7 +40,9 @@ TEST_F(Landing, FallStrengths) {
     EXPECT_FALSE(H.diving);
     EXPECT_EQ(H.act == 3, k.slams);
     ASSERT_EQ(gCraters.size(), craters + (k.slams ? 1 : 0));
-    if (k.slams) EXPECT_NEAR(gCraters.back().r, k.crater, 1e-3);
+    if (k.slams) {
+      EXPECT_NEAR(gCraters.back().r, k.crater, 1e-3);
+    }
   }
 }
 

@@ -53,7 +53,7 @@ TEST_F(Move, EarlyReleaseIsAHopWithoutWaveOrCrater) {
 
 TEST_F(Move, WalkingIntoAWallStopsWithoutDamage) {
   ClearTraffic();
-  Vector3 front;
+  Vector3 front{};
   int bi = FindWall(3, &front);
   ASSERT_GE(bi, 0);
   H.pos = front - V3(8, 0, 0);
@@ -69,7 +69,7 @@ TEST_F(Move, WalkingIntoAWallStopsWithoutDamage) {
 
 TEST_F(Move, SprintingFasterThan19SmashesThrough) {
   ClearTraffic();
-  Vector3 front;
+  Vector3 front{};
   int bi = FindWall(3, &front);
   ASSERT_GE(bi, 0);
   H.pos = front - V3(8.5f, 0, 0);
@@ -84,7 +84,7 @@ TEST_F(Move, SprintingFasterThan19SmashesThrough) {
 
 TEST_F(Move, ClingStartsOnlyBelowUpwardSpeed26AndNeverDivingOrCarrying) {
   ClearTraffic();
-  Vector3 front;
+  Vector3 front{};
   int bi = FindWall(4, &front);
   ASSERT_GE(bi, 0);
   struct Case { const char *name; float vy; bool diving; bool carrying; bool clings; };
@@ -130,7 +130,7 @@ TEST_F(Move, ClingStartsOnlyBelowUpwardSpeed26AndNeverDivingOrCarrying) {
 
 TEST_F(Move, WallLeapPushesOffTheWall) {
   ClearTraffic();
-  Vector3 front;
+  Vector3 front{};
   ASSERT_GE(FindWall(4, &front), 0);
   H.pos = front + V3(0.5f, 6, 0);
   H.onGround = false;

@@ -15,8 +15,13 @@ void *operator new(std::size_t n) {
   if (!p) throw std::bad_alloc();
   return p;
 }
+// The counting new above takes its memory from malloc, so free is the matching release;
+// GCC cannot see that through the replaced operators.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 

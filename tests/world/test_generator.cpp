@@ -263,7 +263,9 @@ TEST(City, SkylineIslandsAndStreetProps) {
     EXPECT_TRUE(p.alive);
     if (p.kind == 0) lamps++;
     if (p.kind == 1) hydrants++;
-    if (p.kind <= 1) EXPECT_EQ(p.col.a, 0);
+    if (p.kind <= 1) {
+      EXPECT_EQ(p.col.a, 0);
+    }
   }
   EXPECT_GT(lamps, hydrants);
   EXPECT_LE(lamps + hydrants, 64 * 12);

@@ -107,7 +107,9 @@ TEST_F(Landmarks, BridgeMiddleLaneIsClearBelowTheDeck) {
   for (int ix = 0; ix < 17; ix++) {
     for (int iz = 0; iz < 3; iz++) EXPECT_TRUE(CellOn(b, ix, 3, iz));
     for (int iy = 0; iy < 8; iy++)
-      if (iy != 3) EXPECT_FALSE(CellOn(b, ix, iy, 1)) << ix << "," << iy;
+      if (iy != 3) {
+        EXPECT_FALSE(CellOn(b, ix, iy, 1)) << ix << "," << iy;
+      }
   }
   for (int ix : {0, 5, 10, 15})
     for (int iz : {0, 2})
