@@ -13,18 +13,19 @@ void NewWorld() {
   ResetGame();
 }
 
-// Random points over the city square, up to 60 high (a mix of inside and outside cells).
-void BM_PointSolidCity(benchmark::State &st) {
+// Queries a fixed table of random points (the generator's own xorshift, private seed) in a
+// square of half-width `half` around the origin, up to 60 high.
+int RunPointSolid(benchmark::State &st, uint32_t seed, float half) {
   NewWorld();
   std::vector<Vector3> pts(4096);
-  uint32_t s = 99;
+  uint32_t s = seed;
   auto next = [&] {
     s ^= s << 13;
     s ^= s >> 17;
     s ^= s << 5;
     return (s & 0xFFFFFF) / 16777215.0f;
   };
-  for (Vector3 &p : pts) p = V3(next() * 512 - 256, next() * 60, next() * 512 - 256);
+  for (Vector3 &p : pts) p = V3(next() * 2 * half - half, next() * 60, next() * 2 * half - half);
   size_t i = 0;
   int solid = 0;
   for (auto _ : st) {
@@ -32,30 +33,18 @@ void BM_PointSolidCity(benchmark::State &st) {
     i++;
   }
   benchmark::DoNotOptimize(solid);
-  st.counters["solid%"] = 100.0 * solid / (double)i;
+  return solid;
+}
+
+// Random points over the city square (a mix of inside and outside cells).
+void BM_PointSolidCity(benchmark::State &st) {
+  int solid = RunPointSolid(st, 99, 256);
+  st.counters["solid%"] = 100.0 * solid / (double)st.iterations();
 }
 BENCHMARK(BM_PointSolidCity);
 
 // Points around the landmarks outside the city (the landmark list is scanned).
-void BM_PointSolidLandmarks(benchmark::State &st) {
-  NewWorld();
-  std::vector<Vector3> pts(4096);
-  uint32_t s = 7;
-  auto next = [&] {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return (s & 0xFFFFFF) / 16777215.0f;
-  };
-  for (Vector3 &p : pts) p = V3(next() * 1100 - 550, next() * 60, next() * 1100 - 550);
-  size_t i = 0;
-  int solid = 0;
-  for (auto _ : st) {
-    solid += PointSolid(pts[i & 4095]);
-    i++;
-  }
-  benchmark::DoNotOptimize(solid);
-}
+void BM_PointSolidLandmarks(benchmark::State &st) { RunPointSolid(st, 7, 550); }
 BENCHMARK(BM_PointSolidLandmarks);
 
 // One radius-5 blast in the middle of a 20-floor tower, with every effect it causes

@@ -233,9 +233,6 @@ void ResetGame() {
   gMisEnd = 0;
   gMisNoBoss = false;
   gHeatFloor = 0;
-  gCombo = 0;
-  gComboBest = 0;
-  gComboT = 0;
   gDuckHits = 0;
   gTanksDone = 0;
   gHeliDone = 0;
