@@ -28,7 +28,6 @@ static bool MouseMoved() {
 
 static int ClaimCount() { return (int)gMissions.size(); }
 
-static bool ClaimOpen(int i) { return i == 0 || gTestMode || (i > 0 && i - 1 < 16 && gStars[i - 1] > 0); }
 
 static void StopBeamHum() {
   if (SoundPlaying(gSnd[16][0])) SoundStop(gSnd[16][0]);
