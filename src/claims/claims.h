@@ -100,4 +100,35 @@ int HubCount();         // hubcaps taken plus side jobs done
 
 // (end of section)
 
+// ======================================================================== board and mission HUD helpers (board_draw.cpp, mission_draw.cpp)
 
+// A brief broken into lines no wider than `width` at `size` with gFont (letter spacing 1). A word
+// wider than the whole line still gets a line of its own; lines past WRAP_LINES are dropped.
+constexpr int WRAP_LINES = 12, WRAP_COLS = 256;
+struct Wrapped {
+  int n;
+  char line[WRAP_LINES][WRAP_COLS];
+};
+void WrapText(const char *text, float size, float width, Wrapped &out);
+
+// Look of the claim clock for `left` seconds remaining: red and pulsing under 20 s.
+struct ClockLook { Color col; float size; };
+ClockLook ClockStyle(float left, float time);
+// The par line under the clock ("PAR 0:42" or "OVER PAR") and its colour.
+const char *ParLine(char *out, int cap, float misT, float parTime, Color *col);
+
+// Where the objective marker of the current step points, if anywhere.
+bool MarkerTarget(const Step &s, Vector3 *out);
+Color MarkerColor(int kind);
+// The 2D marker for a target: nothing, a triangle over it, or an arrow at the screen edge.
+struct MarkerPlace {
+  int mode;       // 0 none, 1 over the target, 2 edge arrow
+  float x, y;     // triangle centre or arrow point
+  float angle;    // edge arrow direction, radians (screen, y down)
+  float dist;     // hero to target
+};
+MarkerPlace PlaceMarker(Vector3 target, Vector3 hero, const Camera3D &cam);
+
+// Result panel: medal k (0 paid, 1 under par time, 2 damages over par) earned; the key line.
+bool MedalEarned(int k);
+const char *ResultKeys();
