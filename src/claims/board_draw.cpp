@@ -49,8 +49,17 @@ void WrapText(const char *text, float size, float width, Wrapped &out) {
   if (curLen > 0) emit(cur);
 }
 
+void BoardParTexts(const Mission &m, BoardPar &out) {
+  char t[24], money[48];
+  ClockText(t, sizeof t, m.parTime);
+  std::snprintf(out.time, sizeof out.time, "PAR TIME %s", t);
+  std::snprintf(out.damages, sizeof out.damages, "PAR DAMAGES $%s", CommasTo(money, sizeof money, m.parDamages));
+  ClockText(t, sizeof t, m.limit);
+  std::snprintf(out.limit, sizeof out.limit, "LIMIT %s", t);
+}
+
 void DrawBoard() {
-  char buf[192], t[32];
+  char buf[192];
   FillRect(0, 0, 1920, 1080, Color{10, 6, 18, 190});
   TextO("CLAIMS DESK", 106, 126, 110, Color{226, 40, 40, 255}, 6, INK, 0, -2);
   TextO("CLAIMS DESK", 100, 120, 110, Color{255, 226, 40, 255}, 6, INK, 0, -2);
@@ -97,15 +106,11 @@ void DrawBoard() {
         TextO(m.steps[k].label.c_str(), 932, y, 30, WHITE, 2, INK);
       }
 
-      ClockText(t, sizeof t, m.parTime);
-      std::snprintf(buf, sizeof buf, "PAR TIME %s", t);
-      TextO(buf, 900, 830, 30, GOLD, 2, INK);
-      char money[48];
-      std::snprintf(buf, sizeof buf, "PAR DAMAGES $%s", CommasTo(money, sizeof money, m.parDamages));
-      TextO(buf, 1230, 830, 30, GOLD, 2, INK);
-      ClockText(t, sizeof t, m.limit);
-      std::snprintf(buf, sizeof buf, "LIMIT %s", t);
-      TextO(buf, 900, 870, 26, LILAC, 2, INK);
+      BoardPar par;
+      BoardParTexts(m, par);
+      TextO(par.time, 900, 830, 30, GOLD, 2, INK);
+      TextO(par.damages, 1230, 830, 30, GOLD, 2, INK);
+      TextO(par.limit, 900, 870, 26, LILAC, 2, INK);
     }
   }
   TextO("W/S  SELECT      ENTER / CLICK  START      ESC  BACK", 960, 1020, 32, WHITE, 3, INK, 0.5f);

@@ -110,6 +110,9 @@ struct Wrapped {
   char line[WRAP_LINES][WRAP_COLS];
 };
 void WrapText(const char *text, float size, float width, Wrapped &out);
+// The board's par and limit lines of a claim: "PAR TIME 1:15", "PAR DAMAGES $6,000,000", "LIMIT 2:30".
+struct BoardPar { char time[48], damages[80], limit[48]; };
+void BoardParTexts(const Mission &m, BoardPar &out);
 
 // Look of the claim clock for `left` seconds remaining: red and pulsing under 20 s.
 struct ClockLook { Color col; float size; };
