@@ -127,6 +127,14 @@ Vector2 MousePosition();           // window pixels
 Vector2 MouseDelta();              // motion this frame (relative motion while captured)
 float MouseWheel();                // wheel steps this frame
 
+// Queue a device event into the window system's own event queue; the next PollInput() takes
+// it like any other, so the code reading keys and buttons runs unchanged (tests drive the
+// screens this way). Positions are window pixels. False when no window is open or the queue
+// refuses the event.
+bool PushKeyEvent(Key k, bool down);
+bool PushMouseButtonEvent(MouseButton b, bool down, float x, float y);
+bool PushMouseMotionEvent(float x, float y, float dx, float dy);
+
 // ======================================================================== time
 float FrameTime();                 // seconds the last frame took (0 before the first)
 int FrameRate();                   // measured frames per second (averaged over ~0.5 s)
