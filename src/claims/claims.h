@@ -29,8 +29,8 @@ extern std::vector<Job> gJobs;
 #include <string>
 #include <vector>
 
-// The career claims. Behaviour comes with the claims work; until then these are seams
-// (weak definitions in seams_lead.cpp) so the shell, HUD and heat can refer to them.
+// The career claims (missions.cpp): ten fixed claims of ordered steps, each paid with one to
+// three stars against its par time and par damages.
 enum class StepKind : int {
   Reach = 0, Cars = 1, Buildings = 2, Kills = 3, AirTime = 4, Duck = 5, Goals = 6, Hoops = 7,
   Condemned = 8, Crusher = 9, Choppers = 10, Tanks = 11, Damages = 12, Boss = 13, Boots = 14,
@@ -74,12 +74,17 @@ extern int gStars[16];                 // best stars per claim; saved
 extern std::vector<Vector3> gHoops;
 extern std::vector<int> gTargets;
 
-void GenMissions();
-void StartMission(int i);
+void GenMissions();             // the ten claims, replacing any previous list
+void StartMission(int i);       // resets the world; an index outside the list starts nothing
+void StartStep();               // initialise step gStep of the running claim
+int StepProg(const Step &step); // progress of a step of the running claim
 void UpdateMission(float dt);
 void ClearMission();
 void FailMission(const char *why);
-float StepProg();
+// Claim 0 is always open; claim i is open once claim i-1 has a star (every claim in test mode).
+bool ClaimOpen(int i);
+// Seconds as "m:ss", rounded up and never negative (par times, limits, time left).
+void ClockText(char *out, int size, float seconds);
 void DrawBoard();       // claims board screen
 void DrawMissionHUD();  // mission HUD in the 2D pass
 void DrawMission3D();   // world markers, inside the world pass
