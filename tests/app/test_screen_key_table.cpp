@@ -7,6 +7,7 @@
 #include "world/world.h"
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,6 +25,14 @@ Ev Up(Key k) { return {Ev::KeyUp, k, 0, 0}; }
 Ev MoveTo(float x, float y) { return {Ev::Move, Key::Count, x, y}; }
 Ev ClickAt(float x, float y) { return {Ev::Click, Key::Count, x, y}; }
 
+// A claim running (or ended) when the keys arrive.
+struct Claim {
+  int mis = -1;       // claim started before the keys; -1 free roam
+  int end = 0;        // its result: 1 paid, -1 denied, 0 still running
+  float endT = 0;     // seconds the result has been showing
+  int starred = -1;   // a claim given one star, which opens the one after it
+};
+
 struct Row {
   const char *name;
   int state;                           // screen the row starts on
@@ -32,6 +41,8 @@ struct Row {
   int wantState, wantMenuSel, wantBoardSel;
   bool pinkFlips;                      // H.pink changed once (false: unchanged)
   bool wantMap;
+  Claim claim = {};
+  int wantMis = kAny;
 };
 
 class ScreenKeyTable : public ::testing::Test {
@@ -46,13 +57,17 @@ class ScreenKeyTable : public ::testing::Test {
   }
   void SetUp() override {
     if (!ok) GTEST_SKIP() << "no window: " << PlatformError();
-    gTestMode = false;
-    gMissions.assign(10, Mission{});
-    for (int &s : gStars) s = 0;
+    gTestMode = false;  // keys are only read outside scripted runs
+    savePath = gSavePath;
+    tmpSave = ::testing::TempDir() + "key_table_save.txt";
+    gSavePath = tmpSave.c_str();  // a claim paid here must not touch a real save
+    GenMissions();
     ResetGame();
   }
   void TearDown() override {
-    gMissions.clear();
+    if (!ok) return;
+    std::remove(tmpSave.c_str());
+    gSavePath = savePath;
     gMis = -1;
     gMisEnd = 0;
     gGameState = 0;
@@ -100,6 +115,16 @@ class ScreenKeyTable : public ::testing::Test {
   void Run(const Row &r) {
     SCOPED_TRACE(r.name);
     Settle();
+    for (int &s : gStars) s = 0;
+    if (r.claim.starred >= 0) gStars[r.claim.starred] = 1;
+    gMis = -1;
+    gMisEnd = 0;
+    if (r.claim.mis >= 0) {
+      StartMission(r.claim.mis);
+      ASSERT_EQ(gMis, r.claim.mis);
+      gMisEnd = r.claim.end;
+      gMisEndT = r.claim.endT;
+    }
     gGameState = r.state;
     gStateT = 5;
     gMenuSel = r.menuSel;
@@ -119,8 +144,13 @@ class ScreenKeyTable : public ::testing::Test {
     }
     EXPECT_EQ(H.pink, r.pinkFlips ? !pink : pink);
     EXPECT_EQ(gShowMap, r.wantMap);
+    if (r.wantMis != kAny) {
+      EXPECT_EQ(gMis, r.wantMis);
+    }
   }
   static bool ok;
+  const char *savePath = nullptr;
+  std::string tmpSave;
 };
 bool ScreenKeyTable::ok = false;
 
@@ -158,6 +188,28 @@ TEST_F(ScreenKeyTable, KeysOfEachScreen) {
       {"TAB on the board", 3, 0, 2, {{Down(Key::Tab)}, {}}, 3, kAny, 2, false, false},
       {"TAB while paused", 2, 0, 0, {{Down(Key::Tab)}}, 2, kAny, kAny, false, false},
       {"TAB held while playing", 1, 0, 0, {{Down(Key::Tab)}, {}}, 1, kAny, kAny, false, true},
+
+      // A claim's result takes no keys for its first 1.6 s; then ESC opens the board on the
+      // next claim after a payout, on the same one after a denial.
+      {"ESC early on a paid result", 1, 0, 0, {{Down(Key::Escape)}}, 1, kAny, kAny, false, false, {4, 1, 1.0f}, 4},
+      {"ESC just before 1.6 s", 1, 0, 0, {{Down(Key::Escape)}}, 1, kAny, kAny, false, false, {4, 1, 1.58f}, 4},
+      {"ENTER and R early on a result", 1, 0, 0, {{Down(Key::Enter), Down(Key::R)}}, 1, kAny, kAny, false, false,
+       {4, -1, 0.5f}, 4},
+      {"ESC late on a paid result", 1, 0, 0, {{Down(Key::Escape)}}, 3, kAny, 5, false, false, {4, 1, 1.7f}},
+      {"ESC late on a denied result", 1, 0, 0, {{Down(Key::Escape)}}, 3, kAny, 4, false, false, {4, -1, 3.0f}},
+      {"ESC in a running claim pauses", 1, 0, 0, {{Down(Key::Escape)}}, 2, kAny, kAny, false, false, {4, 0, 0}, 4},
+      {"P early on a result still flips", 1, 0, 0, {{Down(Key::P)}}, 1, kAny, kAny, true, false, {4, 1, 0.2f}, 4},
+
+      // Board rows: a click on a closed claim only selects it; on an open one it starts it.
+      {"click on a closed claim's row", 3, 0, 0, {{MoveTo(400, 250 + 66 * 3), ClickAt(400, 250 + 66 * 3)}}, 3,
+       kAny, 3, false, false, {}, -1},
+      {"click on the closed row with the mouse resting", 3, 0, 0,
+       {{MoveTo(400, 250 + 66 * 3)}, {ClickAt(400, 250 + 66 * 3)}}, 3, kAny, 3, false, false, {}, -1},
+      {"ENTER on a closed claim", 3, 0, 3, {{Down(Key::Enter)}}, 3, kAny, 3, false, false, {}, -1},
+      {"click on an open claim's row", 3, 0, 0, {{MoveTo(400, 250 + 66 * 3), ClickAt(400, 250 + 66 * 3)}}, 1,
+       kAny, kAny, false, false, {-1, 0, 0, 2}, 3},
+      {"click beside the rows", 3, 0, 1, {{MoveTo(850, 250 + 66 * 3), ClickAt(850, 250 + 66 * 3)}}, 3, kAny, 1,
+       false, false, {}, -1},
   };
   for (const Row &r : rows) Run(r);
 }
