@@ -317,3 +317,12 @@ void SoundSetPitch(Sound s, float pitch); // 2 = an octave up and twice as fast
 // Mixes every playing voice into `frames` frames of interleaved float output (overwrites
 // `out`). The device callback uses it; tests call it directly without a device.
 void AudioMix(float *out, int frames, int channels);
+
+// ======================================================================== queued device events
+// Queue a device event into the window system's own event queue; the next PollInput() takes
+// it like any other, so the code reading keys and buttons runs unchanged (tests drive the
+// screens this way). Positions are window pixels. False when no window is open or the queue
+// refuses the event.
+bool PushKeyEvent(Key k, bool down);
+bool PushMouseButtonEvent(MouseButton b, bool down, float x, float y);
+bool PushMouseMotionEvent(float x, float y, float dx, float dy);

@@ -331,6 +331,68 @@ Vector2 MousePosition() { return Vector2{sMouseX, sMouseY}; }
 Vector2 MouseDelta() { return Vector2{sDeltaX, sDeltaY}; }
 float MouseWheel() { return sWheel; }
 
+// ------------------------------------------------------------------ queued device events
+
+namespace {
+SDL_Scancode ScancodeFromKey(Key k) {
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++)
+    if (KeyFromScancode((SDL_Scancode)sc) == (int)k) return (SDL_Scancode)sc;
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+Uint8 SdlFromButton(MouseButton b) {
+  switch (b) {
+    case MouseButton::Left: return SDL_BUTTON_LEFT;
+    case MouseButton::Right: return SDL_BUTTON_RIGHT;
+    case MouseButton::Middle: return SDL_BUTTON_MIDDLE;
+    default: return 0;
+  }
+}
+
+bool Push(SDL_Event &e) { return SDL_PushEvent(&e) == 1; }
+}  // namespace
+
+bool PushKeyEvent(Key k, bool down) {
+  SDL_Scancode sc = ScancodeFromKey(k);
+  if (!sWin || sc == SDL_SCANCODE_UNKNOWN) return false;
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(sWin);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  return Push(e);
+}
+
+bool PushMouseButtonEvent(MouseButton b, bool down, float x, float y) {
+  Uint8 sb = SdlFromButton(b);
+  if (!sWin || !sb) return false;
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = SDL_GetWindowID(sWin);
+  e.button.button = sb;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = (Sint32)x;
+  e.button.y = (Sint32)y;
+  return Push(e);
+}
+
+bool PushMouseMotionEvent(float x, float y, float dx, float dy) {
+  if (!sWin) return false;
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(sWin);
+  e.motion.x = (Sint32)x;
+  e.motion.y = (Sint32)y;
+  e.motion.xrel = (Sint32)dx;
+  e.motion.yrel = (Sint32)dy;
+  return Push(e);
+}
+
 float FrameTime() { return sFrameTime; }
 int FrameRate() { return sFps; }
 void SetTargetFrameRate(int fps) { sTargetFps = fps < 0 ? 0 : fps; }
