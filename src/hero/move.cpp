@@ -426,7 +426,8 @@ void UpdateHero(const Input &in, float dt) {
     Cling(in, dir, dt);
   } else if (H.onGround) {
     GroundMove(in, dir, dt);
-    if (!Busy()) Steer(dir, dt);
+    // Ripping or recovering still turns and creeps; only the downed hero stays put.
+    if (H.act != 5) Steer(dir, dt);
   } else if (H.diving) {
     DiveTrail();
   } else {
