@@ -7,7 +7,8 @@
 #      soak of every scripted scene, with zero reports.
 # Usage: ci.sh [clang|determinism|sanitize]...   (no argument: all three, in that order)
 # Expects the GCC build in build/ (./scripts/test.sh makes it). Environment: SOAK_SECONDS (length of
-# each determinism soak, default 10), SAN_SECONDS (each sanitizer soak, default 3).
+# each determinism soak, default 10), SAN_SECONDS (each sanitizer soak, default 5: the first log
+# line is written at frame 300).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -52,7 +53,7 @@ determinism() {
 }
 
 sanitize() {
-  local secs=${SAN_SECONDS:-3} fail=0 s
+  local secs=${SAN_SECONDS:-5} fail=0 s
   stage "sanitizer build"
   cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGROMBY_SANITIZE=ON -DGROMBY_BENCH=OFF \
     "${launcher[@]}" >/dev/null
