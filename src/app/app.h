@@ -36,6 +36,7 @@ struct RunOpts {
 };
 RunOpts ParseArgs(int argc, char **argv);
 void StartUpState(const RunOpts &o); // test mode, scene, comic, seed and sun from the options
+bool HeadlessSoak(const RunOpts &o);  // a --soak run with GROMBY_HEADLESS=1: no window, no GL
 int ChooseMonitor(const RunOpts &o, int count); // monitor to centre the window on, -1 to leave it
 MonitorRect WindowOnMonitor(MonitorRect mon);   // window position and size on that monitor
 

@@ -78,6 +78,12 @@ enum WindowFlag : unsigned {
 // either cannot be made. ESC never closes the window; only the close button does.
 bool WindowOpen(int width, int height, const char *title, unsigned flags);
 void WindowClose();
+// GL-free run: no window and no GL context. Drawing still runs on the CPU into the batch
+// (flushes are counted and dropped), textures and targets keep their sizes with id 0,
+// shaders are id 0, read-backs return no pixels, PresentFrame still times frames and
+// WindowWidth/Height report the given size. WindowClose ends it.
+void WindowOpenWithoutGl(int width, int height);
+bool WindowWithoutGl();
 const char *PlatformError();       // reason of the last failure ("" when none)
 bool WindowCloseRequested();       // the user asked the window to close
 bool WindowIsOpen();               // a window and GL context exist

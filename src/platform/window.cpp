@@ -22,6 +22,8 @@ char sError[256] = "";
 SDL_Window *sWin = nullptr;
 SDL_GLContext sCtx = nullptr;
 bool sHeadless = false;
+bool sNoGl = false;            // GL-free run: no window, no context (see WindowOpenWithoutGl)
+int sNoGlW = 0, sNoGlH = 0;
 bool sBorderless = false;
 bool sCloseAsked = false;
 bool sCaptured = false;
@@ -175,6 +177,7 @@ bool WindowOpen(int width, int height, const char *title, unsigned flags) {
 }
 
 void WindowClose() {
+  sNoGl = false;
   if (!sWin) return;
   if (sCtx) {
     GfxShutdown();
@@ -191,14 +194,33 @@ bool WindowCloseRequested() { return sCloseAsked; }
 bool WindowIsOpen() { return sWin != nullptr; }
 bool WindowHeadless() { return sHeadless; }
 
+// Soaks only need the frames' CPU work: the batch, matrix stack and text metrics all run
+// without a context, GL calls are skipped, and frames are still timed for the fps figure.
+void WindowOpenWithoutGl(int width, int height) {
+  if (sWin) return;
+  sNoGl = true;
+  sNoGlW = width;
+  sNoGlH = height;
+  GfxWindowResized(width, height);
+  ResetInput();
+  sCloseAsked = false;
+  sFreq = (double)SDL_GetPerformanceFrequency();
+  sStartTicks = sFrameStart = SDL_GetPerformanceCounter();
+  sFpsClock = 0;
+  sFpsFrames = 0;
+  sFrameTime = 0;
+}
+
+bool WindowWithoutGl() { return sNoGl; }
+
 int WindowWidth() {
-  int w = 0, h = 0;
+  int w = sNoGl ? sNoGlW : 0, h = 0;
   if (sWin) SDL_GL_GetDrawableSize(sWin, &w, &h);
   return w;
 }
 
 int WindowHeight() {
-  int w = 0, h = 0;
+  int w = 0, h = sNoGl ? sNoGlH : 0;
   if (sWin) SDL_GL_GetDrawableSize(sWin, &w, &h);
   return h;
 }
@@ -341,9 +363,9 @@ double SecondsSinceStart() {
 }
 
 void PresentFrame() {
-  if (!sWin) return;
+  if (!sWin && !sNoGl) return;
   BatchFlush();
-  SDL_GL_SwapWindow(sWin);
+  if (sWin) SDL_GL_SwapWindow(sWin);
   // Frame pacing: sleep most of the remaining time, then spin the last millisecond.
   if (sTargetFps > 0) {
     double target = 1.0 / sTargetFps;
