@@ -93,6 +93,7 @@ int GameMain(int argc, char **argv) {
   }
 
   if (!o.test) {
+    PadInit();  // scripted runs read no input, controllers included
     InitAudio();
     if (gAudio) SoundSetVolume(gMusic, 0.3f);
     if (LoadMute()) AudioSetMasterVolume(0.0f);
@@ -141,6 +142,7 @@ int GameMain(int argc, char **argv) {
 
   if (log) std::fclose(log);
   if (!o.test) WriteSave();
+  PadShutdown();
   WindowClose();
   return 0;
 }

@@ -181,15 +181,18 @@ void FrameStep(float dt) {
   gStateT += dt;
   if (gAudio && gGameState != 2 && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
   if (!gTestMode) {
+    PadBeforeScreens();
     ScreenKeys();
     if (gQuit) return;
+    PadAfterScreens();
   }
   if (gGameState == 1) {
     if (gTestMode) BotInput(dt);
-    else PlayInput();
+    else { PlayInput(); MergePad(In, dt); }
     PlayUpdate(dt);
   } else if (gGameState == 0 || gGameState == 3) {
     AttractUpdate(dt);
   }
   // Paused: nothing moves and nothing decays.
+  if (!gTestMode) PadRumbleUpdate();
 }
