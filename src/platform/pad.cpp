@@ -81,13 +81,19 @@ void StopRumble() {
   sRumbleLow = sRumbleHigh = 0;
 }
 
-void AddPad(int deviceIndex) {
-  if (sPadCount >= kMaxPads || !SDL_IsGameController(deviceIndex)) return;
-  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  for (int i = 0; i < sPadCount; i++)
-    if (InstanceOf(sPads[i]) == id) return;  // present at start-up and announced again
-  SDL_GameController *gc = SDL_GameControllerOpen(deviceIndex);
-  if (gc) sPads[sPadCount++] = gc;
+// Opens every controller not open yet. The index an "added" event carries may be stale,
+// and the event itself can be lost when another device leaves in the same moment, so all
+// devices are looked at, on every arrival and every departure.
+void AddPads() {
+  for (int d = 0; d < SDL_NumJoysticks() && sPadCount < kMaxPads; d++) {
+    if (!SDL_IsGameController(d)) continue;
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(d);
+    bool open = false;
+    for (int i = 0; i < sPadCount; i++) open = open || InstanceOf(sPads[i]) == id;
+    if (open) continue;  // present at start-up and announced again
+    SDL_GameController *gc = SDL_GameControllerOpen(d);
+    if (gc) sPads[sPadCount++] = gc;
+  }
 }
 
 void RemovePad(SDL_JoystickID id) {
@@ -101,9 +107,10 @@ void RemovePad(SDL_JoystickID id) {
     SDL_GameControllerClose(sPads[i]);
     for (int k = i; k + 1 < sPadCount; k++) sPads[k] = sPads[k + 1];
     sPadCount--;
-    if (sPadCount == 0) sLastPad = false;
-    return;
+    break;
   }
+  AddPads();
+  if (sPadCount == 0) sLastPad = false;
 }
 
 bool FromDriver(SDL_JoystickID id) { return sPadCount > 0 && InstanceOf(sPads[0]) == id; }
@@ -129,7 +136,7 @@ void PadFrameBegin() {
 void PadEvent(const SDL_Event &e) {
   if (!sInited) return;
   switch (e.type) {
-    case SDL_CONTROLLERDEVICEADDED: AddPad(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEADDED: AddPads(); break;
     case SDL_CONTROLLERDEVICEREMOVED: RemovePad(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
