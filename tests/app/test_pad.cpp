@@ -1,6 +1,9 @@
 // Playing with a virtual controller: sticks, buttons, menus, unplugging, rumble, test mode.
 #include "app/app.h"
 #include "claims/claims.h"
+#include "feedback/feedback.h"
+#include "opposition/opposition.h"
+#include "progress/progress.h"
 #include "hero/hero.h"
 #include "render/render.h"
 #include "platform/virtual_pad.h"
@@ -427,4 +430,61 @@ TEST_F(PadPlay, TestModeReadsNoPad) {
   pad = nullptr;
   Step();
   EXPECT_EQ(gGameState, 1);  // and unplugging does not pause a scripted run
+}
+
+TEST_F(PadPlay, HintsNameTheDeviceLastUsed) {
+  if (!window) GTEST_SKIP() << "no window for keyboard events: " << PlatformError();
+  for (Car &c : gCars) c.alive = false;
+  gMis = 0;
+  gMisEnd = 1;
+  struct Case { const char *what; std::function<void()> setup; const char *keys, *pad; };
+  const Case cases[] = {
+      {"wall", [] { H.onGround = false; H.clinging = true; }, "SPACE  WALL-LEAP", "A  WALL-LEAP"},
+      {"rocket", [] { H.pos = V3(-406, 0, 0); }, "E  RIDE THE ROCKET", "B  RIDE THE ROCKET"},
+      {"air", [] { H.onGround = false; gTier = 0; }, "LMB  DIVE-BOMB WHERE YOU AIM", "X  DIVE-BOMB WHERE YOU AIM"},
+  };
+  char buf[160];
+  for (int usePad = 0; usePad < 2; usePad++) {
+    if (usePad) {
+      pad->Button(SDL_CONTROLLER_BUTTON_Y, true);
+      PollInput();
+      pad->Button(SDL_CONTROLLER_BUTTON_Y, false);
+    } else {
+      Key(SDL_SCANCODE_M, true);
+      PollInput();
+      Key(SDL_SCANCODE_M, false);
+    }
+    PollInput();
+    ASSERT_EQ(PadLastUsed(), usePad == 1);
+    for (const Case &c : cases) {
+      H = HeroInitial();
+      H.onGround = true;
+      c.setup();
+      ASSERT_TRUE(HudHint(buf, sizeof buf)) << c.what;
+      EXPECT_STREQ(buf, usePad ? c.pad : c.keys) << c.what;
+    }
+    EXPECT_STREQ(ControlsLine(4), usePad ? "X  PUNCH (3 HIT)" : "LMB  PUNCH (3 HIT)");
+    EXPECT_STREQ(ResultKeys(), usePad ? "A  NEXT CLAIM      X  RETRY      B  CLAIMS BOARD"
+                                      : "ENTER  NEXT CLAIM      R  RETRY      ESC  CLAIMS BOARD");
+  }
+  // A carried car names every button of the throw, rip, drop and slam, within the line's buffer.
+  gCars[0] = Car{};
+  gCars[0].alive = true;
+  gCars[0].kind = KIND_TANK;
+  H = HeroInitial();
+  H.held = 0;
+  H.onGround = false;
+  Key(SDL_SCANCODE_M, true);
+  PollInput();
+  Key(SDL_SCANCODE_M, false);
+  PollInput();
+  ASSERT_TRUE(HudHint(buf, sizeof buf));
+  EXPECT_STREQ(buf, "LMB THROW     F RIP INTO TANK KNUCKLE     E DROP     RMB SLAM IT");
+  pad->Button(SDL_CONTROLLER_BUTTON_X, true);
+  PollInput();
+  ASSERT_TRUE(HudHint(buf, sizeof buf));
+  EXPECT_STREQ(buf, "X THROW     D-PAD DOWN RIP INTO TANK KNUCKLE     B DROP     Y SLAM IT");
+  gCars[0].alive = false;
+  gMis = -1;
+  gMisEnd = 0;
 }
