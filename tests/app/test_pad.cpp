@@ -464,6 +464,10 @@ TEST_F(PadPlay, HintsNameTheDeviceLastUsed) {
       EXPECT_STREQ(buf, usePad ? c.pad : c.keys) << c.what;
     }
     EXPECT_STREQ(ControlsLine(4), usePad ? "X  PUNCH (3 HIT)" : "LMB  PUNCH (3 HIT)");
+    gZone = 0;
+    H.pos = V3(-350, 0, 0);  // entering Fort Premium
+    ASSERT_TRUE(UpdateZone());
+    EXPECT_EQ(gBannerSub.substr(0, 2), usePad ? "B " : "E ");
     EXPECT_STREQ(ResultKeys(), usePad ? "A  NEXT CLAIM      X  RETRY      B  CLAIMS BOARD"
                                       : "ENTER  NEXT CLAIM      R  RETRY      ESC  CLAIMS BOARD");
   }
