@@ -64,6 +64,28 @@ void ResumeGame();
 void ToggleMute();
 int FirstOpenClaim();      // the board selection CAREER starts on
 void PlayInput();           // input snapshot and mouse look while playing
+// The pause screen as a list (shown while a pad is in use).
+enum { PAUSE_RESUME, PAUSE_RESTART, PAUSE_BOARD, PAUSE_TITLE, PAUSE_QUIT };
+extern int gPauseSel;      // highlighted line of that list (index into PauseItems)
+int PauseItems(int items[5]); // the lines shown: the board only during a claim
+void PauseChoose(int item);   // what ESC/click, R, B, T and X do on the pause screen
+
+// ---- pad_play.cpp: the gamepad layout (never used in scripted runs)
+constexpr float kLookPixels = 1100.0f; // a full right stick turns like the mouse moving this many px/s
+constexpr float kRumbleCap = 0.8f;     // strongest motor level rumble asks for
+struct PadControl { bool down, pressed, released; };
+struct Input;
+// Radial dead zone: below `inner` nothing, from `outer` on full length 1, the length in
+// between rescaled to 0..1 and raised to `power`; the direction is kept.
+Vector2 ShapeStick(Vector2 raw, float inner, float outer, float power);
+// One control worked from two devices: held while either holds it, pressed when one presses
+// it while the other was not already holding it, released when the last one lets go.
+PadControl MergeControl(PadControl a, PadControl b);
+void PadBeforeScreens();   // binds the pad buttons to the keys of the current screen
+void PadAfterScreens();    // pauses when the pad is unplugged; swallows a screen-changing press
+void MergePad(Input &in, float dt); // adds the pad to the keyboard snapshot; right stick looks
+float RumbleLevel();       // motor level from the shake level and the hurt flash
+void PadRumbleUpdate();
 
 // ---- scenes.cpp: scripted scenes and the soak bot
 extern float sceneT, acT, chargeT, beamFor;

@@ -102,6 +102,7 @@ int GameMain(int argc, char **argv) {
   }
 
   if (!o.test) {
+    PadInit();  // scripted runs read no input, controllers included
     InitAudio();
     if (gAudio) SoundSetVolume(gMusic, 0.3f);
     if (LoadMute()) AudioSetMasterVolume(0.0f);
@@ -150,6 +151,7 @@ int GameMain(int argc, char **argv) {
 
   if (log) std::fclose(log);
   if (!o.test) WriteSave();
+  PadShutdown();
   WindowClose();
   return 0;
 }

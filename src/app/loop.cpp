@@ -111,6 +111,8 @@ bool UpdateZone() {
   if (z.code == gZone) return false;
   gZone = z.code;
   if (z.code == 0 || H.act == 6) return false;  // leaving a zone, or passing by on the rocket
+  // Fort Premium's line names the grab button of the device in the player's hands.
+  if (z.code == 102 && PadLastUsed()) z.sub = "B at the rocket. Nobody will stop you, they'll just shoot";
   Banner(z.title, z.sub, 2.8f);
   return true;
 }
@@ -181,15 +183,18 @@ void FrameStep(float dt) {
   gStateT += dt;
   if (gAudio && gGameState != 2 && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
   if (!gTestMode) {
+    PadBeforeScreens();
     ScreenKeys();
     if (gQuit) return;
+    PadAfterScreens();
   }
   if (gGameState == 1) {
     if (gTestMode) BotInput(dt);
-    else PlayInput();
+    else { PlayInput(); MergePad(In, dt); }
     PlayUpdate(dt);
   } else if (gGameState == 0 || gGameState == 3) {
     AttractUpdate(dt);
   }
   // Paused: nothing moves and nothing decays.
+  if (!gTestMode) PadRumbleUpdate();
 }

@@ -12,6 +12,7 @@ int gMenuSel = 0;
 int gBoardSel = 0;
 bool gQuit = false;
 bool gShowMap = false;
+int gPauseSel = 0;
 
 Vector2 MouseVirtual() {
   float w = (float)WindowWidth(), h = (float)WindowHeight();
@@ -57,6 +58,7 @@ void OpenBoard() {
 void PauseGame() {
   StopBeamHum();
   gGameState = 2;
+  gPauseSel = 0;
   CursorRelease();
   SoundStop(gMusic);
 }
@@ -152,22 +154,52 @@ static void PlayKeys() {
   if (KeyPressed(Key::Escape)) PauseGame();
 }
 
-static void PauseKeys() {
-  if (KeyPressed(Key::Escape) || MousePressed(MouseButton::Left)) {
-    ResumeGame();
-  } else if (KeyPressed(Key::R)) {
-    if (gMis >= 0) StartMission(gMis);
-    else { ResetGame(); gGameState = 1; }
-    CursorCapture();
-  } else if (KeyPressed(Key::B) && gMis >= 0) {
-    OpenBoard();
-  } else if (KeyPressed(Key::T)) {
-    gMis = -1;
-    ResetGame();
-    gGameState = 0;
-  } else if (KeyPressed(Key::X)) {
-    gQuit = true;
+int PauseItems(int items[5]) {
+  int n = 0;
+  items[n++] = PAUSE_RESUME;
+  items[n++] = PAUSE_RESTART;
+  if (gMis >= 0) items[n++] = PAUSE_BOARD;
+  items[n++] = PAUSE_TITLE;
+  items[n++] = PAUSE_QUIT;
+  return n;
+}
+
+void PauseChoose(int item) {
+  switch (item) {
+    case PAUSE_RESUME: ResumeGame(); break;
+    case PAUSE_RESTART:
+      if (gMis >= 0) StartMission(gMis);
+      else { ResetGame(); gGameState = 1; }
+      CursorCapture();
+      break;
+    case PAUSE_BOARD: if (gMis >= 0) OpenBoard(); break;
+    case PAUSE_TITLE:
+      gMis = -1;
+      ResetGame();
+      gGameState = 0;
+      break;
+    case PAUSE_QUIT: gQuit = true; break;
   }
+}
+
+// With a pad in hand the pause screen is a list: up and down pick a line, ENTER (A) takes it.
+static bool PauseList() {
+  int items[5], n = PauseItems(items);
+  if (gPauseSel < 0 || gPauseSel >= n) gPauseSel = 0;
+  if (KeyPressed(Key::Up)) { gPauseSel = (gPauseSel + n - 1) % n; Sfx(13, 0.6f, 1); }
+  if (KeyPressed(Key::Down)) { gPauseSel = (gPauseSel + 1) % n; Sfx(13, 0.6f, 1); }
+  if (!KeyPressed(Key::Enter)) return false;
+  PauseChoose(items[gPauseSel]);
+  return true;
+}
+
+static void PauseKeys() {
+  if (PadLastUsed() && PauseList()) return;
+  if (KeyPressed(Key::Escape) || MousePressed(MouseButton::Left)) PauseChoose(PAUSE_RESUME);
+  else if (KeyPressed(Key::R)) PauseChoose(PAUSE_RESTART);
+  else if (KeyPressed(Key::B) && gMis >= 0) PauseChoose(PAUSE_BOARD);
+  else if (KeyPressed(Key::T)) PauseChoose(PAUSE_TITLE);
+  else if (KeyPressed(Key::X)) PauseChoose(PAUSE_QUIT);
 }
 
 void ScreenKeys() {

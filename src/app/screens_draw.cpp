@@ -39,9 +39,29 @@ void DrawTitle() {
   TextO(buf, 1760, 1020, 38, WHITE, 3, OUTLINE, 0, 0);
 }
 
+// The pause screen as a list for a pad: the highlighted line sits on a bar like the title's.
+static void DrawPauseList() {
+  static const char *NAMES[5] = {"RESUME", "RESTART", "CLAIMS BOARD", "TITLE", "QUIT"};
+  int items[5], n = PauseItems(items);
+  for (int i = 0; i < n; i++) {
+    float y = 540 + 62.0f * i;
+    if (i == gPauseSel) {
+      BarSkew(720, y - 27, 480, 54, 1, Color{226, 40, 40, 255}, Color{226, 40, 40, 255});
+      TextO(NAMES[items[i]], 960, y - 3, 50, YELLOW, 4, OUTLINE, 0.5f, 0);
+    } else {
+      TextO(NAMES[items[i]], 960, y - 3, 42, Color{220, 210, 230, 255}, 3, OUTLINE, 0.5f, 0);
+    }
+  }
+  TextO("A  CHOOSE      B / START  RESUME", 960, 560 + 62.0f * n, 32, Color{255, 214, 80, 255}, 3, OUTLINE, 0.5f, 0);
+}
+
 void DrawPause() {
   FillRect(0, 0, 1920, 1080, Color{10, 6, 18, 150});
   TextO("PAUSED", 960, 400, 150, YELLOW, 8, OUTLINE, 0.5f, 0);
+  if (PadLastUsed()) {
+    DrawPauseList();
+    return;
+  }
   TextO("CLICK OR ESC TO RESUME     R RESTART     X QUIT", 960, 520, 42, WHITE, 3, OUTLINE, 0.5f, 0);
   TextO(gMis >= 0 ? "B  CLAIMS BOARD      T  TITLE" : "T  TITLE", 960, 580, 36, Color{255, 214, 80, 255}, 3,
         OUTLINE, 0.5f, 0);

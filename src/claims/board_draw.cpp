@@ -113,5 +113,6 @@ void DrawBoard() {
       TextO(par.limit, 900, 870, 26, LILAC, 2, INK);
     }
   }
-  TextO("W/S  SELECT      ENTER / CLICK  START      ESC  BACK", 960, 1020, 32, WHITE, 3, INK, 0.5f);
+  TextO(PadLastUsed() ? "D-PAD  SELECT      A  START      B  BACK" : "W/S  SELECT      ENTER / CLICK  START      ESC  BACK",
+        960, 1020, 32, WHITE, 3, INK, 0.5f);
 }

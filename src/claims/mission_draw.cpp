@@ -332,9 +332,10 @@ bool MedalEarned(int k) {
 }
 
 const char *ResultKeys() {
+  bool pad = PadLastUsed();
   if (gMisEnd == 1 && gMis + 1 < (int)gMissions.size())
-    return "ENTER  NEXT CLAIM      R  RETRY      ESC  CLAIMS BOARD";
-  return "ENTER  CLAIMS BOARD      R  RETRY";
+    return pad ? "A  NEXT CLAIM      X  RETRY      B  CLAIMS BOARD" : "ENTER  NEXT CLAIM      R  RETRY      ESC  CLAIMS BOARD";
+  return pad ? "A  CLAIMS BOARD      X  RETRY" : "ENTER  CLAIMS BOARD      R  RETRY";
 }
 
 void DrawMissionHUD() {

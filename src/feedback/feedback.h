@@ -115,6 +115,8 @@ int JobProgress(int job);                // progress of the running side job
 int HubsTaken(bool moon);                // taken hubcaps on the moon (true) or anywhere (false)
 int HubsTotal(bool moon);
 extern const char *const CONTROLS_LIST[12];
+extern const char *const CONTROLS_LIST_PAD[12]; // the same for a pad
+const char *ControlsLine(int i); // line i of the list for the device last used
 Vector2 MapPoint(float x, float z);      // world (x, z) to the map screen
 
 // --- hud_draw.cpp

@@ -26,6 +26,34 @@ const char *const CONTROLS_LIST[12] = {
     "P  PINK   M  MUTE   C  COMIC   H  LIST",
 };
 
+// The same list for a pad (buttons by their Xbox positions).
+const char *const CONTROLS_LIST_PAD[12] = {
+    "LEFT STICK  MOVE      RIGHT STICK  LOOK",
+    "L3 (CLICK)  SPRINT (through walls)",
+    "HOLD A  SUPER LEAP",
+    "AIR + X  DIVE-BOMB",
+    "X  PUNCH (3 HIT)",
+    "Y  THUNDER-CLAP",
+    "HOLD RT  BIG DEDUCTIBLE BEAM",
+    "BEAM AT THE FLOOR  FLY",
+    "B  GRAB A CAR",
+    "D-PAD DOWN  RIP IT INTO GEAR",
+    "HOLD BACK  MAP      LB + RB  RAGE",
+    "START  PAUSE   P  PINK   M  MUTE   H  LIST",
+};
+
+const char *ControlsLine(int i) {
+  if (i < 0 || i >= 12) return "";
+  return PadLastUsed() ? CONTROLS_LIST_PAD[i] : CONTROLS_LIST[i];
+}
+
+// Names of the play controls in the hint lines, for the device in the player's hands.
+namespace {
+struct HintNames { const char *jump, *punch, *clap, *grab, *rip, *sprint, *forward; };
+const HintNames KEY_NAMES = {"SPACE", "LMB", "RMB", "E", "F", "SHIFT", "W"};
+const HintNames PAD_NAMES = {"A", "X", "Y", "B", "D-PAD DOWN", "L3", "LEFT STICK"};
+}  // namespace
+
 int GearRows(int rows[5]) {
   int n = 0;
   if (H.knuckle > 0) rows[n++] = GEAR_KNUCKLE;
@@ -71,21 +99,24 @@ float FlatDist(float x0, float z0, float x1, float z1) { return std::hypot(x1 - 
 
 bool HudHint(char *out, int cap) {
   const Vector3 p = H.pos;
+  const HintNames &n = PadLastUsed() ? PAD_NAMES : KEY_NAMES;
   if (H.held >= 0 && H.held < MAX_CARS) {
-    std::snprintf(out, cap, "LMB THROW     F RIP INTO %s     E DROP%s", GearOfKind(gCars[H.held].kind),
-                  H.onGround ? "" : "     RMB SLAM IT");
+    char slam[32] = "";
+    if (!H.onGround) std::snprintf(slam, sizeof slam, "     %s SLAM IT", n.clap);
+    std::snprintf(out, cap, "%s THROW     %s RIP INTO %s     %s DROP%s", n.punch, n.rip, GearOfKind(gCars[H.held].kind),
+                  n.grab, slam);
     return true;
   }
   if (H.clinging) {
-    std::snprintf(out, cap, "SPACE  WALL-LEAP");
+    std::snprintf(out, cap, "%s  WALL-LEAP", n.jump);
     return true;
   }
   if (H.onGround && p.x > 3000 && FlatDist(p.x, p.z, 6000, 24) < 11) {
-    std::snprintf(out, cap, "E  DROP BACK TO EARTH, HARD");
+    std::snprintf(out, cap, "%s  DROP BACK TO EARTH, HARD", n.grab);
     return true;
   }
   if (H.onGround && p.x <= 3000 && FlatDist(p.x, p.z, -406, 0) < 15) {
-    std::snprintf(out, cap, "E  RIDE THE ROCKET");
+    std::snprintf(out, cap, "%s  RIDE THE ROCKET", n.grab);
     return true;
   }
   if (H.onGround && H.act == 0) {
@@ -101,14 +132,15 @@ bool HudHint(char *out, int cap) {
       if (d < bestD) { bestD = d; best = i; }
     }
     if (best >= 0) {
-      std::snprintf(out, cap, "E  GRAB %s", KIND[gCars[best].kind].name);
+      std::snprintf(out, cap, "%s  GRAB %s", n.grab, KIND[gCars[best].kind].name);
       return true;
     }
   }
   if (!H.onGround && !H.diving) {
-    if (gFlying) std::snprintf(out, cap, "W  FLY WHERE YOU LOOK     SHIFT  FASTER     LMB  DIVE-BOMB");
-    else if (gTier > 2) std::snprintf(out, cap, "HOLD SPACE  FLY     LMB  DIVE-BOMB");
-    else std::snprintf(out, cap, "LMB  DIVE-BOMB WHERE YOU AIM");
+    if (gFlying)
+      std::snprintf(out, cap, "%s  FLY WHERE YOU LOOK     %s  FASTER     %s  DIVE-BOMB", n.forward, n.sprint, n.punch);
+    else if (gTier > 2) std::snprintf(out, cap, "HOLD %s  FLY     %s  DIVE-BOMB", n.jump, n.punch);
+    else std::snprintf(out, cap, "%s  DIVE-BOMB WHERE YOU AIM", n.punch);
     return true;
   }
   return false;

@@ -37,14 +37,14 @@ void DrawBars() {
   }
   BarSkew(34, 112, 350, 16, H.rage / 100.0f, rageCol, BACK);
   if (H.rageT > 0) TextO("RAGING", 402, 121, 30, Color{150, 235, 255, 255}, 3, DARK);
-  else if (H.rage >= 100) TextO("Q  -  RAGE!", 402, 121, 30, YELLOW, 3, DARK);
+  else if (H.rage >= 100) TextO(PadLastUsed() ? "LB + RB  -  RAGE!" : "Q  -  RAGE!", 402, 121, 30, YELLOW, 3, DARK);
 
   Color beamCol = H.beamOn ? WHITE
                   : H.beamE < 15 ? Color{120, 110, 150, 255}
                   : H.pink ? Color{255, 140, 215, 255}
                            : Color{90, 200, 255, 255};
   BarSkew(34, 136, 280, 12, H.beamE / 100.0f, beamCol, BACK);
-  if (H.beamE >= 15) TextO("R  -  BEAM", 332, 142, 24, Color{190, 235, 255, 255}, 2, DARK);
+  if (H.beamE >= 15) TextO(PadLastUsed() ? "RT  -  BEAM" : "R  -  BEAM", 332, 142, 24, Color{190, 235, 255, 255}, 2, DARK);
   else TextO("RECHARGING", 332, 142, 24, Color{150, 140, 170, 255}, 2, DARK);
 }
 
@@ -135,7 +135,7 @@ void DrawControls() {
   if (gHelpT <= 0) return;
   int a = (int)(255 * std::fmin(1.0f, gHelpT));
   for (int i = 0; i < 12; i++)
-    TextO(CONTROLS_LIST[i], 34, 290.0f + 31 * i, 27, Color{255, 240, 200, (unsigned char)a}, 2, WithAlpha(DARK, a));
+    TextO(ControlsLine(i), 34, 290.0f + 31 * i, 27, Color{255, 240, 200, (unsigned char)a}, 2, WithAlpha(DARK, a));
 }
 
 // Footprint as four strips two cells thick: hollow landmarks read as rings, not blobs.

@@ -96,7 +96,9 @@ bool TryMoonPod() {
   H.charging = false;
   H.diving = false;
   gFlash = 1;
-  Banner("RE-ENTRY", "Steer with WASD. Everything down there is yours", 3.4f);
+  Banner("RE-ENTRY", PadLastUsed() ? "Steer with the left stick. Everything down there is yours"
+                                    : "Steer with WASD. Everything down there is yours",
+         3.4f);
   Sfx(5, 1, 0.5f);
   Sfx(6, 0.9f, 1);
   return true;

@@ -122,9 +122,9 @@ enum class Key : int {
 };
 enum class MouseButton : int { Left, Right, Middle, Count };
 
-void PollInput();                  // pump events; called by PresentFrame
+void PollInput();                  // pump events; called by PresentFrame (no window: pads only)
 bool KeyDown(Key k);
-bool KeyPressed(Key k);
+bool KeyPressed(Key k);            // also true for a press of a pad button bound to k (PadBindKeys)
 bool KeyReleased(Key k);
 bool MouseDown(MouseButton b);
 bool MousePressed(MouseButton b);
@@ -132,6 +132,46 @@ bool MouseReleased(MouseButton b);
 Vector2 MousePosition();           // window pixels
 Vector2 MouseDelta();              // motion this frame (relative motion while captured)
 float MouseWheel();                // wheel steps this frame
+
+// ======================================================================== gamepads
+// SDL game controllers, buttons named by their Xbox positions (A bottom, B right, X left,
+// Y top). PadInit opens the ones plugged in and listens for more; the first one opened
+// drives the game and the next takes over when it is unplugged. Sampled with the keyboard by
+// PollInput; pressed/released follow the keyboard's rule. Before PadInit (scripted runs never
+// call it) nothing is read and every query reports an idle pad.
+
+enum class PadButton : int {
+  A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight,
+  LeftTrigger, RightTrigger,                                  // pulled past half-way
+  LeftStickUp, LeftStickDown, LeftStickLeft, LeftStickRight,  // stick pushed past half-way
+  Count
+};
+enum class PadStick : int { Left, Right };
+
+bool PadInit();            // false (and no pads) when the controller subsystem cannot start
+void PadShutdown();
+bool PadConnected();       // a controller drives the game
+int PadCount();            // controllers open
+const char *PadName();     // of the driving controller ("" when none)
+bool PadDown(PadButton b);
+bool PadPressed(PadButton b);
+bool PadReleased(PadButton b);
+Vector2 PadStickRaw(PadStick s); // each axis -1..1; y grows downward (pushed up is negative)
+bool PadLost();            // the driving controller was unplugged in the last sampled frame
+bool PadLastUsed();        // the last device the player touched is a controller
+// Buttons held now read as up (no edges either) until they are released: a press that just
+// changed the screen must not also act on the next one.
+void PadSwallow();
+// While bound, a press of the button also counts as KeyPressed(key), so screens that read
+// keys work with a pad unchanged. The table is copied (up to 16); count 0 clears it.
+struct PadKeyBind { PadButton button; Key key; };
+void PadBindKeys(const PadKeyBind *binds, int count);
+bool PadCanRumble();       // the driving controller has rumble motors
+// Motor levels 0..1 wanted now (low = heavy motor, high = light motor). Call every frame;
+// repeated levels are refreshed rather than resent, and the motors stop on their own a
+// quarter second after the calls stop.
+void PadRumble(float low, float high);
 
 // ======================================================================== time
 float FrameTime();                 // seconds the last frame took (0 before the first)

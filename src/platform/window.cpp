@@ -12,6 +12,12 @@ void GfxInit(int windowW, int windowH);
 void GfxShutdown();
 void GfxWindowResized(int w, int h);
 void BatchFlush();
+// Controllers (pad.cpp) share the event loop.
+void PadFrameBegin();
+void PadEvent(const SDL_Event &e);
+void PadFrameEnd();
+void PadPumpAlone();
+bool PadKeyPressed(Key k);
 
 namespace {
 
@@ -281,9 +287,11 @@ void PollInput() {
   std::memset(sBtnPressed, 0, sizeof(sBtnPressed));
   std::memset(sBtnReleased, 0, sizeof(sBtnReleased));
   sDeltaX = sDeltaY = sWheel = 0;
-  if (!sWin) return;
+  PadFrameBegin();
+  if (!sWin) { PadPumpAlone(); return; }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    PadEvent(e);
     switch (e.type) {
       case SDL_QUIT: sCloseAsked = true; break;
       case SDL_WINDOWEVENT:
@@ -341,10 +349,11 @@ void PollInput() {
       default: break;
     }
   }
+  PadFrameEnd();
 }
 
 bool KeyDown(Key k) { int i = (int)k; return i >= 0 && i < kKeys && sKeyDown[i]; }
-bool KeyPressed(Key k) { int i = (int)k; return i >= 0 && i < kKeys && sKeyPressed[i]; }
+bool KeyPressed(Key k) { int i = (int)k; return i >= 0 && i < kKeys && (sKeyPressed[i] || PadKeyPressed(k)); }
 bool KeyReleased(Key k) { int i = (int)k; return i >= 0 && i < kKeys && sKeyReleased[i]; }
 bool MouseDown(MouseButton b) { int i = (int)b; return i >= 0 && i < kButtons && sBtnDown[i]; }
 bool MousePressed(MouseButton b) { int i = (int)b; return i >= 0 && i < kButtons && sBtnPressed[i]; }

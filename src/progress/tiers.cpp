@@ -110,7 +110,8 @@ static void TierUp() {
   const Color c = TierColor(gTier, gTime);
   char title[64];
   std::snprintf(title, sizeof title, "TIER %d: %s", gTier, TIER_NAME[gTier]);
-  Banner(title, TIER_PERK[gTier], 4.0f);
+  // The flight tip names the jump button of the device in the player's hands.
+  Banner(title, gTier == 3 && PadLastUsed() ? "HOLD A IN THE AIR TO FLY" : TIER_PERK[gTier], 4.0f);
   gSlow = std::max(gSlow, 1.4f);
   gFlash = 0.4f;
   Kick(1.4f, 0.5f, 0.12f, 0.0f);

@@ -1,0 +1,127 @@
+// The gamepad layout: which button does what on each screen, the stick shaping, the merge
+// with keyboard and mouse, unplugging, and rumble. Scripted runs never come here.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "hero/hero.h"
+#include "render/render.h"
+#include <cmath>
+
+namespace {
+
+// Move stick: radial dead zone, linear response (a half-tilted stick walks at half speed).
+constexpr float kMoveInner = 0.2f, kMoveOuter = 0.92f;
+// Look stick: radial dead zone and a square response, so small tilts aim finely and a full
+// tilt turns as fast as the mouse moving kLookPixels pixels per second.
+constexpr float kLookInner = 0.15f, kLookOuter = 0.95f, kLookPower = 2.0f;
+// Rumble: shake levels above kRumbleFrom (more than a single punch) move the motors,
+// reaching the cap at kRumbleFrom + kRumbleSpan; a hit gives a short pulse.
+constexpr float kRumbleFrom = 0.45f, kRumbleSpan = 1.2f, kRumbleHit = 0.45f;
+
+bool sSprint = false;  // sprint latched by a click of the left stick
+int sState = -1, sMis = -1, sMisEnd = 0;
+
+const PadKeyBind kPlayBinds[] = {{PadButton::Start, Key::Escape}};
+const PadKeyBind kResultBinds[] = {
+    {PadButton::A, Key::Enter}, {PadButton::B, Key::Escape}, {PadButton::X, Key::R}, {PadButton::Start, Key::Enter}};
+const PadKeyBind kMenuBinds[] = {
+    {PadButton::A, Key::Enter},           {PadButton::B, Key::Escape},
+    {PadButton::DpadUp, Key::Up},         {PadButton::DpadDown, Key::Down},
+    {PadButton::DpadLeft, Key::Left},     {PadButton::DpadRight, Key::Right},
+    {PadButton::LeftStickUp, Key::Up},    {PadButton::LeftStickDown, Key::Down},
+    {PadButton::LeftStickLeft, Key::Left}, {PadButton::LeftStickRight, Key::Right},
+    {PadButton::Start, Key::Enter}};
+// Paused: START goes back to the game like ESC, A takes the highlighted line.
+const PadKeyBind kPauseBinds[] = {
+    {PadButton::A, Key::Enter},           {PadButton::B, Key::Escape},
+    {PadButton::DpadUp, Key::Up},         {PadButton::DpadDown, Key::Down},
+    {PadButton::LeftStickUp, Key::Up},    {PadButton::LeftStickDown, Key::Down},
+    {PadButton::Start, Key::Escape}};
+
+template <int N> void Bind(const PadKeyBind (&b)[N]) { PadBindKeys(b, N); }
+
+PadControl PadCtl(PadButton b) { return {PadDown(b), PadPressed(b), PadReleased(b)}; }
+
+bool ResultShowing() { return gMis >= 0 && gMisEnd != 0; }
+
+}  // namespace
+
+Vector2 ShapeStick(Vector2 raw, float inner, float outer, float power) {
+  float m = std::sqrt(raw.x * raw.x + raw.y * raw.y);
+  if (m <= inner || outer <= inner) return V2(0, 0);
+  float t = std::fmin(1.0f, (m - inner) / (outer - inner));
+  t = std::pow(t, power);
+  return V2(raw.x / m * t, raw.y / m * t);
+}
+
+PadControl MergeControl(PadControl a, PadControl b) {
+  PadControl r;
+  r.down = a.down || b.down;
+  // A press counts unless the other device already held the control before this frame.
+  bool aBefore = a.down && !a.pressed, bBefore = b.down && !b.pressed;
+  r.pressed = (a.pressed && !bBefore) || (b.pressed && !aBefore);
+  r.released = (a.released || b.released) && !r.down;
+  return r;
+}
+
+void PadBeforeScreens() {
+  sState = gGameState;
+  sMis = gMis;
+  sMisEnd = gMisEnd;
+  switch (gGameState) {
+    case 1:
+      if (ResultShowing()) Bind(kResultBinds);
+      else Bind(kPlayBinds);
+      break;
+    case 2: Bind(kPauseBinds); break;
+    default: Bind(kMenuBinds); break;
+  }
+}
+
+void PadAfterScreens() {
+  // The hero must not run on with a stick nobody holds: losing the pad pauses like ESC.
+  if (PadLost() && gGameState == 1 && !ResultShowing()) PauseGame();
+  // A press that changed the screen is used up.
+  if (gGameState != sState || gMis != sMis || gMisEnd != sMisEnd) PadSwallow();
+}
+
+void MergePad(Input &in, float dt) {
+  if (!PadConnected()) { sSprint = false; return; }
+  Vector2 m = ShapeStick(PadStickRaw(PadStick::Left), kMoveInner, kMoveOuter, 1.0f);
+  in.moveX = std::fmax(-1.0f, std::fmin(1.0f, in.moveX + m.x));
+  in.moveZ = std::fmax(-1.0f, std::fmin(1.0f, in.moveZ - m.y));
+  // The stick click latches the sprint until the stick comes back to rest.
+  if (PadPressed(PadButton::LeftStick)) sSprint = !sSprint;
+  if (m.x == 0 && m.y == 0 && !PadDown(PadButton::LeftStick)) sSprint = false;
+  in.sprint = in.sprint || sSprint;
+
+  PadControl jump = MergeControl({KeyDown(Key::Space), in.jumpPressed, in.jumpReleased}, PadCtl(PadButton::A));
+  in.jumpHeld = jump.down;
+  in.jumpPressed = jump.pressed;
+  in.jumpReleased = jump.released;
+  in.punch = MergeControl({MouseDown(MouseButton::Left), in.punch, false}, PadCtl(PadButton::X)).pressed;
+  in.clap = MergeControl({MouseDown(MouseButton::Right), in.clap, false}, PadCtl(PadButton::Y)).pressed;
+  in.grab = MergeControl({KeyDown(Key::E), in.grab, false}, PadCtl(PadButton::B)).pressed;
+  in.rip = MergeControl({KeyDown(Key::F), in.rip, false}, PadCtl(PadButton::DpadDown)).pressed;
+  // Rage wants both bumpers: it fires when the second one goes down.
+  PadControl lb = PadCtl(PadButton::LeftShoulder), rb = PadCtl(PadButton::RightShoulder);
+  PadControl both = {lb.down && rb.down, lb.down && rb.down && (lb.pressed || rb.pressed), false};
+  in.rage = MergeControl({KeyDown(Key::Q), in.rage, false}, both).pressed;
+  in.beam = in.beam || PadDown(PadButton::RightTrigger);
+  // Right stick turns the camera the way the mouse does.
+  Vector2 look = ShapeStick(PadStickRaw(PadStick::Right), kLookInner, kLookOuter, kLookPower);
+  MouseLook(look.x * kLookPixels * dt, look.y * kLookPixels * dt);
+  gShowMap = gShowMap || PadDown(PadButton::Back);
+}
+
+float RumbleLevel() {
+  if (gGameState != 1) return 0;
+  float shake = (gShake - kRumbleFrom) / kRumbleSpan;
+  float hit = kRumbleHit * H.hurtT * H.hurtT;
+  float level = std::fmax(shake, hit);
+  return level <= 0 ? 0 : std::fmin(level, 1.0f) * kRumbleCap;
+}
+
+void PadRumbleUpdate() {
+  float level = RumbleLevel();
+  PadRumble(level, 0.6f * level);
+}

@@ -1,0 +1,494 @@
+// Playing with a virtual controller: sticks, buttons, menus, unplugging, rumble, test mode.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "feedback/feedback.h"
+#include "opposition/opposition.h"
+#include "progress/progress.h"
+#include "hero/hero.h"
+#include "render/render.h"
+#include "platform/virtual_pad.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+
+using testpad::VirtualPad;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+
+struct PadPlay : ::testing::Test {
+  // A hidden window so that pushed keyboard events reach the real input path; the pad
+  // tests that need no keyboard run without one too.
+  static bool window;
+  static void SetUpTestSuite() {
+    // SDL ignores controllers while no window of ours has the focus; a hidden one never does.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    window = WindowOpen(64, 36, "pad", WINDOW_HIDDEN);
+  }
+  static void TearDownTestSuite() {
+    if (window) WindowClose();
+  }
+  VirtualPad *pad = nullptr;
+  void SetUp() override {
+    ASSERT_TRUE(PadInit());
+    pad = new VirtualPad();
+    PollInput();
+    ASSERT_TRUE(PadConnected());
+    gTestMode = false;
+    gGameState = 1;
+    gMis = -1;
+    gMisEnd = 0;
+    gMissions.assign(10, Mission{});
+    for (int &s : gStars) s = 0;
+    H = HeroInitial();
+    camYaw = 0.6f;
+    camPitch = -0.22f;
+    gShake = 0;
+    In = {};
+  }
+  void TearDown() override {
+    delete pad;
+    PadShutdown();
+    gMissions.clear();
+    gTestMode = false;
+    gScene[0] = 0;
+  }
+  // One frame of play input as the loop builds it.
+  static Input Sample() {
+    PollInput();
+    PadBeforeScreens();
+    Input in;
+    ReadControls(in);
+    MergePad(in, kDt);
+    return in;
+  }
+  // One whole frame of the loop after sampling.
+  static void Step() {
+    PollInput();
+    FrameStep(kDt);
+  }
+  static void Key(SDL_Scancode sc, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = sc;
+    SDL_PushEvent(&e);
+  }
+};
+bool PadPlay::window = false;
+
+}  // namespace
+
+TEST(PadShaping, RadialDeadZoneAndResponse) {
+  struct Case { Vector2 raw; float inner, outer, power, len; };
+  const Case cases[] = {
+      {{0.1f, 0.1f}, 0.2f, 0.92f, 1, 0},           // inside the dead zone
+      {{0.19f, 0}, 0.2f, 0.92f, 1, 0},
+      {{0, -1}, 0.2f, 0.92f, 1, 1},                // full
+      {{0.7071f, 0.7071f}, 0.2f, 0.92f, 1, 1},     // full on a round gate
+      {{1, 1}, 0.2f, 0.92f, 1, 1},                 // full on a square gate: never longer than 1
+      {{0.56f, 0}, 0.2f, 0.92f, 1, 0.5f},          // half way between the zones
+      {{0, 0.55f}, 0.15f, 0.95f, 2, 0.25f},        // the look curve: half tilt, quarter speed
+  };
+  for (const Case &c : cases) {
+    Vector2 v = ShapeStick(c.raw, c.inner, c.outer, c.power);
+    float len = std::sqrt(v.x * v.x + v.y * v.y);
+    EXPECT_NEAR(len, c.len, 1e-4) << c.raw.x << "," << c.raw.y;
+    if (len > 0) {
+      EXPECT_NEAR(v.x * c.raw.y - v.y * c.raw.x, 0, 1e-5);  // direction kept
+    }
+  }
+}
+
+TEST(PadShaping, TwoDevicesMakeOneControl) {
+  using C = PadControl;
+  struct Case { C a, b, want; const char *what; };
+  const Case cases[] = {
+      {{true, true, false}, {false, false, false}, {true, true, false}, "one device presses"},
+      {{true, true, false}, {true, true, false}, {true, true, false}, "both press together: one press"},
+      {{true, false, false}, {true, true, false}, {true, false, false}, "already held: no second press"},
+      {{false, false, true}, {true, false, false}, {true, false, false}, "one lets go, the other holds"},
+      {{false, false, true}, {false, false, true}, {false, false, true}, "both let go"},
+      {{false, true, true}, {false, false, false}, {false, true, true}, "a tap inside one frame"},
+      {{false, false, false}, {false, false, false}, {false, false, false}, "idle"},
+  };
+  for (const Case &c : cases) {
+    for (int swap = 0; swap < 2; swap++) {
+      C r = swap ? MergeControl(c.b, c.a) : MergeControl(c.a, c.b);
+      EXPECT_EQ(r.down, c.want.down) << c.what;
+      EXPECT_EQ(r.pressed, c.want.pressed) << c.what;
+      EXPECT_EQ(r.released, c.want.released) << c.what;
+    }
+  }
+}
+
+TEST_F(PadPlay, LeftStickMovesRelativeToTheCameraWithADeadZone) {
+  struct Case { float x, y, moveX, moveZ; };
+  const Case cases[] = {
+      {0.15f, -0.1f, 0, 0},  // resting slightly off centre
+      {0, -1, 0, 1},         // pushed up: forward
+      {0, 1, 0, -1},
+      {1, 0, 1, 0},
+      {-0.56f, 0, -0.5f, 0},
+  };
+  for (const Case &c : cases) {
+    pad->Axis(SDL_CONTROLLER_AXIS_LEFTX, c.x);
+    pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, c.y);
+    Input in = Sample();
+    EXPECT_NEAR(in.moveX, c.moveX, 1e-3) << c.x << "," << c.y;
+    EXPECT_NEAR(in.moveZ, c.moveZ, 1e-3) << c.x << "," << c.y;
+  }
+  for (float a = 0; a < 6.28f; a += 0.4f) {  // a full stick is a unit move in any direction
+    pad->Axis(SDL_CONTROLLER_AXIS_LEFTX, std::sin(a));
+    pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, std::cos(a));
+    EXPECT_NEAR(V3Len(MoveDir(Sample())), 1, 2e-3) << a;
+  }
+}
+
+TEST_F(PadPlay, RightStickTurnsTheCameraLikeTheMouse) {
+  const float yawFull = 0.0028f * kLookPixels * kDt, pitchFull = 0.0024f * kLookPixels * kDt;
+  struct Case { float x, y, dYaw, dPitch; };
+  const Case cases[] = {
+      {1, 0, -yawFull, 0},            // right: the heading turns right (yaw falls, as with the mouse)
+      {0, -1, 0, pitchFull},          // up: looks up
+      {0.55f, 0, -0.25f * yawFull, 0},  // half tilt turns at a quarter of the speed
+      {0.1f, -0.1f, 0, 0},            // inside the dead zone
+  };
+  for (const Case &c : cases) {
+    camYaw = 0.6f;
+    camPitch = -0.22f;
+    pad->Axis(SDL_CONTROLLER_AXIS_RIGHTX, c.x);
+    pad->Axis(SDL_CONTROLLER_AXIS_RIGHTY, c.y);
+    Sample();
+    EXPECT_NEAR(camYaw - 0.6f, c.dYaw, 2e-4) << c.x << "," << c.y;
+    EXPECT_NEAR(camPitch + 0.22f, c.dPitch, 2e-4) << c.x << "," << c.y;
+  }
+  pad->Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  pad->Axis(SDL_CONTROLLER_AXIS_RIGHTY, -1);
+  for (int i = 0; i < 120; i++) Sample();
+  EXPECT_FLOAT_EQ(camPitch, 0.72f);  // the mouse's limits hold
+}
+
+TEST_F(PadPlay, EachButtonSetsItsFieldOnTheRightFrames) {
+  using Field = std::function<bool(const Input &)>;
+  struct Case {
+    const char *name;
+    std::function<void(VirtualPad &, bool)> hold;
+    Field field;
+    bool onPress, whileHeld, onRelease;
+  };
+  auto button = [](SDL_GameControllerButton b) {
+    return [b](VirtualPad &p, bool down) { p.Button(b, down); };
+  };
+  const Case cases[] = {
+      {"A jump held", button(SDL_CONTROLLER_BUTTON_A), [](const Input &i) { return i.jumpHeld; }, true, true, false},
+      {"A jump pressed", button(SDL_CONTROLLER_BUTTON_A), [](const Input &i) { return i.jumpPressed; }, true, false, false},
+      {"A jump released", button(SDL_CONTROLLER_BUTTON_A), [](const Input &i) { return i.jumpReleased; }, false, false, true},
+      {"X punch", button(SDL_CONTROLLER_BUTTON_X), [](const Input &i) { return i.punch; }, true, false, false},
+      {"Y clap", button(SDL_CONTROLLER_BUTTON_Y), [](const Input &i) { return i.clap; }, true, false, false},
+      {"B grab", button(SDL_CONTROLLER_BUTTON_B), [](const Input &i) { return i.grab; }, true, false, false},
+      {"D-pad down rip", button(SDL_CONTROLLER_BUTTON_DPAD_DOWN), [](const Input &i) { return i.rip; }, true, false, false},
+      {"RT beam", [](VirtualPad &p, bool d) { p.Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, d ? 1.0f : 0.0f); },
+       [](const Input &i) { return i.beam; }, true, true, false},
+      {"both bumpers rage",
+       [](VirtualPad &p, bool d) {
+         p.Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, d);
+         p.Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, d);
+       },
+       [](const Input &i) { return i.rage; }, true, false, false},
+      {"back map", button(SDL_CONTROLLER_BUTTON_BACK), [](const Input &) { return gShowMap; }, true, true, false},
+  };
+  for (const Case &c : cases) {
+    gShowMap = false;
+    c.hold(*pad, true);
+    EXPECT_EQ(c.field(Sample()), c.onPress) << c.name << " pressed";
+    EXPECT_EQ(c.field(Sample()), c.whileHeld) << c.name << " held";
+    c.hold(*pad, false);
+    gShowMap = false;
+    EXPECT_EQ(c.field(Sample()), c.onRelease) << c.name << " released";
+    EXPECT_FALSE(c.field(Sample())) << c.name << " idle";
+  }
+  // One bumper alone is no rage; the second one going down fires it.
+  pad->Button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+  EXPECT_FALSE(Sample().rage);
+  EXPECT_FALSE(Sample().rage);
+  pad->Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+  EXPECT_TRUE(Sample().rage);
+  EXPECT_FALSE(Sample().rage);
+}
+
+TEST_F(PadPlay, StickClickLatchesTheSprintUntilTheStickRests) {
+  pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+  EXPECT_FALSE(Sample().sprint);
+  pad->Button(SDL_CONTROLLER_BUTTON_LEFTSTICK, true);
+  EXPECT_TRUE(Sample().sprint);
+  pad->Button(SDL_CONTROLLER_BUTTON_LEFTSTICK, false);
+  for (int i = 0; i < 5; i++) EXPECT_TRUE(Sample().sprint);
+  pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  EXPECT_FALSE(Sample().sprint);
+  pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+  EXPECT_FALSE(Sample().sprint);  // walking again until the next click
+}
+
+TEST_F(PadPlay, KeyboardAndPadTogetherDoNotDoubleAnything) {
+  if (!window) GTEST_SKIP() << "no window for keyboard events: " << PlatformError();
+  // SPACE held, then A: still one held jump, and no second take-off.
+  Key(SDL_SCANCODE_SPACE, true);
+  Input in = Sample();
+  EXPECT_TRUE(in.jumpPressed);
+  pad->Button(SDL_CONTROLLER_BUTTON_A, true);
+  in = Sample();
+  EXPECT_TRUE(in.jumpHeld);
+  EXPECT_FALSE(in.jumpPressed);
+  Key(SDL_SCANCODE_SPACE, false);  // letting one go is no release while the other holds
+  in = Sample();
+  EXPECT_TRUE(in.jumpHeld);
+  EXPECT_FALSE(in.jumpReleased);
+  pad->Button(SDL_CONTROLLER_BUTTON_A, false);
+  in = Sample();
+  EXPECT_FALSE(in.jumpHeld);
+  EXPECT_TRUE(in.jumpReleased);
+
+  // E held, then B: the car is not dropped again.
+  Key(SDL_SCANCODE_E, true);
+  EXPECT_TRUE(Sample().grab);
+  pad->Button(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_FALSE(Sample().grab);
+  Key(SDL_SCANCODE_E, false);
+  pad->Button(SDL_CONTROLLER_BUTTON_B, false);
+  Sample();
+
+  // W and the stick forward: full speed, not double; D and the stick right likewise.
+  Key(SDL_SCANCODE_W, true);
+  Key(SDL_SCANCODE_D, true);
+  pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+  pad->Axis(SDL_CONTROLLER_AXIS_LEFTX, 1);
+  in = Sample();
+  EXPECT_FLOAT_EQ(in.moveZ, 1);
+  EXPECT_FLOAT_EQ(in.moveX, 1);
+  EXPECT_NEAR(V3Len(MoveDir(in)), 1, 1e-5);
+  // R and the trigger: one beam request.
+  Key(SDL_SCANCODE_R, true);
+  pad->Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+  EXPECT_TRUE(Sample().beam);
+  Key(SDL_SCANCODE_W, false);
+  Key(SDL_SCANCODE_D, false);
+  Key(SDL_SCANCODE_R, false);
+  Sample();
+}
+
+TEST_F(PadPlay, UnpluggingPausesPlayOnly) {
+  struct Case { int state, mis, end, want; };
+  const Case cases[] = {
+      {1, -1, 0, 2},  // free roam: paused
+      {1, 3, 0, 2},   // a running claim: paused
+      {1, 3, 1, 1},   // under a claim result nothing is running: left alone
+      {2, -1, 0, 2},
+      {0, -1, 0, 0},
+      {3, -1, 0, 3},
+  };
+  for (const Case &c : cases) {
+    if (!pad) pad = new VirtualPad();
+    PollInput();
+    gGameState = c.state;
+    gMis = c.mis;
+    gMisEnd = c.end;
+    gMisEndT = 0;  // a result still sinking in takes no keys
+    pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+    PollInput();
+    delete pad;
+    pad = nullptr;
+    PollInput();
+    PadBeforeScreens();
+    ScreenKeys();
+    PadAfterScreens();
+    EXPECT_EQ(gGameState, c.want) << c.state << " " << c.mis << " " << c.end;
+    Input in{};
+    MergePad(in, kDt);
+    EXPECT_EQ(in.moveZ, 0);  // the stick held at the time is let go
+  }
+}
+
+TEST_F(PadPlay, MenusWorkWithThePadAndAChoosingPressIsUsedUp) {
+  // Title: down with the D-pad, up with the stick, A on CAREER opens the board.
+  gGameState = 0;
+  gMenuSel = 0;
+  pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  Step();
+  EXPECT_EQ(gMenuSel, 1);
+  pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, -0.8f);
+  Step();
+  EXPECT_EQ(gMenuSel, 0);
+  pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  pad->Button(SDL_CONTROLLER_BUTTON_A, true);
+  Step();
+  ASSERT_EQ(gGameState, 3);
+  int sel = gBoardSel;
+  Step();  // A still held: it does not start the claim on the board
+  EXPECT_EQ(gGameState, 3);
+  pad->Button(SDL_CONTROLLER_BUTTON_A, false);
+  // Board: down moves, B goes back to the title.
+  pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  Step();
+  EXPECT_EQ(gBoardSel, (sel + 1) % 10);
+  pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  pad->Button(SDL_CONTROLLER_BUTTON_B, true);
+  Step();
+  EXPECT_EQ(gGameState, 0);
+  pad->Button(SDL_CONTROLLER_BUTTON_B, false);
+  Step();
+
+  // Play: START pauses; on the pause list B resumes, and A takes the highlighted line.
+  gGameState = 1;
+  pad->Button(SDL_CONTROLLER_BUTTON_START, true);
+  Step();
+  ASSERT_EQ(gGameState, 2);
+  EXPECT_TRUE(PadLastUsed());
+  pad->Button(SDL_CONTROLLER_BUTTON_START, false);
+  pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  Step();
+  EXPECT_EQ(gPauseSel, 1);  // RESTART
+  pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+  pad->Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  Step();
+  EXPECT_EQ(gPauseSel, 0);  // RESUME
+  pad->Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+  pad->Button(SDL_CONTROLLER_BUTTON_B, true);
+  Step();
+  EXPECT_EQ(gGameState, 1);
+  EXPECT_FALSE(H.held >= 0);
+  pad->Button(SDL_CONTROLLER_BUTTON_B, false);
+  Step();
+  PauseGame();
+  pad->Button(SDL_CONTROLLER_BUTTON_A, true);
+  Step();
+  EXPECT_EQ(gGameState, 1);
+  EXPECT_FALSE(H.charging);  // the A that resumed does not also start a leap
+  pad->Button(SDL_CONTROLLER_BUTTON_A, false);
+  Step();
+
+  // A claim result: B opens the board.
+  gMis = 2;
+  gMisEnd = -1;
+  gMisEndT = 2;
+  pad->Button(SDL_CONTROLLER_BUTTON_B, true);
+  Step();
+  EXPECT_EQ(gGameState, 3);
+  EXPECT_EQ(gBoardSel, 2);
+}
+
+TEST_F(PadPlay, RumbleFollowsTheShakeCappedAndStopsOffPlay) {
+  struct Case { int state; float shake, hurt, want; };
+  const Case cases[] = {
+      {1, 0, 0, 0},
+      {1, 0.45f, 0, 0},                              // light blows do not rumble
+      {1, 0.62f, 0, (0.62f - 0.45f) / 1.2f * kRumbleCap},
+      {1, 1.65f, 0, kRumbleCap},
+      {1, 2.4f, 0, kRumbleCap},                      // capped
+      {1, 0, 1, 0.45f * kRumbleCap},                 // a hit
+      {2, 2.4f, 1, 0},                               // paused: still
+      {0, 2.4f, 0, 0},
+  };
+  for (const Case &c : cases) {
+    gGameState = c.state;
+    gShake = c.shake;
+    H.hurtT = c.hurt;
+    EXPECT_NEAR(RumbleLevel(), c.want, 1e-5) << c.state << " " << c.shake << " " << c.hurt;
+  }
+  // Through the loop to the motors, and quiet again on the pause screen.
+  gGameState = 1;
+  H.hurtT = 0;
+  gShake = 2.4f;
+  Step();
+  ASSERT_FALSE(pad->rumbles.calls.empty());
+  EXPECT_GT(pad->rumbles.calls.back().first, 0);
+  EXPECT_LE(pad->rumbles.calls.back().first, (int)((kRumbleCap + 1.0f / 64) * 65535));
+  PauseGame();
+  Step();
+  EXPECT_EQ(pad->rumbles.calls.back().first, 0);
+}
+
+TEST_F(PadPlay, TestModeReadsNoPad) {
+  gTestMode = true;
+  std::snprintf(gScene, sizeof gScene, "tourx");  // a scene whose bot gives no input
+  gGameState = 1;
+  gShake = 2.4f;
+  pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
+  pad->Axis(SDL_CONTROLLER_AXIS_RIGHTX, 1);
+  pad->Button(SDL_CONTROLLER_BUTTON_A, true);
+  pad->Button(SDL_CONTROLLER_BUTTON_START, true);
+  Step();
+  Step();
+  EXPECT_EQ(gGameState, 1);  // START did not pause
+  EXPECT_FLOAT_EQ(camYaw, 0.6f);
+  EXPECT_FALSE(H.charging);
+  EXPECT_FLOAT_EQ(H.vel.x, 0);
+  EXPECT_FLOAT_EQ(H.vel.z, 0);
+  EXPECT_TRUE(pad->rumbles.calls.empty());
+  delete pad;
+  pad = nullptr;
+  Step();
+  EXPECT_EQ(gGameState, 1);  // and unplugging does not pause a scripted run
+}
+
+TEST_F(PadPlay, HintsNameTheDeviceLastUsed) {
+  if (!window) GTEST_SKIP() << "no window for keyboard events: " << PlatformError();
+  for (Car &c : gCars) c.alive = false;
+  gMis = 0;
+  gMisEnd = 1;
+  struct Case { const char *what; std::function<void()> setup; const char *keys, *pad; };
+  const Case cases[] = {
+      {"wall", [] { H.onGround = false; H.clinging = true; }, "SPACE  WALL-LEAP", "A  WALL-LEAP"},
+      {"rocket", [] { H.pos = V3(-406, 0, 0); }, "E  RIDE THE ROCKET", "B  RIDE THE ROCKET"},
+      {"air", [] { H.onGround = false; gTier = 0; }, "LMB  DIVE-BOMB WHERE YOU AIM", "X  DIVE-BOMB WHERE YOU AIM"},
+  };
+  char buf[160];
+  for (int usePad = 0; usePad < 2; usePad++) {
+    if (usePad) {
+      pad->Button(SDL_CONTROLLER_BUTTON_Y, true);
+      PollInput();
+      pad->Button(SDL_CONTROLLER_BUTTON_Y, false);
+    } else {
+      Key(SDL_SCANCODE_M, true);
+      PollInput();
+      Key(SDL_SCANCODE_M, false);
+    }
+    PollInput();
+    ASSERT_EQ(PadLastUsed(), usePad == 1);
+    for (const Case &c : cases) {
+      H = HeroInitial();
+      H.onGround = true;
+      c.setup();
+      ASSERT_TRUE(HudHint(buf, sizeof buf)) << c.what;
+      EXPECT_STREQ(buf, usePad ? c.pad : c.keys) << c.what;
+    }
+    EXPECT_STREQ(ControlsLine(4), usePad ? "X  PUNCH (3 HIT)" : "LMB  PUNCH (3 HIT)");
+    gZone = 0;
+    H.pos = V3(-350, 0, 0);  // entering Fort Premium
+    ASSERT_TRUE(UpdateZone());
+    EXPECT_EQ(gBannerSub.substr(0, 2), usePad ? "B " : "E ");
+    EXPECT_STREQ(ResultKeys(), usePad ? "A  NEXT CLAIM      X  RETRY      B  CLAIMS BOARD"
+                                      : "ENTER  NEXT CLAIM      R  RETRY      ESC  CLAIMS BOARD");
+  }
+  // A carried car names every button of the throw, rip, drop and slam, within the line's buffer.
+  gCars[0] = Car{};
+  gCars[0].alive = true;
+  gCars[0].kind = KIND_TANK;
+  H = HeroInitial();
+  H.held = 0;
+  H.onGround = false;
+  Key(SDL_SCANCODE_M, true);
+  PollInput();
+  Key(SDL_SCANCODE_M, false);
+  PollInput();
+  ASSERT_TRUE(HudHint(buf, sizeof buf));
+  EXPECT_STREQ(buf, "LMB THROW     F RIP INTO TANK KNUCKLE     E DROP     RMB SLAM IT");
+  pad->Button(SDL_CONTROLLER_BUTTON_X, true);
+  PollInput();
+  ASSERT_TRUE(HudHint(buf, sizeof buf));
+  EXPECT_STREQ(buf, "X THROW     D-PAD DOWN RIP INTO TANK KNUCKLE     B DROP     Y SLAM IT");
+  gCars[0].alive = false;
+  gMis = -1;
+  gMisEnd = 0;
+}
