@@ -104,7 +104,7 @@ int GameMain(int argc, char **argv) {
   if (!o.test) {
     InitAudio();
     if (gAudio) SoundSetVolume(gMusic, 0.3f);
-    if (LoadMute()) AudioSetMasterVolume(0.0f);
+    ApplyMuteFile(o);
   } else if (o.audio) {
     InitAudio();
     AudioSetMasterVolume(0);
