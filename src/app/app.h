@@ -143,6 +143,9 @@ void WriteSave();
 void LoadSave();
 // True when the mute file holds a non-zero integer (the game then starts silent).
 bool LoadMute();
+// Start-up: outside test runs, a mute file holding a non-zero integer starts the game silent.
+// Test runs never read it.
+void ApplyMuteFile(const RunOpts &o);
 // Writes the mute choice ("%d", no line break). Does nothing in test mode.
 void WriteMute(bool isMuted);
 

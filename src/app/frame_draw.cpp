@@ -105,7 +105,7 @@ int GameMain(int argc, char **argv) {
     PadInit();  // scripted runs read no input, controllers included
     InitAudio();
     if (gAudio) SoundSetVolume(gMusic, 0.3f);
-    if (LoadMute()) AudioSetMasterVolume(0.0f);
+    ApplyMuteFile(o);
   } else if (o.audio) {
     InitAudio();
     AudioSetMasterVolume(0);

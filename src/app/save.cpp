@@ -158,6 +158,10 @@ bool LoadMute() {
   return NextInt(p, v) && v != 0;
 }
 
+void ApplyMuteFile(const RunOpts &o) {
+  if (!o.test && LoadMute()) AudioSetMasterVolume(0.0f);
+}
+
 void WriteMute(bool isMuted) {
   if (gTestMode) return;
   FILE *f = std::fopen(gMutePath, "w");

@@ -109,6 +109,10 @@ float GearFill(int row);                 // bar fill of a gear row
 bool HudPlayScreen();                    // the play HUD shows (playing or paused)
 Color HealthColor(float hp, bool pink, float time); // the blink below 300
 float TierBarFrac(int tier, double xp);  // progress toward the next tier, 1 at the top
+// The text beside the rage bar: "RAGING" while raging, "Q  -  RAGE!" with a full meter, else null.
+const char *RageLabel();
+// "NEXT  $..." (damages still needed) below the tier bar; false at the top tier.
+bool NextTierText(char *out, int cap);
 // The context hint line; false when no hint applies.
 bool HudHint(char *out, int cap);
 int JobProgress(int job);                // progress of the running side job

@@ -87,6 +87,20 @@ float TierBarFrac(int tier, double xp) {
   return (float)(f < 0 ? 0 : (f > 1 ? 1 : f));
 }
 
+const char *RageLabel() {
+  if (H.rageT > 0) return "RAGING";
+  if (H.rage >= 100) return PadLastUsed() ? "LB + RB  -  RAGE!" : "Q  -  RAGE!";
+  return nullptr;
+}
+
+bool NextTierText(char *out, int cap) {
+  int t = gTier < 0 ? 0 : gTier;
+  if (t >= 5) return false;  // nothing left to reach
+  char num[48];
+  std::snprintf(out, cap, "NEXT  $%s", CommasTo(num, sizeof num, TIER_XP[t + 1] - gXP));
+  return true;
+}
+
 namespace {
 const char *GearOfKind(int kind) {
   if (kind == KIND_BUS) return "BUS PLATE";

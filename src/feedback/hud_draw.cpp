@@ -36,8 +36,8 @@ void DrawBars() {
     rageCol = Frac(6 * gTime) < 0.5f ? WHITE : Color{255, 196, 40, 255};
   }
   BarSkew(34, 112, 350, 16, H.rage / 100.0f, rageCol, BACK);
-  if (H.rageT > 0) TextO("RAGING", 402, 121, 30, Color{150, 235, 255, 255}, 3, DARK);
-  else if (H.rage >= 100) TextO(PadLastUsed() ? "LB + RB  -  RAGE!" : "Q  -  RAGE!", 402, 121, 30, YELLOW, 3, DARK);
+  if (const char *label = RageLabel())
+    TextO(label, 402, 121, 30, H.rageT > 0 ? Color{150, 235, 255, 255} : YELLOW, 3, DARK);
 
   Color beamCol = H.beamOn ? WHITE
                   : H.beamE < 15 ? Color{120, 110, 150, 255}
@@ -58,11 +58,7 @@ void DrawProgress() {
   std::snprintf(buf, sizeof buf, "TIER %d  %s", t, TIER_NAME[t]);
   TextO(buf, 34, 214, 28 * (1 + 0.4f * gTierAnim), tc, 2, DARK);
   BarSkew(34, 236, 300, 10, TierBarFrac(t, gXP), tc, BACK);
-  if (t < 5) {
-    char num[48];
-    std::snprintf(buf, sizeof buf, "NEXT  $%s", CommasTo(num, sizeof num, TIER_XP[t + 1] - gXP));
-    TextO(buf, 350, 241, 20, Color{200, 190, 220, 255}, 2, DARK);
-  }
+  if (NextTierText(buf, sizeof buf)) TextO(buf, 350, 241, 20, Color{200, 190, 220, 255}, 2, DARK);
 
   char num[48];
   TextO("DAMAGES", 1886, 34, 28, YELLOW, 3, DARK, 1);

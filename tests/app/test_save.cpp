@@ -309,3 +309,42 @@ TEST_F(SaveFiles, AGoodSaveIsNeverReplacedByAWorseOne) {
   WriteSave();
   EXPECT_EQ(Get(save), "0 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n10\n");
 }
+
+TEST_F(SaveFiles, AMutedFileStartsSilentAndTheFirstMPressUnmutesAndWritesZero) {
+  Put(mute, "1");
+  RunOpts play;
+  AudioSetMasterVolume(1.0f);
+  ApplyMuteFile(play);
+  EXPECT_EQ(AudioMasterVolume(), 0.0f);
+  ToggleMute();
+  EXPECT_EQ(AudioMasterVolume(), 1.0f);
+  EXPECT_FALSE(muted);
+  EXPECT_EQ(Get(mute), "0");
+  ToggleMute();  // and back
+  EXPECT_EQ(AudioMasterVolume(), 0.0f);
+  EXPECT_EQ(Get(mute), "1");
+  AudioSetMasterVolume(1.0f);
+}
+
+TEST_F(SaveFiles, ATestRunReadsNoMuteFileAndWritesNothingOnTierUp) {
+  // A mute file holding 1 is not even read by a test run...
+  Put(mute, "1");
+  RunOpts run;
+  run.test = true;
+  run.soak = true;
+  gTestMode = true;
+  AudioSetMasterVolume(1.0f);
+  ApplyMuteFile(run);
+  EXPECT_EQ(AudioMasterVolume(), 1.0f);
+  // ...and reaching a tier writes no save (outside a test run the same tier-up does).
+  for (bool test : {true, false}) {
+    gTestMode = test;
+    gTier = 1;
+    gXP = 130000000.0;
+    UpdateTier(1.0f / 60);
+    EXPECT_EQ(gTier, 2) << test;
+    EXPECT_EQ(std::ifstream(save).good(), !test) << test;
+    EXPECT_EQ(Get(mute), "1") << test;
+  }
+  gTestMode = false;
+}

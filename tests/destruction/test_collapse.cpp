@@ -1,5 +1,6 @@
 // Collapse, rubble slabs and the crater ring.
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
@@ -188,3 +189,33 @@ TEST_F(CollapseTest, CraterRingOverwritesOnlyForImpactsAndBeams) {
 }
 
 } // namespace
+
+namespace {
+// Dust puffs (big, 4 to 8, unlike glass) and debris pieces within `r` of (x, z) in the ground plane.
+int PuffsNear(float x, float z, float r) {
+  int n = 0;
+  for (const Particle &p : gP) n += p.life > 0 && p.size >= 4 && std::hypot(p.pos.x - x, p.pos.z - z) < r;
+  return n;
+}
+int ChunksNear(float x, float z, float r) {
+  int n = 0;
+  for (const DebrisPiece &d : gD) n += d.active && std::hypot(d.pos.x - x, d.pos.z - z) < r;
+  return n;
+}
+}  // namespace
+
+TEST_F(CollapseTest, TwoCollapsesInOneFrameEachThrowTheirOwnDustAndChunks) {
+  for (Particle &p : gP) p.life = 0;
+  for (DebrisPiece &d : gD) d.active = false;
+  gB.push_back(MakeBuilding(0, 0, 2, 2, 10));    // centre (6, 6)
+  gB.push_back(MakeBuilding(100, 0, 2, 2, 10));  // centre (106, 6)
+  gB[0].state = gB[1].state = 1;
+  UpdateBuildings(1 / 60.0f);
+  // Three puffs each, at each building's own walls.
+  EXPECT_EQ(PuffsNear(6, 6, 30), 3);
+  EXPECT_EQ(PuffsNear(106, 6, 30), 3);
+  // Chunks come at 22 a second per building: over a second both throw some of their own.
+  for (int i = 0; i < 59; i++) UpdateBuildings(1 / 60.0f);
+  EXPECT_GT(ChunksNear(6, 6, 30), 3);
+  EXPECT_GT(ChunksNear(106, 6, 30), 3);
+}

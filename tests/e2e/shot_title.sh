@@ -15,9 +15,11 @@ for n in 2 5; do png_is_rgb_1080p "shot_$n.png" || fail=1; done
 python3 "$SRC/tests/e2e/lib/png_pixels.py" shot_5.png || fail=1
 for n in 0 1 3 4 6; do [ -e "shot_$n.png" ] && { echo "unexpected shot_$n.png"; fail=1; }; done
 
-"$BIN" --shot title zero 0,1 || { echo "exit status $? for frames 0,1"; fail=1; }
+# GROMBY_HEADLESS=1 is for soaks only: a shot run ignores it and still renders its pixels.
+GROMBY_HEADLESS=1 "$BIN" --shot title zero 0,1 || { echo "exit status $? for frames 0,1"; fail=1; }
 [ -e zero_0.png ] && { echo "frame 0 was saved"; fail=1; }
 png_is_rgb_1080p zero_1.png || fail=1
+python3 "$SRC/tests/e2e/lib/png_pixels.py" zero_1.png || fail=1
 
 # A prefix in a directory that does not exist: the shot is skipped, the run still ends well.
 "$BIN" --shot title nodir/x 1 || { echo "exit status $? with an unwritable prefix"; fail=1; }

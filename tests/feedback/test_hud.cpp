@@ -108,3 +108,31 @@ TEST_F(Hud, MapMirrorsWorldXAndFillsTheSquare) {
   EXPECT_NEAR(e.x, 480, 1e-3);
   EXPECT_NEAR(e.y, 1020, 1e-3);
 }
+
+TEST_F(Hud, RageLabelAtAFullMeterAndWhileRaging) {
+  const struct { float rage, rageT; const char *want; } rows[] = {
+      {99.9f, 0, nullptr}, {100, 0, "Q  -  RAGE!"}, {100, 14, "RAGING"}, {3, 0.1f, "RAGING"}, {0, 0, nullptr}};
+  for (auto &r : rows) {
+    H.rage = r.rage;
+    H.rageT = r.rageT;
+    const char *got = RageLabel();
+    EXPECT_EQ(std::string(got ? got : "-"), std::string(r.want ? r.want : "-")) << r.rage << " " << r.rageT;
+  }
+}
+
+TEST_F(Hud, NextTierTextShowsTheGapBelowTheTopTierOnly) {
+  char buf[80];
+  gTier = 0;
+  gXP = TIER_XP[1] - 1234567;
+  ASSERT_TRUE(NextTierText(buf, sizeof buf));
+  EXPECT_STREQ(buf, "NEXT  $1,234,567");
+  gTier = 4;
+  gXP = TIER_XP[5] - 1;
+  ASSERT_TRUE(NextTierText(buf, sizeof buf));
+  EXPECT_STREQ(buf, "NEXT  $1");
+  gTier = 5;
+  gXP = TIER_XP[5] * 3;
+  EXPECT_FALSE(NextTierText(buf, sizeof buf));
+  EXPECT_FLOAT_EQ(TierBarFrac(5, gXP), 1.0f);
+  gTier = 0;
+}

@@ -167,3 +167,66 @@ TEST_F(Blows, ClapCooldownAndNoClapWhileCarrying) {
   Step(rmb);
   EXPECT_EQ(H.act, 0);
 }
+
+TEST_F(Blows, MittsWearOnEveryLandedPunchEvenOnWallsOnlyAndBreakOnThe42nd) {
+  ClearTraffic();
+  gFoes.clear();
+  for (auto &p : gProps) p.alive = false;
+  Vector3 front{};
+  int bi = FindWall(3, &front);
+  ASSERT_GE(bi, 0);
+  H.pos = front;
+  H.yaw = kPi / 2;  // facing the wall (+x)
+  for (auto &t : gToys) ASSERT_GT(V3Dist(t.pos, H.pos), 20) << "a toy in reach would count as a hit";
+  H.mitts = 42;
+  H.mittsCol = Color{200, 30, 30, 255};
+  H.punchN = 0;
+  int before = gB[bi].left;
+  DoPunch();
+  EXPECT_LT(gB[bi].left, before) << "the punch broke cells";
+  EXPECT_FLOAT_EQ(H.mitts, 41) << "cells alone still wear the mitts";
+  // A whiff (nothing in reach) costs nothing.
+  H.pos = kRoad;
+  H.yaw = 0;
+  DoPunch();
+  EXPECT_FLOAT_EQ(H.mitts, 41);
+  // Forty more landed punches leave one point; the 42nd landed punch breaks them.
+  for (int i = 0; i < 40; i++) {
+    PlaceCar(3, kRoad + V3(0, 0, 3.5f)).hp = 1e6f;
+    H.punchN = i % 2;
+    DoPunch();
+  }
+  EXPECT_FLOAT_EQ(H.mitts, 1);
+  PlaceCar(3, kRoad + V3(0, 0, 3.5f)).hp = 1e6f;
+  DoPunch();
+  EXPECT_FLOAT_EQ(H.mitts, 0);
+  ASSERT_FALSE(gFeed.empty());
+  EXPECT_STREQ(gFeed.back().text, "STEEL MITTS WRECKED");
+}
+
+TEST_F(Blows, ACarPunchedBelow30ByMittsExplodesOnItsNextImpact) {
+  const struct { const char *what; float mitts, hp; bool explodes; } rows[] = {
+      {"mitts, 110 hp -> 15", 42, 110, true},
+      {"mitts, 200 hp -> 105", 42, 200, false},
+      {"bare fist, 40 hp -> 2", 0, 40, false},
+  };
+  for (auto &r : rows) {
+    ClearTraffic();
+    H.pos = kRoad;
+    H.yaw = 0;
+    H.mitts = r.mitts;
+    H.punchN = 0;
+    Car &c = PlaceCar(3, kRoad + V3(0, 0, 3.5f));
+    c.hp = r.hp;
+    DoPunch();
+    ASSERT_GT(c.hp, 0) << r.what;
+    EXPECT_EQ(c.thrown, r.explodes) << r.what;
+    gWords.clear();
+    for (int i = 0; i < 240 && c.airborne; i++) UpdateCars(kDt);
+    EXPECT_FALSE(c.airborne) << r.what << ": it came down";
+    EXPECT_EQ(c.wrecked, r.explodes) << r.what;
+    bool boom = false;
+    for (const Word &w : gWords) boom = boom || std::strcmp(w.text, "KA-BOOM!") == 0;
+    EXPECT_EQ(boom, r.explodes) << r.what;
+  }
+}
