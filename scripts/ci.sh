@@ -60,13 +60,11 @@ sanitize() {
   cmake --build build-san -j"$jobs"
   stage "sanitizer unit tests"
   (cd build-san && ctest --output-on-failure -j"$jobs" -E '^(e2e_|draw_order|compare_logs)')
-  for s in $SCENES; do
-    stage "sanitizer soak: $s $secs s"
-    if ! scripts/soak.sh build-san/gromby "$s" "$secs" "$out/san.$s.log"; then
-      fail=1
-      tail -n 40 "$out/san.$s.log.stderr"
-    fi
-  done
+  stage "sanitizer soaks: $secs s of each scene, $jobs at a time"
+  # One soak per core; each prints its scene and status, failures their report.
+  printf '%s\n' $SCENES | xargs -P "$jobs" -I{} sh -c \
+    'if scripts/soak.sh build-san/gromby {} "$1" "$2/san.{}.log" 2>/dev/null; then echo "  {} clean";
+     else echo "  {} FAILED"; tail -n 40 "$2/san.{}.log.stderr"; exit 1; fi' sh "$secs" "$out" || fail=1
   return $fail
 }
 

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds, and runs every test (unit tests and headless game runs).
 # With CI=true it then runs the CI stages of scripts/ci.sh: a Clang build, the cross-compiler
-# determinism check and the sanitizer build with its soaks (about half an hour more).
+# determinism check and the sanitizer build with its soaks (much longer than the run above).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
