@@ -138,3 +138,27 @@ TEST_F(SaveFiles, TestModeTouchesNoFile) {
   EXPECT_FALSE(std::ifstream(mute).good());
   gTestMode = false;
 }
+
+TEST_F(SaveFiles, ABadSaveUnlocksNothingItShouldNot) {
+  GenMissions();
+  struct Case { const char *text; bool open[10]; int first; };
+  const Case cases[] = {
+      // Stars far out of range: -4 is no star (claim 03 stays shut), 99 is a plain star.
+      {"99 2 -4 0 0 0 0 0 0 0 0 0 0 0 0 0 \n1\n", {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, 2},
+      // Stars for claims that do not exist open nothing past claim 10; 11 and 12 are never open.
+      {"0 0 0 0 0 0 0 0 0 3 3 3 3 3 3 3 3 3 3 3\n1\n", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+  };
+  for (const Case &c : cases) {
+    Put(save, c.text);
+    LoadSave();
+    for (int i = 0; i < 10; i++) EXPECT_EQ(ClaimOpen(i), c.open[i]) << c.text << " claim " << i;
+    for (int i = 0; i < 16; i++) {
+      EXPECT_GE(gStars[i], 0);
+      EXPECT_LE(gStars[i], 3);
+    }
+    EXPECT_FALSE(ClaimOpen(10));
+    EXPECT_FALSE(ClaimOpen(11));
+    EXPECT_EQ(FirstOpenClaim(), c.first) << c.text;
+  }
+  gMissions.clear();
+}
