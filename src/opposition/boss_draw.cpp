@@ -73,11 +73,13 @@ void DrawBossMarkers() {
   for (const Marker &m : gMarkers) {
     float k = m.life > 0 ? m.t / m.life : 1;
     k = k < 0 ? 0 : (k > 1 ? 1 : k);
-    // The rim blinks faster as the stamp comes down; the fill grows to the rim at the moment it lands.
+    // A blinking red rim, faster as the stamp comes down, and a band that spreads from the
+    // centre and reaches the rim at the moment the slam lands.
     float blink = 0.5f + 0.5f * std::cos(m.t * (10 + 30 * k));
-    Color rim{255, 40, 30, (unsigned char)(150 + 100 * blink)};
     Vector3 c{m.pos.x, m.pos.y + 0.32f, m.pos.z};
-    Ring(c, m.radius - 1.4f, m.radius, rim, 48);
-    Disc(Vector3{c.x, c.y - 0.02f, c.z}, m.radius * k, Color{255, 50, 30, 70}, 48);
+    Ring(c, m.radius - 1.4f, m.radius, Color{255, 40, 30, (unsigned char)(150 + 100 * blink)}, 48);
+    float r = m.radius * k;
+    if (r > 0.2f) Ring(c, r > 1.2f ? r - 1.2f : 0, r, Color{255, 60, 30, 210}, 48);
+    Disc(Vector3{c.x, c.y - 0.02f, c.z}, m.radius, Color{255, 30, 20, 40}, 48);
   }
 }

@@ -575,3 +575,32 @@ TEST_F(BossDrawTest, StampArmRisesForTheSlamAndTheVolleyAndLegsStillDuringAttack
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BossDrawTest, WarningMarkerLiesFlatOnTheGroundWithinItsRadius) {
+  gMarkers.push_back(Marker{V3(10, 0, 5), 25, 0.6f, 1.25f});
+  BatchFlush();
+  int before = BatchPending();
+  DrawBossMarkers();
+  std::vector<Vertex> m(BatchPendingData() + before, BatchPendingData() + BatchPending());
+  BatchFlush();
+  ASSERT_FALSE(m.empty());
+  float far = 0;
+  bool red = true;
+  for (const Vertex &x : m) {
+    EXPECT_GT(x.y, 0.2f);
+    EXPECT_LT(x.y, 0.4f);
+    far = std::max(far, V3DistXZ(Vector3{x.x, x.y, x.z}, V3(10, 0, 5)));
+    red &= x.c.r == 255 && x.c.g <= 60 && x.c.b <= 30;
+  }
+  EXPECT_NEAR(far, 25, 0.01f);
+  EXPECT_TRUE(red);
+
+  gMarkers.clear();
+  before = BatchPending();
+  DrawBossMarkers();
+  EXPECT_EQ(BatchPending(), before);
+}
+
+} // namespace
