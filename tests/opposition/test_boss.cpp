@@ -35,9 +35,12 @@ struct BossTest : OppositionTest {
     gGameState = 1;
   }
   void TearDown() override {
+    // Leave nothing the next suite might trip on: the blasts here feed combos and screen effects.
     B = Boss{};
     gMarkers.clear();
     gCraters.clear();
+    ResetLedger();
+    gHitstop = gSlow = gShake = gFlash = 0;
   }
   // The boss `dist` units from the hero along -z, facing him.
   static void BossAt(float dist) {
@@ -143,14 +146,14 @@ TEST_F(BossTest, ExactlyZeroHealthKills) {
   EXPECT_TRUE(B.dying);
 }
 
-TEST_F(BossTest, ThrownCarsShellsAndBlastsHurtHimByTheirAmounts) {
+// (The thrown car's 60 is checked with the vehicle tests: it runs the traffic update.)
+TEST_F(BossTest, ShellsAndBlastsHurtHimByTheirAmounts) {
   struct Case { const char *what; float want; };
   const Case cases[] = {
-      {"thrown car, then its own blast", 60 + 9 * 1.8f},
       {"friendly shell high on his chest, its blast out of reach", 42},
       {"the hero's blast at his body", 9 * 2.0f},
   };
-  for (int i = 0; i < 3; i++) {
+  for (int i = 0; i < 2; i++) {
     SCOPED_TRACE(cases[i].what);
     for (bool dying : {false, true}) {
       SetUp();
@@ -159,13 +162,6 @@ TEST_F(BossTest, ThrownCarsShellsAndBlastsHurtHimByTheirAmounts) {
       if (dying) HurtBoss(5000);
       const float hp0 = B.hp;
       if (i == 0) {
-        Car *c = SpawnCar(KIND_SEDAN, B.pos + V3(3, 5, 0), 0, Loose);
-        ASSERT_NE(c, nullptr);
-        c->thrown = true;
-        c->airborne = true;
-        c->vel = V3(-5, 0, 0);
-        UpdateCars(kDt);
-      } else if (i == 1) {
         FireShot(1, B.pos + V3(7.9f, 25.5f, -2), V3(0, 0, 150), true);
         UpdateShots(kDt);
       } else {

@@ -415,3 +415,22 @@ TEST_F(CarsTest, BusyCityStaysSaneForAMinute) {
   EXPECT_LE(alive, MAX_CARS);
   EXPECT_GT(gCarsDone, 0);
 }
+
+// Kept last: it runs the traffic update, whose private respawn timer the tests above rely on.
+TEST_F(CarsTest, ThrownCarHurtsTheBossSixtyThenItsBlastAndNeverADyingBoss) {
+  for (bool dying : {false, true}) {
+    ClearActorWorld();
+    SpawnBoss(Vector3{40, 0, 40});
+    if (dying) HurtBoss(5000);
+    const float hp0 = B.hp;
+    Car *c = SpawnCar(KIND_SEDAN, Vector3{43, 5, 40}, 0, Loose);
+    ASSERT_NE(c, nullptr);
+    c->thrown = true;
+    c->airborne = true;
+    c->vel = Vector3{-5, 0, 0};
+    RunCars(1);
+    EXPECT_FALSE(c->thrown) << "the impact detonates it";
+    EXPECT_NEAR(hp0 - B.hp, dying ? 0 : 60 + 9 * 1.8f, 1e-3f) << "60 for the car, 9 x 1.8 for its blast";
+  }
+  B = Boss{};
+}
