@@ -55,6 +55,13 @@ extern float gInkW;                     // hull growth in the ink pass
 void InitSphere();                      // fills gSph
 Color Lit(Color col, Vector3 n);
 Matrix MAt(Vector3 pos, Vector3 rot);   // translate * rotY * rotZ * rotX
+// View culling for the world pass: between BeginViewCull(cam) and EndViewCull(), SphereInView
+// is false only for a sphere wholly outside the view of `cam` (its 16:9 frustum, with a few
+// degrees of slack); outside that span it is always true. Skipping what cannot show changes
+// no pixel.
+void BeginViewCull(const Camera3D &cam);
+void EndViewCull();
+bool SphereInView(Vector3 c, float r);
 
 // ---- primitives_draw.cpp: 3D (inside the 3D pass)
 void Box(const Matrix &M, Vector3 c, Vector3 h, Color col, bool flat);
