@@ -57,12 +57,12 @@ double WallUs() {
 }
 
 struct Figures {
-  double median, p99, worst;
+  double best, median, p99, worst;
 };
 Figures Summarise(double *v, int n) {
   std::sort(v, v + n);
   int k99 = (int)std::ceil(0.99 * n) - 1;  // the frame 99 % of the frames do not exceed
-  return Figures{v[n / 2], v[k99], v[n - 1]};
+  return Figures{v[0], v[n / 2], v[k99], v[n - 1]};
 }
 
 double upCpu[kFrames], upWall[kFrames], drCpu[kFrames], drWall[kFrames];
@@ -121,13 +121,13 @@ void BM_ChaosFrame(benchmark::State &state) {
   state.counters["particles"] = (double)particles / kFrames;
   state.counters["debris"] = (double)debris / kFrames;
   std::printf("whole frame at peak chaos, %d frames after %d of warm-up (thread CPU time; wall in brackets)\n"
-              "  update: median %6.0f us  p99 %6.0f us (%6.0f)  worst %6.0f us   budget p99 < %.0f us\n"
-              "  draw:   median %6.0f us  p99 %6.0f us (%6.0f)  worst %6.0f us   budget p99 < %.0f us\n"
+              "  update: best %6.0f  median %6.0f us  p99 %6.0f us (%6.0f)  worst %6.0f us   budget p99 < %.0f us\n"
+              "  draw:   best %6.0f  median %6.0f us  p99 %6.0f us (%6.0f)  worst %6.0f us   budget p99 < %.0f us\n"
               "  heap allocations over the timed frames: %ld (must be 0)\n"
               "  per frame: %.0f vertices, %.1f standing units, %.1f cars, %.0f particles, %.0f debris\n"
               "             %.1f helicopters, %.1f shots in flight, %.1f buildings collapsing, beam on %.0f %%, boss %.0f %%,\n"
               "             %d slabs, %d craters, claim %d step %d\n",
-              kFrames, kWarmUp, u.median, u.p99, uw.p99, u.worst, kUpdateBudgetUs, d.median, d.p99, dw.p99, d.worst,
+              kFrames, kWarmUp, u.best, u.median, u.p99, uw.p99, u.worst, kUpdateBudgetUs, d.best, d.median, d.p99, dw.p99, d.worst,
               kDrawBudgetUs, (long)gAllocs, (double)vertices / kFrames, (double)units / kFrames,
               (double)cars / kFrames, (double)particles / kFrames, (double)debris / kFrames,
               (double)helis / kFrames, (double)shots / kFrames, (double)falling / kFrames, 100.0 * beam / kFrames,

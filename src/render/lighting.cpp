@@ -30,15 +30,19 @@ void InitSphere() {
 
 Color Lit(Color col, Vector3 n) {
   if (gInk) return Color{16, 10, 24, 255};
+  // Thousands of faces a frame with normals all round the sphere: the band and the rim are
+  // picked without branches, which the processor could not predict.
+  static const float BAND[3][3] = {
+      {0.58f, 0.52f, 0.72f},  // shadow, cool
+      {0.9f, 0.82f, 0.86f},   // side
+      {1.16f, 1.03f, 0.92f},  // sunlit, warm
+  };
   float k = V3Dot(n, gSun);
-  float fr, fg, fb;
-  if (k > 0.45f) { fr = 1.16f; fg = 1.03f; fb = 0.92f; }          // sunlit, warm
-  else if (k > -0.05f) { fr = 0.9f; fg = 0.82f; fb = 0.86f; }     // side
-  else { fr = 0.58f; fg = 0.52f; fb = 0.72f; }                    // shadow, cool
+  const float *band = BAND[(k > -0.05f) + (k > 0.45f)];
   float sky = n.y > 0 ? 0.08f * n.y : 0.0f;
-  fr += sky; fg += sky; fb += sky;
-  float rr = 0, rg = 0, rb = 0;
-  if (1.0f - std::fabs(V3Dot(n, gCamFwd)) > 0.72f) { rr = 14.4f; rg = 9.6f; rb = 7.2f; }  // edge-on rim
+  float fr = band[0] + sky, fg = band[1] + sky, fb = band[2] + sky;
+  float rim = 1.0f - std::fabs(V3Dot(n, gCamFwd)) > 0.72f ? 1.0f : 0.0f;  // edge-on rim
+  float rr = 14.4f * rim, rg = 9.6f * rim, rb = 7.2f * rim;
   auto ch = [](unsigned char c, float f, float add) {
     int v = (int)(c * f + add);
     return (unsigned char)(v > 255 ? 255 : (v < 0 ? 0 : v));

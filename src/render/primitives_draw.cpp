@@ -48,15 +48,23 @@ void Box(const Matrix &M, Vector3 c, Vector3 h, Color col, bool flat) {
       fcol[f + 1] = Lit(col, -n);
     }
   }
+  // Corner index of each face vertex, decoded from FACE once.
+  static const struct Corners {
+    unsigned char at[6][4];
+    Corners() {
+      for (int f = 0; f < 6; f++)
+        for (int k = 0; k < 4; k++) {
+          const signed char *s = FACE[f][k];
+          at[f][k] = (unsigned char)((s[0] > 0) | ((s[1] > 0) << 1) | ((s[2] > 0) << 2));
+        }
+    }
+  } CI;
   BatchBegin(DrawMode::Quads);
   BatchEnsure(24);
   for (int f = 0; f < 6; f++) {
     Color fc = fcol[f];
     Vertex q[4];
-    for (int k = 0; k < 4; k++) {
-      const signed char *s = FACE[f][k];
-      q[k] = Vx(corner[(s[0] > 0) | ((s[1] > 0) << 1) | ((s[2] > 0) << 2)], 0.5f, 0.5f, fc);
-    }
+    for (int k = 0; k < 4; k++) q[k] = Vx(corner[CI.at[f][k]], 0.5f, 0.5f, fc);
     BatchQuad(q);
   }
   BatchEnd();
