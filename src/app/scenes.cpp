@@ -19,6 +19,15 @@ bool Begins(const char *a, const char *p) { return std::strncmp(a, p, std::strle
 
 void Place(float x, float y, float z) { H.pos = V3(x, y, z); }
 void Look(float yaw, float pitch) { camYaw = yaw; camPitch = pitch; }
+
+// The claim index after "mis": 0 when no number follows; a number too large for an int reads
+// as -1 so that, like any index outside the list, it starts nothing.
+int ClaimNumber(const char *rest) {
+  char *end = nullptr;
+  long v = std::strtol(rest, &end, 10);
+  if (end == rest) return 0;
+  return v < -1000 || v > 1000 ? -1 : (int)v;
+}
 }  // namespace
 
 void SceneSetup(const char *name) {
@@ -53,7 +62,7 @@ void SceneSetup(const char *name) {
   }
   if (Is(name, "tourhub") && gHubs.size() > 1) { Place(gHubs[1].pos.x, 0, gHubs[1].pos.z - 4); Look(0, 0); }
   if (Is(name, "tourjob") && !gJobs.empty()) { H.pos = gJobs[0].pos; Look(0, 0); }
-  if (Begins(name, "mis")) StartMission(std::atoi(name + 3));
+  if (Begins(name, "mis")) StartMission(ClaimNumber(name + 3));
   if (Is(name, "board")) { gGameState = 3; gBoardSel = 2; }
   if (Is(name, "menu")) { gGameState = 0; gMenuSel = 0; }
   if (Is(name, "clear")) {

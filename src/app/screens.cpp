@@ -28,7 +28,6 @@ static bool MouseMoved() {
 
 static int ClaimCount() { return (int)gMissions.size(); }
 
-static bool ClaimOpen(int i) { return i == 0 || gTestMode || (i > 0 && i - 1 < 16 && gStars[i - 1] > 0); }
 
 static void StopBeamHum() {
   if (SoundPlaying(gSnd[16][0])) SoundStop(gSnd[16][0]);
@@ -112,14 +111,10 @@ static void TitleKeys() {
 
 static void BoardKeys() {
   int n = ClaimCount();
-  if (KeyPressed(Key::Escape)) {
-    gMis = -1;
-    gGameState = 0;
-    return;
+  if (n > 0) {
+    if (KeyPressed(Key::W) || KeyPressed(Key::Up)) { gBoardSel = (gBoardSel + n - 1) % n; Sfx(13, 0.6f, 1); }
+    if (KeyPressed(Key::S) || KeyPressed(Key::Down)) { gBoardSel = (gBoardSel + 1) % n; Sfx(13, 0.6f, 1); }
   }
-  if (n <= 0) return;
-  if (KeyPressed(Key::W) || KeyPressed(Key::Up)) { gBoardSel = (gBoardSel + n - 1) % n; Sfx(13, 0.6f, 1); }
-  if (KeyPressed(Key::S) || KeyPressed(Key::Down)) { gBoardSel = (gBoardSel + 1) % n; Sfx(13, 0.6f, 1); }
   Vector2 m = MouseVirtual();
   int over = -1;
   for (int i = 0; i < n; i++)
@@ -128,12 +123,17 @@ static void BoardKeys() {
     gBoardSel = over;
     Sfx(13, 0.4f, 1);
   }
+  if (KeyPressed(Key::Escape)) {
+    gMis = -1;
+    gGameState = 0;
+    return;
+  }
   bool go = KeyPressed(Key::Enter);
   if (over >= 0 && MousePressed(MouseButton::Left)) {
-    gBoardSel = over;
+    gBoardSel = over;  // a click on a closed claim only selects it
     go = true;
   }
-  if (go && gBoardSel >= 0 && gBoardSel < n && ClaimOpen(gBoardSel)) StartMission(gBoardSel);
+  if (go && ClaimOpen(gBoardSel)) StartMission(gBoardSel);
 }
 
 static void PlayKeys() {

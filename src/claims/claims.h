@@ -29,8 +29,8 @@ extern std::vector<Job> gJobs;
 #include <string>
 #include <vector>
 
-// The career claims. Behaviour comes with the claims work; until then these are seams
-// (weak definitions in seams_lead.cpp) so the shell, HUD and heat can refer to them.
+// The career claims (missions.cpp): ten fixed claims of ordered steps, each paid with one to
+// three stars against its par time and par damages.
 enum class StepKind : int {
   Reach = 0, Cars = 1, Buildings = 2, Kills = 3, AirTime = 4, Duck = 5, Goals = 6, Hoops = 7,
   Condemned = 8, Crusher = 9, Choppers = 10, Tanks = 11, Damages = 12, Boss = 13, Boots = 14,
@@ -74,12 +74,17 @@ extern int gStars[16];                 // best stars per claim; saved
 extern std::vector<Vector3> gHoops;
 extern std::vector<int> gTargets;
 
-void GenMissions();
-void StartMission(int i);
+void GenMissions();             // the ten claims, replacing any previous list
+void StartMission(int i);       // resets the world; an index outside the list starts nothing
+void StartStep();               // initialise step gStep of the running claim
+int StepProg(const Step &step); // progress of a step of the running claim
 void UpdateMission(float dt);
 void ClearMission();
 void FailMission(const char *why);
-float StepProg();
+// Claim 0 is always open; claim i is open once claim i-1 has a star (every claim in test mode).
+bool ClaimOpen(int i);
+// Seconds as "m:ss", rounded up and never negative (par times, limits, time left).
+void ClockText(char *out, int size, float seconds);
 void DrawBoard();       // claims board screen
 void DrawMissionHUD();  // mission HUD in the 2D pass
 void DrawMission3D();   // world markers, inside the world pass
@@ -95,4 +100,38 @@ int HubCount();         // hubcaps taken plus side jobs done
 
 // (end of section)
 
+// ======================================================================== board and mission HUD helpers (board_draw.cpp, mission_draw.cpp)
 
+// A brief broken into lines no wider than `width` at `size` with gFont (letter spacing 1). A word
+// wider than the whole line still gets a line of its own; lines past WRAP_LINES are dropped.
+constexpr int WRAP_LINES = 12, WRAP_COLS = 256;
+struct Wrapped {
+  int n;
+  char line[WRAP_LINES][WRAP_COLS];
+};
+void WrapText(const char *text, float size, float width, Wrapped &out);
+// The board's par and limit lines of a claim: "PAR TIME 1:15", "PAR DAMAGES $6,000,000", "LIMIT 2:30".
+struct BoardPar { char time[48], damages[80], limit[48]; };
+void BoardParTexts(const Mission &m, BoardPar &out);
+
+// Look of the claim clock for `left` seconds remaining: red and pulsing under 20 s.
+struct ClockLook { Color col; float size; };
+ClockLook ClockStyle(float left, float time);
+// The par line under the clock ("PAR 0:42" or "OVER PAR") and its colour.
+const char *ParLine(char *out, int cap, float misT, float parTime, Color *col);
+
+// Where the objective marker of the current step points, if anywhere.
+bool MarkerTarget(const Step &s, Vector3 *out);
+Color MarkerColor(int kind);
+// The 2D marker for a target: nothing, a triangle over it, or an arrow at the screen edge.
+struct MarkerPlace {
+  int mode;       // 0 none, 1 over the target, 2 edge arrow
+  float x, y;     // triangle centre or arrow point
+  float angle;    // edge arrow direction, radians (screen, y down)
+  float dist;     // hero to target
+};
+MarkerPlace PlaceMarker(Vector3 target, Vector3 hero, const Camera3D &cam);
+
+// Result panel: medal k (0 paid, 1 under par time, 2 damages over par) earned; the key line.
+bool MedalEarned(int k);
+const char *ResultKeys();

@@ -10,6 +10,12 @@
 #include <cmath>
 #include <cstdio>
 
+int gJob = -1;
+float gJobT = 0;
+int gJobBase = 0;
+int gJobTally = 0;
+int gJobFailed = -1;
+
 namespace {
 const Color GOLD = {255, 214, 80, 255};
 const float HUB_REACH = 6.5f;    // from the hero's chest

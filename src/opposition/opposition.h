@@ -174,7 +174,7 @@ void UpdateHeat(float dt);
 // (end of section)
 
 
-// ======================================================================== the boss (later)
+// ======================================================================== the boss (boss.cpp, boss_draw.cpp)
 // --- boss.cpp: "THE ADJUSTER"
 struct BossAttack { enum { None = 0, Slam = 1, Volley = 2 }; };
 
@@ -199,7 +199,7 @@ struct Boss {
 };
 extern Boss B;  // starts absent with hp = maxHp = 2600, attackCd = 4
 
-// A ground warning ring under a coming slam; aged and drawn by the effects code.
+// A ground warning ring under a coming slam; aged by the effects update, drawn with the world's markers.
 struct Marker {
   Vector3 pos;
   float radius;
@@ -213,6 +213,7 @@ void SpawnBoss(Vector3 pos);
 void UpdateBoss(float dt);
 void HurtBoss(float amount);
 void DrawBoss();  // boss_draw.cpp, while B.alive
+void DrawBossMarkers();  // the slam warning rings; world pass, culling off
 // (end of section)
 
 

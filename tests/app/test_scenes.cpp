@@ -173,3 +173,30 @@ TEST_F(BotFixture, TourScenesGiveNoInput) {
   EXPECT_FALSE(In.punch || In.clap || In.jumpPressed);
   EXPECT_EQ(In.moveZ, 0);
 }
+
+TEST(SceneSetup, ClaimScenesStartOnlyClaimsThatExist) {
+  gTestMode = true;  // a test run: the payout of "clear" writes no save
+  GenMissions();
+  struct Case { const char *name; int mis; int end; };
+  const Case cases[] = {
+      {"mis", 0, 0}, {"mis0", 0, 0}, {"mis4", 4, 0}, {"mis9", 9, 0},
+      {"mis42", -1, 0}, {"mis-1", -1, 0}, {"mis10", -1, 0}, {"mis99999999999999999999", -1, 0},
+      {"clear", 2, 1}, {"fail", 4, -1},
+  };
+  for (const Case &c : cases) {
+    ResetGame();
+    ClearActors();
+    gGameState = 1;
+    SceneSetup(c.name);
+    EXPECT_EQ(gMis, c.mis) << c.name;
+    EXPECT_EQ(gMisEnd, c.end) << c.name;
+    EXPECT_EQ(gGameState, 1) << c.name;
+  }
+  // "clear" pays claim 03 against its pars: 60 s is under par, $80,000,000 over it.
+  EXPECT_EQ(gStars[2], 3);
+  gStars[2] = 0;
+  SceneSetup("fail");
+  EXPECT_EQ(gFailWhy, "OUT OF TIME. THE CLAIM HAS LAPSED.");
+  gMissions.clear();
+  gTestMode = false;
+}

@@ -1,0 +1,376 @@
+// The career claims: the ten claims, their steps, and the claim run from start to payout.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "destruction/destruction.h"
+#include "feedback/feedback.h"
+#include "hero/hero.h"
+#include "opposition/opposition.h"
+#include "progress/progress.h"
+#include "render/render.h"
+#include "sound/sound.h"
+#include "world/world.h"
+#include <cmath>
+#include <cstdio>
+
+std::vector<Mission> gMissions;
+int gMis = -1;
+int gStep = 0;
+float gMisT = 0;
+float gStepT = 0;
+int gStepBase = 0;
+double gStepMoney = 0;
+int gMisTally = 0;
+float gStepFlash = 0;
+int gMisEnd = 0;
+float gMisEndT = 0;
+std::string gFailWhy;
+int gStars[16] = {};
+std::vector<Vector3> gHoops;
+std::vector<int> gTargets;
+
+namespace {
+Step S(StepKind kind, int count, const char *label, float x = 0, float z = 0, float radius = 0) {
+  return Step{(int)kind, count, V3(x, 0, z), radius, label};
+}
+}  // namespace
+
+void GenMissions() {
+  using K = StepKind;
+  gMissions.clear();
+  gMissions.reserve(10);
+  gMissions.push_back(Mission{
+      "FIRST CLAIM", "Mrs. Henderson, Unit 4B",
+      "Somebody parked in her spot. Several somebodies. Go have a word with their cars.",
+      V3(-32, 0, -32), 0.6f, 0, 150, 75, 6000000,
+      {S(K::Reach, 1, "GET TO THE CAR PARK", 60, 40, 14), S(K::Cars, 6, "TOTAL 6 CARS"),
+       S(K::Buildings, 1, "LEVEL A BUILDING (SPRINT INTO IT)")}});
+  gMissions.push_back(Mission{
+      "RUSH HOUR", "City Transit Authority",
+      "The commute takes forty minutes. Make it forty seconds. Leap through every hoop - hold SPACE for big "
+      "jumps, beam the floor to fly.",
+      V3(-32, 0, -32), 0.6f, 0, 110, 55, 1000000, {S(K::Hoops, 8, "LEAP THROUGH THE HOOPS")}});
+  gMissions.push_back(Mission{
+      "CONDEMNED", "Planning Department",
+      "Four buildings failed inspection. Fail them harder. The marked ones only - anything else is a bonus.",
+      V3(40, 0, -60), 3.1f, 1, 150, 80, 60000000,
+      {S(K::Condemned, 4, "DEMOLISH THE CONDEMNED BUILDINGS", 110, -110)}});
+  gMissions.push_back(Mission{
+      "RETURN THE RENTAL", "Fender Bender Car Hire",
+      "Customers keep forgetting to return the cars. Carry them to the crusher (E grab, LMB throw).",
+      V3(-120, 0, -306), 3.1f, 1, 200, 110, 20000000,
+      {S(K::Crusher, 3, "THROW CARS INTO THE CRUSHER", -60, -366, 13)}});
+  gMissions.push_back(Mission{
+      "PITCH INVASION", "Stadium Mutual",
+      "Half-time show. You ARE the half-time show. Score, then deal with the stewards.", V3(0, 0, 316), 0, 1,
+      240, 140, 60000000,
+      {S(K::Reach, 1, "GET TO THE STADIUM", 0, 406, 30), S(K::Goals, 2, "PUNCH THE BALL INTO A GOAL"),
+       S(K::Kills, 15, "FLATTEN 15 RIOT COPS")}});
+  gMissions.push_back(Mission{
+      "DUCK SEASON", "Harbor Authority",
+      "The duck is a navigational hazard. Also it looked at you funny. Punt it, then make the harbour expensive.",
+      V3(236, 0, -60), 1.57f, 0, 220, 120, 60000000,
+      {S(K::Duck, 3, "PUNT THE RUBBER DUCK"), S(K::Damages, 30, "CAUSE $30M OF HARBOUR DAMAGE")}});
+  gMissions.push_back(Mission{
+      "FORT PREMIUM", "Dept. of Defense (Claims)",
+      "The army filed a counter-claim. Contest it in person. Tanks can be worn.", V3(-296, 0, 0), -1.57f, 3,
+      240, 150, 150000000,
+      {S(K::Reach, 1, "STORM FORT PREMIUM", -406, 0, 45), S(K::Kills, 25, "FLATTEN 25 SOLDIERS"),
+       S(K::Tanks, 2, "WRECK 2 TANKS")}});
+  gMissions.push_back(Mission{
+      "AIR ADJUSTMENT", "Aviation Underwriters",
+      "Four attack choppers. Aim at one in the air and click to dive through it. That's the whole plan.",
+      V3(-32, 0, -32), 0.6f, 4, 200, 110, 120000000, {S(K::Choppers, 4, "DIVE THROUGH 4 CHOPPERS")}});
+  gMissions.push_back(Mission{
+      "MOON CLAIM", "Lunar Holdings LLC",
+      "The insurer moved head office to the moon to dodge you. Take the rocket, steal their boots, come home "
+      "the hard way.",
+      V3(-346, 0, 0), -1.57f, 0, 300, 160, 30000000,
+      {S(K::Reach, 1, "GET TO THE ROCKET", -406, 0, 12), S(K::Boots, 1, "RIP A MOON BUGGY INTO BOOTS (E, F)"),
+       S(K::Home, 1, "E AT THE POD: METEOR DROP HOME", 6000, 24, 11),
+       S(K::Damages, 15, "MAKE THE LANDING COST $15M")}});
+  gMissions.push_back(Mission{
+      "THE ADJUSTER", "The Adjuster, personally",
+      "Your premium is now larger than the GDP. He's here to collect. Bring gear - the tanks are coming too.",
+      V3(-32, 0, -32), 0.6f, 2, 360, 200, 1200000000,
+      {S(K::Cars, 3, "GEAR UP: TOTAL 3 CARS"), S(K::Boss, 1, "ADJUST THE ADJUSTER")}});
+}
+
+bool ClaimOpen(int i) {
+  if (i < 0 || i >= (int)gMissions.size() || i >= 16) return false;
+  return i == 0 || gTestMode || gStars[i - 1] > 0;
+}
+
+void ClockText(char *out, int size, float seconds) {
+  if (size <= 0) return;
+  // NaN and negatives read 0:00; rounding up so a claim with 0.2 s left still shows 0:01.
+  int s = seconds > 0 ? (int)std::ceil(std::fmin(seconds, 1e7f)) : 0;
+  std::snprintf(out, (size_t)size, "%d:%02d", s / 60, s % 60);
+}
+
+namespace {
+const float HOOP_REACH = 11.5f;     // from the hero's chest to a hoop centre
+const float CRUSH_TOP = 9.0f;       // cars above this still fly over the crusher
+const float CONDEMNED_GAP = 40.0f;  // between the centres of two chosen targets
+const int CONDEMNED_FLOORS = 6;
+
+const Color GOLD_FLARE = {255, 220, 140, 255};
+const Color HOOP_FLARE = {255, 220, 90, 255};
+const Color HOOP_WORD = {255, 226, 40, 255};
+const Color CRUSH_GREEN = {140, 255, 160, 255};
+const Color STEP_FLARE = {140, 255, 200, 255};
+const Color PAID_FLARE = {255, 230, 120, 255};
+
+bool Running() { return gMis >= 0 && gMis < (int)gMissions.size(); }
+
+// The counter a step measures from its start (kinds that count events booked elsewhere).
+int StepCounter(int kind) {
+  switch ((StepKind)kind) {
+    case StepKind::Cars: return gCarsDone;
+    case StepKind::Buildings: return gBldDone;
+    case StepKind::Kills: return gKills;
+    case StepKind::Duck: return gDuckHits;
+    case StepKind::Goals: return gGoals;
+    case StepKind::Choppers: return gHeliDone;
+    case StepKind::Tanks: return gTanksDone;
+    default: return 0;
+  }
+}
+
+// Kinds done as soon as their progress is positive; the others need `count`.
+bool Once(int kind) {
+  StepKind k = (StepKind)kind;
+  return k == StepKind::Reach || k == StepKind::Boss || k == StepKind::Boots || k == StepKind::Home;
+}
+
+float CentreX(const Building &b) { return b.x + b.nx * b.cell / 2; }
+float CentreZ(const Building &b) { return b.z + b.nz * b.cell / 2; }
+
+void SpiralHoops(int count) {
+  gHoops.clear();
+  float a = std::atan2(H.pos.x, H.pos.z);
+  for (int i = 0; i < count; i++) {
+    float t = a + 0.55f + (6.2831853f * i / count) * 0.92f;
+    bool even = i % 2 == 0;
+    float r = even ? 100.0f : 125.0f;
+    float y = (even ? 22.0f : 40.0f) + 2.5f * i;
+    gHoops.push_back(V3(std::sin(t) * r, y, std::cos(t) * r));
+  }
+}
+
+void ChooseCondemned(const Step &st) {
+  gTargets.clear();
+  for (int k = 0; k < st.count; k++) {
+    int pick = -1;
+    float best = 0;
+    for (int i = 0; i < (int)gB.size(); i++) {
+      const Building &b = gB[i];
+      if (b.state != 0 || b.shaped || b.floors < CONDEMNED_FLOORS) continue;
+      float cx = CentreX(b), cz = CentreZ(b);
+      bool apart = true;
+      for (int t : gTargets)
+        if (std::hypot(cx - CentreX(gB[t]), cz - CentreZ(gB[t])) < CONDEMNED_GAP) apart = false;
+      if (!apart) continue;
+      float d = std::hypot(cx - st.pos.x, cz - st.pos.z);
+      if (pick < 0 || d < best) { pick = i; best = d; }
+    }
+    if (pick >= 0) gTargets.push_back(pick);
+  }
+}
+
+void BossArrives() {
+  Vector3 p = H.pos + V3(std::sin(camYaw), 0, std::cos(camYaw)) * 90.0f;
+  p.x = std::fmin(std::fmax(p.x, -236.0f), 236.0f);
+  p.z = std::fmin(std::fmax(p.z, -236.0f), 236.0f);
+  SpawnBoss(V3(p.x, 0, p.z));
+  Banner("THE ADJUSTER", "\"We need to talk about your premium.\"", 4);
+  Sfx(12, 1, 0.75f);
+  Kick(0.8f, 0.3f, 0, 0);
+  gHeatFloor = 3;
+}
+
+void PassHoops() {
+  if (gMisTally >= (int)gHoops.size()) return;
+  Vector3 hoop = gHoops[gMisTally];
+  Vector3 chest = H.pos + V3(0, 2.5f * H.scale, 0);
+  if (V3Dist(chest, hoop) > HOOP_REACH) return;
+  gMisTally++;
+  H.beamE = std::fmin(H.beamE + 25, 100.0f);
+  Sfx(18, 1, 0.9f + 0.08f * gMisTally);
+  SfxAt(5, hoop, 0.8f, 1);
+  AddFlare(hoop, 34, HOOP_FLARE, 0.45f, 8);
+  Confetti(hoop, 60, 22);
+  gFovKick = std::fmax(gFovKick, 12.0f);
+  gFlash = std::fmax(gFlash, 0.12f);
+  bool last = gMisTally == (int)gHoops.size();
+  Say(last ? "ON TIME!" : "HOOP!", hoop + V3(0, 6, 0), 110, HOOP_WORD);
+}
+
+void Crush(Car &c, Vector3 pos) {
+  gMisTally++;
+  c.alive = false;  // returned, not wrecked: no payout, not a counted wreck
+  Sfx(3, 1, 0.6f);
+  Sfx(2, 0.9f, 0.5f);
+  Sfx(18, 0.8f, 1.1f);
+  Kick(0.5f, 0.2f, 0.05f, 0);
+  for (int k = 0; k < 14; k++) {
+    Vector3 vel = RandUnit() * 16.0f + V3(0, 14, 0);
+    Vector3 size = Vector3{Rf(0.3f, 0.9f), Rf(0.2f, 0.5f), Rf(0.3f, 0.9f)};
+    Debris(pos + V3(0, 2, 0), vel, size, c.color, 2.5f, 0);
+  }
+  Sparks(pos + V3(0, 1, 0), 40, 30);
+  Cash(pos + V3(0, 2, 0), 30);
+  AddFlare(pos + V3(0, 2, 0), 24, CRUSH_GREEN, 0.45f, 6);
+  Say("RETURNED!", pos + V3(0, 8, 0), 130, CRUSH_GREEN);
+  AddMoney(2500000, "LATE RETURN FEE");
+}
+
+void RunCrusher(const Step &st) {
+  for (int i = 0; i < MAX_CARS; i++) {
+    Car &c = gCars[i];
+    if (!c.alive || c.fixture || i == H.held) continue;
+    if (c.mode != Loose && c.mode != Rest) continue;
+    if (V3DistXZ(c.pos, st.pos) > st.radius || c.pos.y >= CRUSH_TOP) continue;
+    Crush(c, c.pos);
+  }
+}
+
+void Celebrate(float dt) {
+  if (gMisEnd != 1 || gMisEndT >= 3.5f || std::fmod(gMisEndT, 0.4f) >= dt) return;
+  Vector3 p = H.pos + Vector3{Rf(-30, 30), Rf(25, 45), Rf(-30, 30)};
+  Confetti(p, 70, 26);
+  AddFlare(p, 26, GOLD_FLARE, 0.5f, 8);
+  SfxAt(0, p, 0.5f, 1.4f);
+}
+}  // namespace
+
+void StartMission(int i) {
+  // Scenes and the board pass indices from outside; a claim that does not exist starts nothing.
+  if (i < 0 || i >= (int)gMissions.size()) return;
+  const Mission &m = gMissions[i];
+  ResetGame();
+  gMisNoBoss = true;
+  H.pos = m.start;
+  H.yaw = m.startYaw;
+  camYaw = m.startYaw;
+  gStep = 0;
+  gMisT = 0;
+  gHeatFloor = m.heat;
+  gHelpT = i == 0 ? 14.0f : 0.0f;
+  gMisEnd = 0;
+  gMisEndT = 0;
+  gMis = i;
+  char sub[160];
+  std::snprintf(sub, sizeof sub, "CLAIM %02d  -  %s", i + 1, m.client.c_str());
+  Banner(m.title.c_str(), sub, 3.4f);
+  StartStep();
+  gGameState = 1;
+  gStateT = 0;
+  if (!gTestMode) CursorCapture();
+  Sfx(6, 0.9f, 1);
+  Kick(0.5f, 0.3f, 0, 0);
+}
+
+void StartStep() {
+  gStepT = 0;
+  gMisTally = 0;
+  gStepMoney = gMoney;
+  if (!Running() || gStep < 0 || gStep >= (int)gMissions[gMis].steps.size()) {
+    gStepBase = 0;
+    return;
+  }
+  const Step &st = gMissions[gMis].steps[gStep];
+  gStepBase = StepCounter(st.kind);
+  switch ((StepKind)st.kind) {
+    case StepKind::Hoops: SpiralHoops(st.count); break;
+    case StepKind::Condemned: ChooseCondemned(st); break;
+    case StepKind::Boss: BossArrives(); break;
+    default: break;
+  }
+}
+
+int StepProg(const Step &st) {
+  switch ((StepKind)st.kind) {
+    case StepKind::Reach: return V3DistXZ(H.pos, st.pos) <= st.radius && H.act != 6 ? 1 : 0;
+    case StepKind::Cars: case StepKind::Buildings: case StepKind::Kills: case StepKind::Duck:
+    case StepKind::Goals: case StepKind::Choppers: case StepKind::Tanks:
+      return StepCounter(st.kind) - gStepBase;
+    case StepKind::AirTime: return (int)std::floor(H.airT);
+    case StepKind::Hoops: case StepKind::Crusher: return gMisTally;
+    case StepKind::Condemned: {
+      int n = 0;
+      for (int t : gTargets)
+        if (t >= 0 && t < (int)gB.size() && gB[t].state != 0) n++;
+      return n;
+    }
+    case StepKind::Damages: return (int)std::floor((gMoney - gStepMoney) / 1000000.0);
+    case StepKind::Boss: return B.dying && !B.alive ? 1 : 0;
+    case StepKind::Boots: return H.moonBoots > 0 ? 1 : 0;
+    case StepKind::Home: return H.pos.x <= 3000 && H.onGround && H.act != 6 ? 1 : 0;
+    case StepKind::Time: return (int)std::floor(gStepT);
+  }
+  return 0;
+}
+
+void UpdateMission(float dt) {
+  if (!Running()) return;
+  const Mission &m = gMissions[gMis];
+  gStepFlash = std::fmax(gStepFlash - 2 * dt, 0.0f);
+  if (gMisEnd != 0) {
+    gMisEndT += dt;
+    Celebrate(dt);
+    return;
+  }
+  gMisT += dt;
+  gStepT += dt;
+  if (gStep < 0 || gStep >= (int)m.steps.size()) return;
+  const Step &st = m.steps[gStep];
+  if (st.kind == (int)StepKind::Hoops) PassHoops();
+  if (st.kind == (int)StepKind::Crusher) RunCrusher(st);
+
+  int p = StepProg(st);
+  bool done = Once(st.kind) ? p > 0 : p >= st.count;
+  if (done) {
+    gStep++;
+    gStepFlash = 1;
+    AddFlare(H.pos + V3(0, 4, 0), 30, STEP_FLARE, 0.45f, 8);
+    gFlash = std::fmax(gFlash, 0.2f);
+    if (gStep >= (int)m.steps.size()) {
+      ClearMission();
+    } else {
+      Sfx(18, 1, 1);
+      Banner("CHECK!", m.steps[gStep].label.c_str(), 2.2f);
+      StartStep();
+    }
+    return;
+  }
+  if (H.act == 5) FailMission("HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
+  else if (gMisT > m.limit) FailMission("OUT OF TIME. THE CLAIM HAS LAPSED.");
+}
+
+void ClearMission() {
+  if (!Running()) return;
+  const Mission &m = gMissions[gMis];
+  int s = 1 + (gMisT <= m.parTime ? 1 : 0) + (gMoney >= m.parDamages ? 1 : 0);
+  if (gMis < 16 && gStars[gMis] < s) gStars[gMis] = s;
+  if (!gTestMode) WriteSave();
+  gMisEnd = 1;
+  gMisEndT = 0;
+  gBannerT = 0;
+  gSlow = 1.6f;
+  gFlash = 0.7f;
+  Kick(1, 0.5f, 0.1f, 0);
+  Confetti(H.pos + V3(0, 6, 0), 260, 40);
+  AddFlare(H.pos + V3(0, 4, 0), 60, PAID_FLARE, 0.8f, 10);
+  Sfx(6, 1, 1.15f);
+}
+
+void FailMission(const char *why) {
+  if (!Running()) return;
+  gMisEnd = -1;
+  gMisEndT = 0;
+  gBannerT = 0;
+  gFailWhy = why ? why : "";
+  Sfx(1, 1, 0.6f);
+  Sfx(2, 0.7f, 0.5f);
+  gSlow = 0.8f;
+}
