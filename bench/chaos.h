@@ -113,6 +113,40 @@ inline void Collapse(int bi) {
   b.tiltZ = -0.3f;
 }
 
+// Index of a standing city building near p, not one of `skip`.
+inline int NearBuilding(Vector3 p, int skipA, int skipB) {
+  int best = -1;
+  float bd = 1e9f;
+  for (int i = 0; i < (int)gB.size(); i++) {
+    const Building &b = gB[i];
+    if (i == skipA || i == skipB || b.state != 0 || b.shaped || b.noCollapse) continue;
+    float d = V3DistXZ(p, Vector3{b.x + b.nx * b.cell / 2, 0, b.z + b.nz * b.cell / 2});
+    if (d < bd) {
+      bd = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// A standing city building far from the hero that is not in `taken`.
+inline int FarBuilding(const std::vector<int> &taken) {
+  int best = -1;
+  float bd = -1;
+  for (int i = 0; i < (int)gB.size(); i++) {
+    const Building &b = gB[i];
+    if (b.state != 0 || b.shaped) continue;
+    bool used = false;
+    for (int t : taken) used = used || t == i;
+    float d = V3DistXZ(H.pos, Vector3{b.x + b.nx * b.cell / 2, 0, b.z + b.nz * b.cell / 2});
+    if (!used && d > bd) {
+      bd = d;
+      best = i;
+    }
+  }
+  return best < 0 ? taken.back() : best;
+}
+
 // Tops every pool and actor back up and keeps the hero firing; run before each frame, untimed.
 inline void Hold() {
   State &s = S();
@@ -121,7 +155,10 @@ inline void Hold() {
   gSlow = 0;
   gHeat = 5;
   gMoney = 430000000.0;
-  if (H.act == 5 || H.act == 6) H.act = 0;
+  // Nothing may interrupt the beam: a release would cost a second of wind-up.
+  H.act = 0;
+  H.held = -1;
+  H.charging = H.diving = H.clinging = H.beamDry = false;
   H.hp = 1000;
   H.beamE = 100;
   In = Input{};
@@ -130,6 +167,10 @@ inline void Hold() {
 
   if (!B.alive || B.dying) SpawnBoss(H.pos + Vector3{std::sin(camYaw) * 60, 0, std::cos(camYaw) * 60});
   B.hp = B.maxHp;
+  if (B.attack != BossAttack::Volley || B.attackT > 1.2f) {  // one volley after another
+    B.attack = BossAttack::Volley;
+    B.attackT = 0;
+  }
 
   for (int i = 0; i < MAX_FOES; i++) {
     if (i >= (int)gFoes.size()) gFoes.push_back(Foe{});
@@ -151,23 +192,11 @@ inline void Hold() {
     gStep = s.step;
     gMisEnd = 0;
     gMisT = 20;
+    // The two falling buildings are targets; the others are kept standing far off, so the
+    // step never completes.
+    for (size_t k = 2; k < gTargets.size(); k++)
+      if (gB[gTargets[k]].state != 0) gTargets[k] = FarBuilding(gTargets);
   }
-}
-
-// Index of a standing city building near p, not one of `skip`.
-inline int NearBuilding(Vector3 p, int skipA, int skipB) {
-  int best = -1;
-  float bd = 1e9f;
-  for (int i = 0; i < (int)gB.size(); i++) {
-    const Building &b = gB[i];
-    if (i == skipA || i == skipB || b.state != 0 || b.shaped || b.noCollapse) continue;
-    float d = V3DistXZ(p, Vector3{b.x + b.nx * b.cell / 2, 0, b.z + b.nz * b.cell / 2});
-    if (d < bd) {
-      bd = d;
-      best = i;
-    }
-  }
-  return best;
 }
 
 // Builds the state from a fresh test-mode game. Needs no window: the batch drops its draws.
@@ -216,6 +245,7 @@ inline void Build() {
   }
   s.falling[0] = a;
   s.falling[1] = b;
+  for (size_t k = 2; k < gTargets.size(); k++) gTargets[k] = FarBuilding(gTargets);
 
   gFoes.clear();
   for (int i = 0; i < (int)gSlabs.capacity() - 10; i++) {
