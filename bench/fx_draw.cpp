@@ -11,8 +11,11 @@ static void Setup() {
   gCamFwd = {0, 0, 1};
   gCamRight = {-1, 0, 0};
   gCamUp = {0, 1, 0};
-  for (int i = 0; i < MAX_PARTICLES; i++)
-    Emit({Rf(-50, 50), Rf(0, 40), Rf(-50, 50)}, {0, 0, 0}, 10, Rf(0.2f, 3), 0, 0, 0, {255, 200, 120, 255}, i % 3 == 0);
+  for (int i = 0; i < MAX_PARTICLES; i++) {
+    Vector3 at{Rf(-50, 50), Rf(0, 40), Rf(-50, 50)};
+    float size = Rf(0.2f, 3);
+    Emit(at, {0, 0, 0}, 10, size, 0, 0, 0, {255, 200, 120, 255}, i % 3 == 0);
+  }
   gFlares.clear();
   for (int i = 0; i < MAX_FLARES; i++) AddFlare({Rf(-50, 50), Rf(0, 40), Rf(-50, 50)}, 10, {255, 200, 120, 255}, 1, 8);
 }

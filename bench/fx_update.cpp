@@ -8,12 +8,16 @@
 
 static void FillPools() {
   gSeed = 1;
-  for (int i = 0; i < MAX_PARTICLES; i++)
-    Emit({Rf(-50, 50), Rf(0, 40), Rf(-50, 50)}, {Rf(-5, 5), Rf(0, 10), Rf(-5, 5)}, 1e6f, 1, 0.1f, i % 2 ? 26 : -0.4f,
-         0.6f, {255, 255, 255, 255}, i % 3 == 0);
-  for (int i = 0; i < MAX_DEBRIS; i++)
-    Debris({Rf(-50, 50), Rf(0, 40), Rf(-50, 50)}, {Rf(-5, 5), Rf(0, 10), Rf(-5, 5)}, {0.5f, 0.5f, 0.5f},
-           {90, 90, 90, 255}, 1e6f, 0);
+  for (int i = 0; i < MAX_PARTICLES; i++) {
+    Vector3 at{Rf(-50, 50), Rf(0, 40), Rf(-50, 50)};
+    Vector3 v{Rf(-5, 5), Rf(0, 10), Rf(-5, 5)};
+    Emit(at, v, 1e6f, 1, 0.1f, i % 2 ? 26 : -0.4f, 0.6f, {255, 255, 255, 255}, i % 3 == 0);
+  }
+  for (int i = 0; i < MAX_DEBRIS; i++) {
+    Vector3 at{Rf(-50, 50), Rf(0, 40), Rf(-50, 50)};
+    Vector3 v{Rf(-5, 5), Rf(0, 10), Rf(-5, 5)};
+    Debris(at, v, {0.5f, 0.5f, 0.5f}, {90, 90, 90, 255}, 1e6f, 0);
+  }
 }
 
 static void BM_UpdateFxFullPools(benchmark::State &state) {

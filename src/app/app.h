@@ -36,6 +36,7 @@ struct RunOpts {
 };
 RunOpts ParseArgs(int argc, char **argv);
 void StartUpState(const RunOpts &o); // test mode, scene, comic, seed and sun from the options
+bool HeadlessSoak(const RunOpts &o);  // a --soak run with GROMBY_HEADLESS=1: no window, no GL
 int ChooseMonitor(const RunOpts &o, int count); // monitor to centre the window on, -1 to leave it
 MonitorRect WindowOnMonitor(MonitorRect mon);   // window position and size on that monitor
 
@@ -107,10 +108,16 @@ void UpdateCamera(float dt);        // once per frame, raw dt, after the world u
 // last M choice. Both live in the working directory (see README). Nothing is written in test mode.
 extern const char *gSavePath;  // "gromby_save.txt"
 extern const char *gMutePath;  // "gromby_mute.txt"
+// A failed write says so once per run on standard error (per file); the game goes on.
+extern bool gSaveWarned;
+extern bool gMuteWarned;
 // Writes the save through a temporary file and a rename, so a crash or a full disk never
-// leaves a truncated save in place of the last good one. Does nothing in test mode.
+// leaves a truncated save in place of the last good one. Stars and XP on disk that are ahead
+// of the game's are kept; a save that exists but cannot be read is not replaced. Does
+// nothing in test mode.
 void WriteSave();
-// Reads the save (missing or short files leave defaults), then derives gTier from gXP.
+// Reads the save (missing, short or damaged files leave defaults; at most 64 KiB is read),
+// then derives gTier from gXP.
 void LoadSave();
 // True when the mute file holds a non-zero integer (the game then starts silent).
 bool LoadMute();

@@ -8,6 +8,7 @@
 #include "world/world.h"
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 void DrawFrame() {
@@ -68,12 +69,20 @@ static void SaveShot(const char *prefix, int frame) {
   ImageFree(img);
 }
 
+// A soak's log does not depend on pixels, so GROMBY_HEADLESS=1 runs it without GL; shots need pixels.
+bool HeadlessSoak(const RunOpts &o) {
+  const char *e = std::getenv("GROMBY_HEADLESS");
+  return o.test && o.soak && e && std::strcmp(e, "1") == 0;
+}
+
 int GameMain(int argc, char **argv) {
   RunOpts o = ParseArgs(argc, argv);
   StartUpState(o);
 
   unsigned flags = o.test ? WINDOW_HIDDEN : (WINDOW_VSYNC | WINDOW_RESIZABLE);
-  if (!WindowOpen(1600, 900, "GROMBY", flags)) {
+  if (HeadlessSoak(o)) {
+    WindowOpenWithoutGl(1600, 900);  // the size a hidden test window gets
+  } else if (!WindowOpen(1600, 900, "GROMBY", flags)) {
     std::fprintf(stderr, "gromby: cannot open the game window: %s\n", PlatformError());
     return 1;
   }

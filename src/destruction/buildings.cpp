@@ -34,7 +34,7 @@ inline unsigned char Clamp255(float v) { return (unsigned char)(v < 0 ? 0 : v > 
 // Offset drawn until 0.1 < |v| <= 1: spreads the two chunks of a cell around its centre.
 Vector3 DrawBallOffset() {
   for (;;) {
-    Vector3 v = V3(Rf(0, 1) * 2 - 1, Rf(0, 1) * 2 - 1, Rf(0, 1) * 2 - 1);
+    Vector3 v{Rf(0, 1) * 2 - 1, Rf(0, 1) * 2 - 1, Rf(0, 1) * 2 - 1};
     float l = V3Len(v);
     if (l > 0.1f && l <= 1) return v;
   }

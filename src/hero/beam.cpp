@@ -69,7 +69,7 @@ void WindUp(float old, Vector3 f) {
   }
   Vector3 hand = HandPoint(f);
   for (int i = 0; i < 4; i++) {
-    Vector3 d = V3Norm(V3(Rf(-1, 1), Rf(-1, 1), Rf(-1, 1)));
+    Vector3 d = V3Norm(Vector3{Rf(-1, 1), Rf(-1, 1), Rf(-1, 1)});
     if (V3Len(d) < 0.5f) d = V3(0, 1, 0);
     float r = Rf(3, 7);
     float size = Rf(0.15f, 0.42f);
@@ -100,7 +100,7 @@ void Across(Vector3 d, Vector3 *u, Vector3 *v) {
 void EndEffects(Vector3 E, float w, float dt) {
   Color col = BeamColor();
   for (int i = 0; i < 4; i++) {
-    Vector3 d = V3Norm(V3(Rf(-1, 1), Rf(-1, 1), Rf(-1, 1)));
+    Vector3 d = V3Norm(Vector3{Rf(-1, 1), Rf(-1, 1), Rf(-1, 1)});
     float sp = Rf(5, 26);
     float life = Rf(0.25f, 0.6f);
     float size = Rf(1.2f, 3.2f);
@@ -109,14 +109,14 @@ void EndEffects(Vector3 E, float w, float dt) {
   bool ground = E.y < 0.5f;
   if (Rf(0, 1) < 60 * dt) {
     Color c = ground ? Color{66, 62, 74, 255} : Color{130, 120, 118, 255};
-    Vector3 v = V3(Rf(-9, 9), Rf(6, 18), Rf(-9, 9));
+    Vector3 v{Rf(-9, 9), Rf(6, 18), Rf(-9, 9)};
     Debris(E + V3(0, 0.4f, 0), v, V3(0.35f, 0.2f, 0.3f), c, 2.0f, 0);
     Dust(E, 1, 1.0f, 3.0f, 1.2f, Color{120, 116, 112, 255});
   }
   if (!ground) return;
   if (OverOpenWater(E)) {
     if (Rf(0, 1) < 90 * dt) {
-      Vector3 v = V3(Rf(-8, 8), Rf(22, 50), Rf(-8, 8));
+      Vector3 v{Rf(-8, 8), Rf(22, 50), Rf(-8, 8)};
       Emit(E, v, 1.5f, Rf(1, 2.4f), 0, 30, 0, Color{200, 230, 255, 220}, false);
     }
   } else if (V3Dist(E, H.scorchAt) > 1.4f * w) {

@@ -103,8 +103,9 @@ void DownUpdate(float dt) {
   H.knuckle = 0;
   // Whoever stood over him is gone when he gets up.
   const Vector3 at = H.pos;
-  gFoes.erase(std::remove_if(gFoes.begin(), gFoes.end(), [&](const Foe &f) { return V3Dist(f.pos, at) <= 50.0f; }),
-              gFoes.end());
+  // Freed in place, as everywhere else: the list order decides which slot the next spawn reuses.
+  for (Foe &f : gFoes)
+    if (f.alive && V3Dist(f.pos, at) <= 50.0f) f.alive = false;
   AddWave(H.pos, 40, 60, 1.2f, true);
   Sfx(6, 1.0f, 1.0f);
 }

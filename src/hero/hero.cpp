@@ -55,6 +55,5 @@ void ReadControls(Input &in) {
   in.rage = KeyPressed(Key::Q);
   // One beam request whether R, the middle button or both are held.
   in.beam = KeyDown(Key::R) || MouseDown(MouseButton::Middle);
-  // P is not part of the snapshot: it flips the colour scheme directly.
-  if (KeyPressed(Key::P)) H.pink = !H.pink;
+  // P is not part of the snapshot: the screen keys flip the colour scheme once per press.
 }

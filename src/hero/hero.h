@@ -92,8 +92,8 @@ extern Hero H;
 // hero.cpp
 Hero HeroInitial();          // the record before the first game (pos at the origin)
 void ResetHero();            // a game reset: clear everything, keep pink, pos (-32, 0, -32)
-// Zeroes `in`, then reads the play controls (keyboard and mouse buttons) into it; P toggles
-// H.pink. The frame loop calls it while playing outside test mode; mouse look is MouseLook.
+// Zeroes `in`, then reads the play controls (keyboard and mouse buttons) into it. P is not read
+// here (ScreenKeys flips H.pink). The frame loop calls it while playing outside test mode.
 void ReadControls(Input &in);
 void MenuPose(float dt);     // title/board screens: standing pose with hands on hips
 bool OverOpenWater(Vector3 p); // the harbour: 280 < x < 3000 and farther than 72 from (426, 0)

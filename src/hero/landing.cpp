@@ -157,11 +157,12 @@ void Impact(Vector3 at, float s) {
   if (s > 0.25f) {
     for (int i = 0; i < 14; i++) {
       Vector3 d;
-      do { d = V3(Rf(-1, 1), Rf(-1, 1), Rf(-1, 1)); } while (V3Len(d) <= 0.1f || V3Len(d) > 1);
+      do { d = Vector3{Rf(-1, 1), Rf(-1, 1), Rf(-1, 1)}; } while (V3Len(d) <= 0.1f || V3Len(d) > 1);
       d = V3Norm(d);
       float sp = Rf(4, 24);
-      Emit(at + V3(0, 1, 0), d * sp, Rf(0.3f, 0.7f), Rf(0.1f, 0.25f), -0.1f, 26, 0.6f, Color{255, 225, 170, 255},
-           true);
+      float life = Rf(0.3f, 0.7f);
+      float size = Rf(0.1f, 0.25f);
+      Emit(at + V3(0, 1, 0), d * sp, life, size, -0.1f, 26, 0.6f, Color{255, 225, 170, 255}, true);
     }
   }
   if (B.alive && !B.dying && V3DistXZ(at, B.pos) <= R + 9) HurtBoss((56 * s + 14) * M);

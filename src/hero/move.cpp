@@ -47,8 +47,10 @@ static void Footstep(float s) {
   if (OverOpenWater(H.pos)) {
     for (int i = 0; i < 12; i++) {
       float a = Rf(0, 6.2832f), sp = Rf(2, 7), up = Rf(5, 11);
-      Emit(H.pos + V3(0, 0.3f, 0), V3(std::sin(a) * sp, up, std::cos(a) * sp), Rf(0.4f, 0.8f),
-           Rf(0.3f, 0.7f), 0.6f, 30, 0.5f, Color{200, 235, 255, 200}, false);
+      float life = Rf(0.4f, 0.8f);
+      float size = Rf(0.3f, 0.7f);
+      Emit(H.pos + V3(0, 0.3f, 0), V3(std::sin(a) * sp, up, std::cos(a) * sp), life, size, 0.6f, 30, 0.5f,
+           Color{200, 235, 255, 200}, false);
     }
   } else {
     Dust(H.pos + V3(0, 0.2f, 0), fast ? 4 : 1, 1.2f, 3.0f, 1.0f, Color{150, 130, 110, 255});
@@ -147,9 +149,9 @@ static void ReleaseLeap(Vector3 dir) {
 static void Cling(const Input &in, Vector3 dir, float dt) {
   H.vel = V3(0, -2.5f, 0);
   if (Rf(0, 1) < 16 * dt) {
-    Vector3 at = H.pos - H.wallN * 1.4f + V3(Rf(-1, 1), Rf(1, 4), Rf(-1, 1));
-    Debris(at, V3(Rf(-1, 1), Rf(-2, 0), Rf(-1, 1)) + H.wallN * 2.0f, V3(0.22f, 0.16f, 0.2f),
-           Color{130, 128, 124, 255}, 1.6f, 0);
+    Vector3 at = H.pos - H.wallN * 1.4f + Vector3{Rf(-1, 1), Rf(1, 4), Rf(-1, 1)};
+    Vector3 v = Vector3{Rf(-1, 1), Rf(-2, 0), Rf(-1, 1)} + H.wallN * 2.0f;
+    Debris(at, v, V3(0.22f, 0.16f, 0.2f), Color{130, 128, 124, 255}, 1.6f, 0);
   }
   if (in.jumpPressed) {
     H.clinging = false;
@@ -193,8 +195,10 @@ void StartDive() {
 static void DiveTrail() {
   Color c = Raging() ? Color{150, 210, 255, 200} : Color{160, 130, 100, 190};
   for (int i = 0; i < 3; i++) {
-    Vector3 at = H.pos + V3(Rf(-1, 1), Rf(0.5f, 4), Rf(-1, 1));
-    Emit(at, H.vel * 0.08f, Rf(0.3f, 0.6f), Rf(0.8f, 1.6f), 2.0f, 0, 1.5f, c, false);
+    Vector3 at = H.pos + Vector3{Rf(-1, 1), Rf(0.5f, 4), Rf(-1, 1)};
+    float life = Rf(0.3f, 0.6f);
+    float size = Rf(0.8f, 1.6f);
+    Emit(at, H.vel * 0.08f, life, size, 2.0f, 0, 1.5f, c, false);
   }
   gBlur = std::fmax(gBlur, 0.17f);
 }
@@ -426,7 +430,8 @@ void UpdateHero(const Input &in, float dt) {
     Cling(in, dir, dt);
   } else if (H.onGround) {
     GroundMove(in, dir, dt);
-    if (!Busy()) Steer(dir, dt);
+    // Ripping or recovering still turns and creeps; only the downed hero stays put.
+    if (H.act != 5) Steer(dir, dt);
   } else if (H.diving) {
     DiveTrail();
   } else {

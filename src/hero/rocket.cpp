@@ -56,15 +56,15 @@ void RocketRide(float dt) {
   H.pos.y = 34 + gRideY;
 
   for (int i = 0; i < 8; i++) {
-    Vector3 at = V3(PAD_X + Rf(-3, 3), gRideY, PAD_Z + Rf(-3, 3));
-    Vector3 v = V3(Rf(-5, 5), -(0.5f * gRideV + 12), Rf(-5, 5));
+    Vector3 at{PAD_X + Rf(-3, 3), gRideY, PAD_Z + Rf(-3, 3)};
+    Vector3 v{Rf(-5, 5), -(0.5f * gRideV + 12), Rf(-5, 5)};
     float life = Rf(0.5f, 1.3f);
     float size = Rf(1.8f, 4.2f);
     Emit(at, v, life, size, 4, 0, 0.4f, i % 2 ? FLAME_B : FLAME_A, true);
   }
   for (int i = 0; i < 3; i++) {
-    Vector3 at = V3(PAD_X + Rf(-4, 4), gRideY - 3, PAD_Z + Rf(-4, 4));
-    Vector3 v = V3(Rf(-5, 5), -10, Rf(-5, 5));
+    Vector3 at{PAD_X + Rf(-4, 4), gRideY - 3, PAD_Z + Rf(-4, 4)};
+    Vector3 v{Rf(-5, 5), -10, Rf(-5, 5)};
     float life = Rf(2, 4);
     float size = Rf(3, 6);
     Emit(at, v, life, size, 5, -0.3f, 0.5f, SMOKE, false);
@@ -105,8 +105,8 @@ bool TryMoonPod() {
 void ReentryFire(float dt) {
   (void)dt;
   for (int i = 0; i < 7; i++) {
-    Vector3 at = H.pos + V3(Rf(-2, 2), Rf(0, 5), Rf(-2, 2));
-    Vector3 v = V3(Rf(-3, 3), 22, Rf(-3, 3));
+    Vector3 at = H.pos + Vector3{Rf(-2, 2), Rf(0, 5), Rf(-2, 2)};
+    Vector3 v{Rf(-3, 3), 22, Rf(-3, 3)};
     float life = Rf(0.3f, 0.8f);
     float size = Rf(1.5f, 3.8f);
     Emit(at, v, life, size, 4, 0, 0.6f, i % 2 ? FIRE_B : FLAME_A, true);

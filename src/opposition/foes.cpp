@@ -35,7 +35,7 @@ bool PlaceOk(float x, float z) {
 bool ClearAt(Vector3 p) { return !PointSolid(V3(p.x, 1, p.z)); }
 
 void Shoot(Foe &f) {
-  Vector3 aim = H.pos + V3(Rf(-1.5f, 1.5f), Rf(1, 3.5f), Rf(-1.5f, 1.5f));
+  Vector3 aim = H.pos + Vector3{Rf(-1.5f, 1.5f), Rf(1, 3.5f), Rf(-1.5f, 1.5f)};
   Vector3 muzzle = V3(f.pos.x, 1.5f, f.pos.z);
   if (f.kind == Rocketeer) {
     f.shotCd = Rf(3.8f, 6.0f);

@@ -66,13 +66,17 @@ void RaiseLevel() {
   }
 }
 
+}  // namespace
+
 // A chaser on a road lane, kept out of the hero's face.
 void AddChaser(int kind) {
   Vector3 p = {0, 0, 0};
   float yaw = 0;
   RoadPoint(p, yaw);
-  if (V3DistXZ(p, H.pos) > 70) SpawnCar(kind, p, yaw, 4);
+  if (V3Dist(p, H.pos) > 70) SpawnCar(kind, p, yaw, 4);
 }
+
+namespace {
 
 void TopUp(int level) {
   int o = 0, s = 0, r = 0, c = 0, t = 0, hc = 0;

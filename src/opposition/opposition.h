@@ -171,6 +171,9 @@ extern bool gWon;         // the boss has been beaten this game
 extern const double HEAT_MONEY[6];  // gMoney needed for each level (level 0: 0)
 
 void UpdateHeat(float dt);
+// One chaser of this kind (2 police car, 5 tank) at a random road point, unless that point
+// lies within 70 of the hero (in three dimensions): then nothing.
+void AddChaser(int kind);
 // (end of section)
 
 

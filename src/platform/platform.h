@@ -78,6 +78,12 @@ enum WindowFlag : unsigned {
 // either cannot be made. ESC never closes the window; only the close button does.
 bool WindowOpen(int width, int height, const char *title, unsigned flags);
 void WindowClose();
+// GL-free run: no window and no GL context. Drawing still runs on the CPU into the batch
+// (flushes are counted and dropped), textures and targets keep their sizes with id 0,
+// shaders are id 0, read-backs return no pixels, PresentFrame still times frames and
+// WindowWidth/Height report the given size. WindowClose ends it.
+void WindowOpenWithoutGl(int width, int height);
+bool WindowWithoutGl();
 const char *PlatformError();       // reason of the last failure ("" when none)
 bool WindowCloseRequested();       // the user asked the window to close
 bool WindowIsOpen();               // a window and GL context exist
@@ -317,3 +323,12 @@ void SoundSetPitch(Sound s, float pitch); // 2 = an octave up and twice as fast
 // Mixes every playing voice into `frames` frames of interleaved float output (overwrites
 // `out`). The device callback uses it; tests call it directly without a device.
 void AudioMix(float *out, int frames, int channels);
+
+// ======================================================================== queued device events
+// Queue a device event into the window system's own event queue; the next PollInput() takes
+// it like any other, so the code reading keys and buttons runs unchanged (tests drive the
+// screens this way). Positions are window pixels. False when no window is open or the queue
+// refuses the event.
+bool PushKeyEvent(Key k, bool down);
+bool PushMouseButtonEvent(MouseButton b, bool down, float x, float y);
+bool PushMouseMotionEvent(float x, float y, float dx, float dy);

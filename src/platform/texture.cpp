@@ -34,7 +34,12 @@ static void ApplyWrap(TexWrap wrap) {
 
 Texture TextureFromImage(const Image &img, TexFilter filter, TexWrap wrap) {
   Texture t = {0, 0, 0};
-  if (!GfxReady() || !img.pixels || img.width <= 0 || img.height <= 0) return t;
+  if (!img.pixels || img.width <= 0 || img.height <= 0) return t;
+  if (!GfxReady()) {
+    // A GL-free run keeps the size, so quads textured with it are still batched.
+    if (WindowWithoutGl()) t = Texture{0, img.width, img.height};
+    return t;
+  }
   BatchFlush();
   glGenTextures(1, &t.id);
   glActiveTexture(GL_TEXTURE0);
@@ -80,6 +85,10 @@ void TextureFree(Texture &tex) {
 
 RenderTarget TargetCreate(int width, int height) {
   RenderTarget rt = {0, 0, {0, 0, 0}};
+  if (!GfxReady() && WindowWithoutGl() && width > 0 && height > 0) {
+    rt.color = Texture{0, width, height};  // sized, never bound: drawing into it is CPU-only
+    return rt;
+  }
   if (!GfxReady() || width <= 0 || height <= 0) {
     PlatformSetError("render target: no GL context");
     return rt;

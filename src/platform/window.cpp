@@ -22,6 +22,8 @@ char sError[256] = "";
 SDL_Window *sWin = nullptr;
 SDL_GLContext sCtx = nullptr;
 bool sHeadless = false;
+bool sNoGl = false;            // GL-free run: no window, no context (see WindowOpenWithoutGl)
+int sNoGlW = 0, sNoGlH = 0;
 bool sBorderless = false;
 bool sCloseAsked = false;
 bool sCaptured = false;
@@ -175,6 +177,7 @@ bool WindowOpen(int width, int height, const char *title, unsigned flags) {
 }
 
 void WindowClose() {
+  sNoGl = false;
   if (!sWin) return;
   if (sCtx) {
     GfxShutdown();
@@ -191,14 +194,33 @@ bool WindowCloseRequested() { return sCloseAsked; }
 bool WindowIsOpen() { return sWin != nullptr; }
 bool WindowHeadless() { return sHeadless; }
 
+// Soaks only need the frames' CPU work: the batch, matrix stack and text metrics all run
+// without a context, GL calls are skipped, and frames are still timed for the fps figure.
+void WindowOpenWithoutGl(int width, int height) {
+  if (sWin) return;
+  sNoGl = true;
+  sNoGlW = width;
+  sNoGlH = height;
+  GfxWindowResized(width, height);
+  ResetInput();
+  sCloseAsked = false;
+  sFreq = (double)SDL_GetPerformanceFrequency();
+  sStartTicks = sFrameStart = SDL_GetPerformanceCounter();
+  sFpsClock = 0;
+  sFpsFrames = 0;
+  sFrameTime = 0;
+}
+
+bool WindowWithoutGl() { return sNoGl; }
+
 int WindowWidth() {
-  int w = 0, h = 0;
+  int w = sNoGl ? sNoGlW : 0, h = 0;
   if (sWin) SDL_GL_GetDrawableSize(sWin, &w, &h);
   return w;
 }
 
 int WindowHeight() {
-  int w = 0, h = 0;
+  int w = 0, h = sNoGl ? sNoGlH : 0;
   if (sWin) SDL_GL_GetDrawableSize(sWin, &w, &h);
   return h;
 }
@@ -331,6 +353,68 @@ Vector2 MousePosition() { return Vector2{sMouseX, sMouseY}; }
 Vector2 MouseDelta() { return Vector2{sDeltaX, sDeltaY}; }
 float MouseWheel() { return sWheel; }
 
+// ------------------------------------------------------------------ queued device events
+
+namespace {
+SDL_Scancode ScancodeFromKey(Key k) {
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++)
+    if (KeyFromScancode((SDL_Scancode)sc) == (int)k) return (SDL_Scancode)sc;
+  return SDL_SCANCODE_UNKNOWN;
+}
+
+Uint8 SdlFromButton(MouseButton b) {
+  switch (b) {
+    case MouseButton::Left: return SDL_BUTTON_LEFT;
+    case MouseButton::Right: return SDL_BUTTON_RIGHT;
+    case MouseButton::Middle: return SDL_BUTTON_MIDDLE;
+    default: return 0;
+  }
+}
+
+bool Push(SDL_Event &e) { return SDL_PushEvent(&e) == 1; }
+}  // namespace
+
+bool PushKeyEvent(Key k, bool down) {
+  SDL_Scancode sc = ScancodeFromKey(k);
+  if (!sWin || sc == SDL_SCANCODE_UNKNOWN) return false;
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = SDL_GetWindowID(sWin);
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  return Push(e);
+}
+
+bool PushMouseButtonEvent(MouseButton b, bool down, float x, float y) {
+  Uint8 sb = SdlFromButton(b);
+  if (!sWin || !sb) return false;
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = SDL_GetWindowID(sWin);
+  e.button.button = sb;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = (Sint32)x;
+  e.button.y = (Sint32)y;
+  return Push(e);
+}
+
+bool PushMouseMotionEvent(float x, float y, float dx, float dy) {
+  if (!sWin) return false;
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(sWin);
+  e.motion.x = (Sint32)x;
+  e.motion.y = (Sint32)y;
+  e.motion.xrel = (Sint32)dx;
+  e.motion.yrel = (Sint32)dy;
+  return Push(e);
+}
+
 float FrameTime() { return sFrameTime; }
 int FrameRate() { return sFps; }
 void SetTargetFrameRate(int fps) { sTargetFps = fps < 0 ? 0 : fps; }
@@ -341,9 +425,9 @@ double SecondsSinceStart() {
 }
 
 void PresentFrame() {
-  if (!sWin) return;
+  if (!sWin && !sNoGl) return;
   BatchFlush();
-  SDL_GL_SwapWindow(sWin);
+  if (sWin) SDL_GL_SwapWindow(sWin);
   // Frame pacing: sleep most of the remaining time, then spin the last millisecond.
   if (sTargetFps > 0) {
     double target = 1.0 / sTargetFps;

@@ -131,7 +131,7 @@ static void TierUp() {
     float a = Rf(0, 6.2831853f);
     Vector3 out = V3(std::sin(a), 0, std::cos(a));
     float sp = Rf(4, 10), up = Rf(20, 40);
-    Vector3 size = V3(Rf(0.2f, 0.5f), Rf(0.1f, 0.25f), Rf(0.2f, 0.5f));
+    Vector3 size{Rf(0.2f, 0.5f), Rf(0.1f, 0.25f), Rf(0.2f, 0.5f)};
     Debris(H.pos + out * 4 + V3(0, 0.3f, 0), out * sp + V3(0, up, 0), size, asphalt, 3.0f, 0);
   }
   Sfx(6, 1.0f, 0.9f);

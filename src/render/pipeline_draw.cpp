@@ -144,7 +144,9 @@ bool InitRender() {
   locChroma = ShaderLocation(gPost, "chroma");
   locFlash = ShaderLocation(gPost, "flash");
   locComic = ShaderLocation(gPost, "comic");
-  if (gFog.id == 0 || gPost.id == 0) return false;
+  // A GL-free soak has no shaders or targets; everything else is set up as usual.
+  bool noGl = WindowWithoutGl();
+  if (!noGl && (gFog.id == 0 || gPost.id == 0)) return false;
   // Start with the neutral fog values; the world pass sets them as it draws.
   ShaderSetFloat(gFog, locFogK, 1.0f);
   ShaderSetFloat(gFog, locAdd, 0.0f);
@@ -156,7 +158,7 @@ bool InitRender() {
 
   gSceneRT = TargetCreate(1920, 1080);
   gPostRT = TargetCreate(1920, 1080);
-  return gSceneRT.fbo != 0 && gPostRT.fbo != 0;
+  return noGl || (gSceneRT.fbo != 0 && gPostRT.fbo != 0);
 }
 
 void DrawSpeedLines() {

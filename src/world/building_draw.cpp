@@ -10,33 +10,7 @@ namespace {
 
 const Color INK = {16, 10, 24, 255};
 
-// The lighting rule for one face normal, split into a per-channel factor and a rim term.
-struct Shade { float f[3]; float rim[3]; };
-
-Shade ShadeFor(Vector3 n) {
-  Shade s;
-  float k = V3Dot(n, gSun);
-  float fr, fg, fb;
-  if (k > 0.45f) { fr = 1.16f; fg = 1.03f; fb = 0.92f; }
-  else if (k > -0.05f) { fr = 0.9f; fg = 0.82f; fb = 0.86f; }
-  else { fr = 0.58f; fg = 0.52f; fb = 0.72f; }
-  float sky = n.y > 0 ? 0.08f * n.y : 0.0f;
-  s.f[0] = fr + sky;
-  s.f[1] = fg + sky;
-  s.f[2] = fb + sky;
-  bool rim = 1 - std::fabs(V3Dot(n, gCamFwd)) > 0.72f;
-  s.rim[0] = rim ? 14.4f : 0;
-  s.rim[1] = rim ? 9.6f : 0;
-  s.rim[2] = rim ? 7.2f : 0;
-  return s;
-}
-
 inline unsigned char Ch(float v) { return (unsigned char)(v >= 255 ? 255 : v <= 0 ? 0 : (int)v); }
-
-inline Color Apply(const Shade &s, Color c) {
-  if (gInk) return INK;
-  return Color{Ch(c.r * s.f[0] + s.rim[0]), Ch(c.g * s.f[1] + s.rim[1]), Ch(c.b * s.f[2] + s.rim[2]), c.a};
-}
 
 inline Color Scale(Color c, float k) {
   return Color{Ch(c.r * k), Ch(c.g * k), Ch(c.b * k), c.a};
@@ -197,11 +171,10 @@ void DrawBuildingPlain(Building &b) {
     if (b.style >= 2) BoxW(V3(b.x + 0.68f * W, Ht + 1.6f, b.z + 0.66f * D), V3(1, 1.6f, 1), Color{110, 96, 90, 255});
     return;
   }
-  Shade sh[6];
-  for (int f = 0; f < 6; f++) sh[f] = ShadeFor(FN[f]);
+  // Lit gives the ink colour itself in the outline pass.
   const Color concrete{120, 112, 112, 255}, sideBase{84, 76, 86, 255}, bottom{60, 54, 62, 255};
   Color citySide[4];
-  for (int f = 0; f < 4; f++) citySide[f] = Apply(sh[f], sideBase);
+  for (int f = 0; f < 4; f++) citySide[f] = Lit(sideBase, FN[f]);
   FaceList &fl = FacesOf(b);
   BatchBegin(DrawMode::Quads);
   BatchTexCoord(0.5f, 0.5f);
@@ -212,7 +185,7 @@ void DrawBuildingPlain(Building &b) {
     if (b.shaped) {
       Color k = CellColor(b, ix, iy, iz);
       if (f == 5) c = gInk ? INK : Color{(unsigned char)(k.r * 0.45f), (unsigned char)(k.g * 0.45f), (unsigned char)(k.b * 0.45f), k.a};
-      else c = Apply(sh[f], k);
+      else c = Lit(k, FN[f]);
     } else {
       if (f == 4) c = gInk ? INK : (iy == b.floors - 1 ? roof : concrete);
       else if (f == 5) c = gInk ? INK : bottom;

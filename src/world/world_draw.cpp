@@ -202,7 +202,7 @@ void DrawWorld3D() {
       Vector3 u;
       float l;
       do {
-        u = V3(Rf(0, 1) * 2 - 1, Rf(0, 1) * 2 - 1, Rf(0, 1) * 2 - 1);
+        u = Vector3{Rf(0, 1) * 2 - 1, Rf(0, 1) * 2 - 1, Rf(0, 1) * 2 - 1};
         l = V3Len(u);
       } while (!(l > 0.1f && l <= 1));
       u = u / l;

@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "render/render.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -125,4 +126,21 @@ TEST(WindowPlacement, MonitorChoiceAndSize) {
   EXPECT_EQ(w.height, 1366 * 9 / 16);
   EXPECT_EQ(w.x, 0);
   EXPECT_EQ(w.y, (768 - 768) / 2);
+}
+
+TEST(HeadlessSoak, OnlySoaksWithTheVariableSetToOneRunWithoutGl) {
+  const struct { std::vector<std::string> args; const char *env; bool want; } rows[] = {
+      {{"--soak", "heat", "5"}, "1", true},
+      {{"--soak", "heat", "5"}, "0", false},
+      {{"--soak", "heat", "5"}, "", false},
+      {{"--soak", "heat", "5"}, nullptr, false},
+      {{"--shot", "title", "s", "1"}, "1", false},  // screenshots need pixels
+      {{}, "1", false},                             // a normal game needs its window
+  };
+  for (auto &r : rows) {
+    if (r.env) setenv("GROMBY_HEADLESS", r.env, 1);
+    else unsetenv("GROMBY_HEADLESS");
+    EXPECT_EQ(HeadlessSoak(Parse(r.args)), r.want) << (r.args.empty() ? "" : r.args[0]) << " " << (r.env ? r.env : "unset");
+  }
+  unsetenv("GROMBY_HEADLESS");
 }

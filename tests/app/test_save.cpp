@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <cstdint>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,4 +139,173 @@ TEST_F(SaveFiles, TestModeTouchesNoFile) {
   EXPECT_FALSE(std::ifstream(save).good());
   EXPECT_FALSE(std::ifstream(mute).good());
   gTestMode = false;
+}
+
+TEST_F(SaveFiles, ABadSaveUnlocksNothingItShouldNot) {
+  GenMissions();
+  struct Case { const char *text; bool open[10]; int first; };
+  const Case cases[] = {
+      // Stars far out of range: -4 is no star (claim 03 stays shut), 99 is a plain star.
+      {"99 2 -4 0 0 0 0 0 0 0 0 0 0 0 0 0 \n1\n", {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, 2},
+      // Stars for claims that do not exist open nothing past claim 10; 11 and 12 are never open.
+      {"0 0 0 0 0 0 0 0 0 3 3 3 3 3 3 3 3 3 3 3\n1\n", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+  };
+  for (const Case &c : cases) {
+    Put(save, c.text);
+    LoadSave();
+    for (int i = 0; i < 10; i++) EXPECT_EQ(ClaimOpen(i), c.open[i]) << c.text << " claim " << i;
+    for (int i = 0; i < 16; i++) {
+      EXPECT_GE(gStars[i], 0);
+      EXPECT_LE(gStars[i], 3);
+    }
+    EXPECT_FALSE(ClaimOpen(10));
+    EXPECT_FALSE(ClaimOpen(11));
+    EXPECT_EQ(FirstOpenClaim(), c.first) << c.text;
+  }
+  gMissions.clear();
+}
+
+namespace {
+// Deterministic junk: every byte value, NULs and line breaks included.
+std::string Noise(size_t n) {
+  std::string s(n, '\0');
+  uint32_t x = 2463534242u;
+  for (char &c : s) {
+    x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+    c = (char)(x & 0xFF);
+  }
+  return s;
+}
+const std::string kGood = "3 2 1 0 0 0 0 0 0 0 0 0 0 0 0 1 \n777\n";
+const std::string kStars16 = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ";
+} // namespace
+
+TEST_F(SaveFiles, DamagedSaveFilesNeverCrashOrInventProgress) {
+  struct Row { const char *what; std::string text; int star0, star1, star15; double xp; };
+  const Row rows[] = {
+      {"empty", "", 0, 0, 0, 0},
+      {"binary noise", Noise(4096), 0, 0, 0, 0},
+      {"noise after a good save", kGood + Noise(100000), 3, 2, 1, 777},
+      {"10 MB line of digits", std::string(10 << 20, '7'), 0, 0, 0, 0},
+      {"10 MB line of letters", std::string(10 << 20, 'x'), 0, 0, 0, 0},
+      {"10 MB line of star pairs", [] { std::string s; while (s.size() < (10u << 20)) s += "1 "; return s; }(), 1, 1, 1, 1},
+      {"good save padded to 10 MB", kGood + std::string(10 << 20, ' '), 3, 2, 1, 777},
+      {"NaN XP", kStars16 + "\nnan\n", 1, 1, 1, 0},
+      {"-NaN XP", kStars16 + "\n-nan\n", 1, 1, 1, 0},
+      {"infinite XP", kStars16 + "\ninf\n", 1, 1, 1, 0},
+      {"overflowing XP", kStars16 + "\n1e999\n", 1, 1, 1, 0},
+      {"NaN star", "nan 1 1\n5\n", 0, 0, 0, 0},
+      {"star too big for an int", "99999999999999999999 -99999999999999999999\n", 3, 0, 0, 0},
+      {"fewer fields: stars only", kStars16, 1, 1, 1, 0},
+      {"fewer fields: two stars", "2 3", 2, 3, 0, 0},
+      {"more fields than written", kGood + "9 9 9\n1e9\n", 3, 2, 1, 777},
+  };
+  for (const Row &r : rows) {
+    for (int &s : gStars) s = 0;
+    gXP = 0;
+    gTier = 0;
+    Put(save, r.text);
+    LoadSave();
+    EXPECT_EQ(gStars[0], r.star0) << r.what;
+    EXPECT_EQ(gStars[1], r.star1) << r.what;
+    EXPECT_EQ(gStars[15], r.star15) << r.what;
+    EXPECT_EQ(gXP, r.xp) << r.what;
+    for (int s : gStars) EXPECT_TRUE(s >= 0 && s <= 3) << r.what;
+    EXPECT_TRUE(gTier >= 0 && gTier <= 5) << r.what;
+  }
+}
+
+TEST_F(SaveFiles, DamagedMuteFilesLeaveTheSoundOn) {
+  const struct { const char *what; std::string text; bool mute; } rows[] = {
+      {"empty", "", false},
+      {"binary noise", Noise(4096), false},
+      {"10 MB line of digits", std::string(10 << 20, '1'), false},  // cut short: not a number
+      {"1 padded to 10 MB", "1" + std::string(10 << 20, ' '), true},
+      {"NaN", "nan", false},
+      {"infinite", "inf", false},
+      {"more than written", "1 0 0 junk", true},
+      {"leading blanks", " \n 0\n", false},
+  };
+  for (auto &r : rows) {
+    Put(mute, r.text);
+    EXPECT_EQ(LoadMute(), r.mute) << r.what;
+  }
+}
+
+TEST_F(SaveFiles, AFolderInPlaceOfEitherFileIsNeitherReadNorReplaced) {
+  mkdir(save.c_str(), 0700);
+  mkdir(mute.c_str(), 0700);
+  gXP = 5;
+  LoadSave();
+  EXPECT_EQ(gXP, 5);  // nothing read: the run keeps its defaults
+  EXPECT_FALSE(LoadMute());
+  testing::internal::CaptureStderr();
+  gSaveWarned = gMuteWarned = false;
+  WriteSave();
+  WriteMute(true);
+  std::string err = testing::internal::GetCapturedStderr();
+  struct stat st;
+  EXPECT_TRUE(stat(save.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+  EXPECT_TRUE(stat(mute.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+  EXPECT_FALSE(std::ifstream(save + ".tmp").good());
+  EXPECT_NE(err.find("could not save"), std::string::npos) << err;
+  rmdir(save.c_str());
+  rmdir(mute.c_str());
+}
+
+TEST_F(SaveFiles, AnUnwritableFolderIsReportedOnceAndTheGameGoesOn) {
+  // Folders that cannot take a file even for root: one that is missing, one that is a file.
+  std::string plain = dir + "/plain";
+  Put(plain, "x");
+  std::vector<std::string> places = {dir + "/missing/", plain + "/"};
+  std::string locked = dir + "/locked";
+  if (geteuid() != 0) {  // permissions do not stop root
+    mkdir(locked.c_str(), 0500);
+    places.push_back(locked + "/");
+  }
+  for (const std::string &folder : places) {
+    std::string s = folder + "gromby_save.txt", m = folder + "gromby_mute.txt";
+    gSavePath = s.c_str();
+    gMutePath = m.c_str();
+    gSaveWarned = gMuteWarned = false;
+    gStars[0] = 2;
+    gXP = 1234;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; i++) {  // tier-ups, a cleared claim, shutdown: one line in all
+      WriteSave();
+      WriteMute(i % 2 == 0);
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    size_t lines = 0;
+    for (char c : err) lines += c == '\n';
+    EXPECT_EQ(lines, 2u) << folder << ": " << err;  // one for the save, one for the mute file
+    EXPECT_NE(err.find("could not save the game"), std::string::npos) << err;
+    EXPECT_NE(err.find("could not save the mute setting"), std::string::npos) << err;
+    EXPECT_EQ(gXP, 1234);  // the game's own state is untouched
+    EXPECT_EQ(gStars[0], 2);
+  }
+  gSavePath = save.c_str();
+  gMutePath = mute.c_str();
+  std::remove(plain.c_str());
+  rmdir(locked.c_str());
+}
+
+TEST_F(SaveFiles, AGoodSaveIsNeverReplacedByAWorseOne) {
+  // Progress on disk that this run does not know about (a second game, or a file it could
+  // not read at start-up) is kept field by field; what this run adds is kept too.
+  Put(save, "3 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 \n500000\n");
+  gStars[0] = 1;
+  gStars[1] = 2;
+  gXP = 400000;
+  WriteSave();
+  EXPECT_EQ(Get(save), "3 2 1 0 0 0 0 0 0 0 0 0 0 0 0 0 \n500000\n");
+  gXP = 600000;
+  WriteSave();
+  EXPECT_EQ(Get(save), "3 2 1 0 0 0 0 0 0 0 0 0 0 0 0 0 \n600000\n");
+  // A damaged file on disk holds nothing better: the run's own state is written over it.
+  Put(save, Noise(512));
+  gStars[0] = 0;
+  gXP = 10;
+  WriteSave();
+  EXPECT_EQ(Get(save), "0 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n10\n");
 }

@@ -422,6 +422,25 @@ TEST_F(ClaimsDraw, WorldMarkersFollowTheStepAndStayOutOfTheInkPass) {
   ASSERT_EQ((int)vs.size(), perTarget);
   EXPECT_NEAR(vs[0].y, 10 * 4 + 1, 1e-3f);  // the shaft stands on the roof
   ClearWorld();
+
+  // Target rings: two rings and a shaft; the pod's only while the camera is on the moon; the
+  // boss's ring only while it stands.
+  const int rings = 2 * 48 * 4 + 4;
+  struct RingCase { const char *name; int mis, step; float camX; bool bossAlive, bossDying; int verts; };
+  const RingCase cases3[] = {
+      {"reach", 0, 0, 0, false, false, rings},        {"crusher", 3, 0, 0, false, false, rings},
+      {"pod from Earth", 8, 2, 0, false, false, 0},   {"pod on the moon", 8, 2, 6010, false, false, rings},
+      {"boss", 9, 1, 0, true, false, 48 * 4},         {"boss dying", 9, 1, 0, true, true, 0},
+      {"boss gone", 9, 1, 0, false, false, 0},        {"cars", 0, 1, 0, false, false, 0},
+  };
+  for (const RingCase &c : cases3) {
+    gMis = c.mis;
+    gStep = c.step;
+    gCamPos = V3(c.camX, 10, -30);
+    B.alive = c.bossAlive;
+    B.dying = c.bossDying;
+    EXPECT_EQ((int)Capture(DrawMission3D).size(), c.verts) << c.name;
+  }
 }
 
 }  // namespace

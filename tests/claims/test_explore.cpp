@@ -237,4 +237,29 @@ TEST_F(ExploreTest, OnlyTheFailedBeaconIsBlockedAndClaimsFreezeARunningJob) {
   EXPECT_FLOAT_EQ(gJobT, left);
 }
 
+// A world reset (every new game and every claim start) ends a running side job and offers
+// every job and hubcap again; the old job's clock does not run on afterwards.
+TEST_F(ExploreTest, ResetEndsTheRunningJobAndOffersEverythingAgain) {
+  gSeed = 12345;
+  ResetGame();
+  ASSERT_GE(gJobs.size(), 2u);
+  ASSERT_FALSE(gHubs.empty());
+  H.pos = gJobs[0].pos;
+  UpdateExplore(1.0f / 60);
+  ASSERT_EQ(gJob, 0);
+  gJobs[1].done = true;
+  gHubs[0].taken = true;
+
+  ResetGame();
+  EXPECT_EQ(gJob, -1);
+  for (const Job &j : gJobs) EXPECT_FALSE(j.done) << j.name;
+  for (const Hub &h : gHubs) EXPECT_FALSE(h.taken);
+  EXPECT_EQ(HubCount(), 0);
+  // The hero is back at the start, away from every beacon: nothing runs out, nothing starts.
+  gBanner.clear();
+  for (int i = 0; i < 60 * 30; i++) UpdateExplore(1.0f / 60);
+  EXPECT_EQ(gJob, -1);
+  EXPECT_TRUE(gBanner.empty()) << gBanner;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Headless screenshots: frames 5,2 of the title scene, then a lone frame 0 that is never saved.
+# Headless screenshots: frames 5,2 of the title scene (drawn pixels checked), then a lone frame 0
+# that is never saved.
 # Usage: shot_title.sh GAME_BINARY SOURCE_DIR
 set -u
 BIN="$1"; SRC="$2"
@@ -10,6 +11,8 @@ fail=0
 
 "$BIN" --shot title shot 5,2 || { echo "exit status $? for --shot title shot 5,2"; fail=1; }
 for n in 2 5; do png_is_rgb_1080p "shot_$n.png" || fail=1; done
+# The pixels themselves: a drawn title, not a blank or single-colour frame.
+python3 "$SRC/tests/e2e/lib/png_pixels.py" shot_5.png || fail=1
 for n in 0 1 3 4 6; do [ -e "shot_$n.png" ] && { echo "unexpected shot_$n.png"; fail=1; }; done
 
 "$BIN" --shot title zero 0,1 || { echo "exit status $? for frames 0,1"; fail=1; }

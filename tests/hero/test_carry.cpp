@@ -110,14 +110,19 @@ TEST_F(Carry, RipTimeline) {
   EXPECT_EQ(H.mitts, 42);
   EXPECT_EQ(H.mittsCol.r, 250);
   EXPECT_EQ(H.held, -1);
-  float moved = 0;
+  float moved = 0, fastest = 0;
   while (H.act == 2 && frames < 120) {
     Step(Forward(true));
     frames++;
-    if (H.act == 2) moved = std::fmax(moved, V3DistXZ(H.pos, start));
+    if (H.act == 2) {
+      moved = std::fmax(moved, V3DistXZ(H.pos, start));
+      fastest = std::fmax(fastest, std::hypot(H.vel.x, H.vel.z));
+    }
   }
   EXPECT_NEAR(frames * kDt, 0.96f, kDt);
-  EXPECT_LT(moved, 0.01f) << "no moving while ripping";
+  // No walking while ripping: only the steering creep (about 4 units/s against sprinting's 34).
+  EXPECT_LT(fastest, 4.5f);
+  EXPECT_LT(moved, 4.0f);
 }
 
 TEST_F(Carry, ForgingTheGear) {

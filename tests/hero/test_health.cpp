@@ -166,8 +166,16 @@ TEST_F(Health, GettingUpLosesGearAndClearsNearbyFoes) {
   EXPECT_EQ(H.stompers, 0.0f);
   EXPECT_EQ(H.plate, 0.0f);
   EXPECT_EQ(H.knuckle, 0);
-  ASSERT_EQ(gFoes.size(), 1u);
-  EXPECT_FLOAT_EQ(gFoes[0].pos.z, far.pos.z);
+  // Removal frees the record in place: the list keeps its order and length.
+  ASSERT_EQ(gFoes.size(), 2u);
+  EXPECT_FALSE(gFoes[0].alive);
+  EXPECT_TRUE(gFoes[1].alive);
+  EXPECT_FLOAT_EQ(gFoes[1].pos.z, far.pos.z);
+  // So the next spawn reuses the freed first record instead of growing the list.
+  ASSERT_NE(SpawnFoeNear(Soldier), nullptr);
+  EXPECT_EQ(gFoes.size(), 2u);
+  EXPECT_TRUE(gFoes[0].alive);
+  EXPECT_EQ(gFoes[0].kind, (int)Soldier);
 }
 
 TEST_F(Health, GodSceneNeverGoesDown) {

@@ -1,5 +1,6 @@
 // Landings and ground slams: strengths, craters, roofs, the sea, the island, stompers.
 #include "hero_fixture.h"
+#include "claims/claims.h"
 #include <cstring>
 
 using Landing = HeroWorld;
@@ -144,4 +145,45 @@ TEST_F(Landing, CratersRingAfterSeventy) {
   for (int i = 0; i < 72; i++) Impact(V3(-32 + i * 0.01f, 0, -32), 0.4f);
   EXPECT_EQ(gCraters.size(), 70u);
   EXPECT_EQ(gCraterI, 2);
+}
+
+// Landing ends the airborne stretch: airT starts again from 0, so the air-time side job counts
+// one uninterrupted stretch and never the sum of several.
+TEST_F(Landing, LandingRestartsTheAirborneClock) {
+  ClearTraffic();
+  ASSERT_GE(gJobs.size(), 4u);
+  ASSERT_EQ(gJobs[3].goal, 3);
+  gJobs[3].count = 2;  // two whole seconds in one stretch
+  gJob = 3;
+  gJobT = 60;
+  gJobBase = 0;
+  auto fall = [](float from) {
+    H.pos = V3(-32, from, -32);  // the open park at the start
+    H.vel = V3(0, 0, 0);
+    H.onGround = false;
+    float most = 0;
+    int frames = 0;
+    while (!H.onGround && frames++ < 600) {
+      UpdateHero(Input{}, kDt);
+      most = std::fmax(most, H.airT);
+      UpdateExplore(kDt);
+    }
+    EXPECT_TRUE(H.onGround);
+    UpdateHero(Input{}, kDt);  // the first frame standing
+    EXPECT_EQ(H.airT, 0);
+    UpdateExplore(kDt);
+    return most;
+  };
+  // Two falls of about 1.5 s: three seconds in the air in all, but never two in one go.
+  float a = fall(45);
+  float b = fall(45);
+  EXPECT_GT(a, 1.4f);
+  EXPECT_LT(a, 2.0f);
+  EXPECT_NEAR(b, a, 2 * kDt);
+  EXPECT_EQ(gJob, 3);
+  EXPECT_FALSE(gJobs[3].done);
+  // One fall of about 2.3 s does it.
+  fall(105);
+  EXPECT_TRUE(gJobs[3].done);
+  EXPECT_EQ(gJob, -1);
 }

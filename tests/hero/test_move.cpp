@@ -373,3 +373,33 @@ TEST_F(Move, FastUpwardHitBreaksTheCeiling) {
   Idle(1);
   EXPECT_LT(b.left, left);
 }
+
+TEST_F(Move, BusyOnTheGroundStillSteersButTheDownedHeroStaysPut) {
+  ClearTraffic();
+  const struct { const char *what; int act; bool steers; } rows[] = {
+      {"ripping", 2, true}, {"landing recovery", 3, true}, {"down", 5, false}};
+  for (auto &r : rows) {
+    ResetHero();
+    H.pos = V3(-32, 0, -32);
+    H.onGround = true;
+    H.yaw = 0;  // facing +z
+    H.act = r.act;
+    H.actT = 0;
+    gRespawn = 4;
+    camYaw = kPi / 2;  // W points along +x
+    Step(Forward(), 10);
+    ASSERT_EQ(H.act, r.act) << r.what;  // still busy after the ten frames
+    if (r.steers) {
+      // Steering alone: acceleration 27 against the busy hero's zero-speed easing, and the
+      // turn at rate 5 (not the free hero's 11): 10 frames give about 56 % of a quarter turn.
+      EXPECT_NEAR(H.yaw, kPi / 2 * (1 - std::exp(-5.0f * 10 * kDt)), 0.02f) << r.what;
+      EXPECT_GT(H.vel.x, 1.5f) << r.what;
+      EXPECT_LT(H.vel.x, 3.0f) << r.what;
+      EXPECT_GT(H.pos.x, -32) << r.what;
+    } else {
+      EXPECT_EQ(H.yaw, 0.0f) << r.what;
+      EXPECT_EQ(H.vel.x, 0.0f) << r.what;
+      EXPECT_EQ(H.pos.x, -32.0f) << r.what;
+    }
+  }
+}

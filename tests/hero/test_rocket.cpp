@@ -86,6 +86,10 @@ TEST_F(Rocket, PodReentryCannotFlyAndLandsDeOrbited) {
   Step(fly, 30);
   EXPECT_FALSE(gFlying);
   EXPECT_LT(H.vel.y, vy - 19) << "gravity pulls, SPACE does nothing";
+  // Steer clear of the sky island over the centre: come down on the crossing at (64, 64),
+  // open street in every city.
+  H.pos.x = 64;
+  H.pos.z = 64;
   int frames = 0;
   size_t craters = gCraters.size();
   while (!H.onGround && frames < 900) {
@@ -95,8 +99,11 @@ TEST_F(Rocket, PodReentryCannotFlyAndLandsDeOrbited) {
   ASSERT_TRUE(H.onGround);
   EXPECT_FALSE(H.reentry);
   EXPECT_EQ(std::string(gBanner), "DE-ORBITED");
-  if (H.pos.y < 0.6f) { // on the street: the strength-1.7 crater
-    ASSERT_GT(gCraters.size(), craters);
-    EXPECT_NEAR(gCraters.back().r, 0.42f * (21 * 1.7f + 9), 1e-3f);
-  }
+  EXPECT_LT(H.pos.y, 0.01f);
+  EXPECT_NEAR(H.pos.x, 64, 1e-3f);
+  EXPECT_NEAR(H.pos.z, 64, 1e-3f);
+  // The strength-1.7 street slam: its crater has radius 0.42 (21 * 1.7 + 9).
+  ASSERT_EQ(gCraters.size(), craters + 1);
+  EXPECT_NEAR(gCraters.back().r, 0.42f * (21 * 1.7f + 9), 1e-3f);
+  EXPECT_EQ(H.act, 3);
 }

@@ -143,6 +143,39 @@ TEST_F(BossTest, ExactlyZeroHealthKills) {
   EXPECT_TRUE(B.dying);
 }
 
+TEST_F(BossTest, ThrownCarsShellsAndBlastsHurtHimByTheirAmounts) {
+  struct Case { const char *what; float want; };
+  const Case cases[] = {
+      {"thrown car, then its own blast", 60 + 9 * 1.8f},
+      {"friendly shell high on his chest, its blast out of reach", 42},
+      {"the hero's blast at his body", 9 * 2.0f},
+  };
+  for (int i = 0; i < 3; i++) {
+    SCOPED_TRACE(cases[i].what);
+    for (bool dying : {false, true}) {
+      SetUp();
+      BossAt(60);
+      B.attackCd = 100;
+      if (dying) HurtBoss(5000);
+      const float hp0 = B.hp;
+      if (i == 0) {
+        Car *c = SpawnCar(KIND_SEDAN, B.pos + V3(3, 5, 0), 0, Loose);
+        ASSERT_NE(c, nullptr);
+        c->thrown = true;
+        c->airborne = true;
+        c->vel = V3(-5, 0, 0);
+        UpdateCars(kDt);
+      } else if (i == 1) {
+        FireShot(1, B.pos + V3(7.9f, 25.5f, -2), V3(0, 0, 150), true);
+        UpdateShots(kDt);
+      } else {
+        Explode(B.pos + V3(0, 10, 4), 2, false);
+      }
+      EXPECT_NEAR(hp0 - B.hp, dying ? 0 : cases[i].want, 1e-3f);
+    }
+  }
+}
+
 // ---------------------------------------------------------------- the moon
 
 TEST_F(BossTest, WaitsWhileTheHeroIsOnTheMoonAndResumesOnReturn) {

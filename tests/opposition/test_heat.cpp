@@ -119,6 +119,9 @@ TEST_F(HeatTest, TheArmyBaseActsAsLevelTwo) {
   EXPECT_EQ(n.o, 1);
   EXPECT_EQ(n.s, 2);
   EXPECT_EQ(n.r, 0);
+  // The alarm brings a police car too: every road point is more than 70 from this spot.
+  EXPECT_EQ(n.c, 1);
+  EXPECT_EQ(n.t, 0);
   EXPECT_EQ(gHeat, 0);
 
   // Away from the base nothing comes at level 0.
@@ -192,8 +195,35 @@ TEST_F(HeatTest, ChasersNeverAppearRightNextToTheHero) {
   TopUpUntilFull();
   for (const Car &c : gCars)
     if (c.alive) {
-      EXPECT_GT(V3DistXZ(c.pos, H.pos), 70);
+      EXPECT_GT(V3Dist(c.pos, H.pos), 70);
     }
+}
+
+TEST_F(HeatTest, ChaserDistanceIsMeasuredInThreeDimensions) {
+  // Hovering 60 up, road points straight below are within 70 in 3D but points between
+  // 36 and 70 away on the ground are not: those take a chaser, which a flat reading refused.
+  const struct { float height; float nearestMin, nearestMax; } rows[] = {
+      {0, 70, 1e9f},   // on the ground the two readings agree
+      {60, 36, 70},    // up high: some chasers land closer than 70 horizontally
+  };
+  for (auto &r : rows) {
+    for (Car &c : gCars) c.alive = false;
+    H.pos = V3(0, r.height, 0);
+    float nearest = 1e9f;
+    int tries = 0;
+    while (tries < 4000 && nearest >= 70) {
+      AddChaser(2);
+      tries++;
+      for (Car &c : gCars)
+        if (c.alive) {
+          EXPECT_GT(V3Dist(c.pos, H.pos), 70) << r.height;
+          nearest = std::fmin(nearest, V3DistXZ(c.pos, H.pos));
+          c.alive = false;
+        }
+    }
+    EXPECT_GE(nearest, r.nearestMin) << r.height;
+    EXPECT_LT(nearest, r.nearestMax) << r.height;
+  }
 }
 
 }  // namespace
