@@ -184,7 +184,7 @@ void DrawSetPieces() {
     BoxW(Vector3{x, 7, 391}, Vector3{0.5f, 7, 0.5f}, white);
     BoxW(Vector3{x, 14, 406}, Vector3{0.5f, 0.5f, 15.5f}, white);
   }
-  if (!(H.act == 6 && gRideY >= 720)) {
+  if (!(H.act == 6 && gRideY >= 720) && SphereInView(Vector3{-406, gRideY + 18, 0}, 22)) {
     const float Y = gRideY;
     const Color red{214, 50, 40, 255};
     Blob(I, Vector3{-406, Y + 18, 0}, Vector3{3.6f, 14, 3.6f}, Color{234, 234, 238, 255}, false);
@@ -250,7 +250,9 @@ void DrawShot(const Shot &s) {
 
 bool CarInView(const Car &c) {
   Vector3 d = c.pos - gCamPos;
-  return c.alive && V3Dot(gCamFwd, d) > -8 && V3Len(d) < (gInk ? 150.0f : 420.0f);
+  if (!c.alive || V3Dot(gCamFwd, d) <= -8 || V3Len(d) >= (gInk ? 150.0f : 420.0f)) return false;
+  const CarKind &K = KIND[c.kind];
+  return SphereInView(c.pos, 1.5f * V3Len(V3(K.halfW, K.halfH, K.halfL)) + 2);  // barrel, lamps, lean
 }
 
 void DrawActors() {
@@ -258,16 +260,17 @@ void DrawActors() {
   for (const Car &c : gCars)
     if (CarInView(c)) DrawCar(c);
   for (const Foe &f : gFoes)
-    if (f.alive && V3Dist(f.pos, gCamPos) < 240) DrawFoe(f);
+    if (f.alive && V3Dist(f.pos, gCamPos) < 240 && SphereInView(f.pos, 3)) DrawFoe(f);
   for (const Heli &h : gHelis)
     if (h.alive) DrawHeli(h);
   if (B.alive) DrawBoss();
   DrawSetPieces();
   for (const Toy &t : gToys)
-    if ((t.pos.x > 3000) == moonCam && V3Dist(t.pos, gCamPos) <= 600) DrawToy(t);
+    if ((t.pos.x > 3000) == moonCam && V3Dist(t.pos, gCamPos) <= 600 && SphereInView(t.pos, 2 * t.r + 1)) DrawToy(t);
   if (!gInk) {
     for (const Hub &hb : gHubs) {
       if (hb.taken || (hb.pos.x > 3000) != moonCam || V3Dist(hb.pos, gCamPos) > 500) continue;
+      if (!SphereInView(hb.pos, 2.5f)) continue;
       Matrix M = MAt(Vector3{hb.pos.x, hb.pos.y + 0.3f * std::sin(2.4f * gTime + hb.pos.x), hb.pos.z},
                      Vector3{1.57f, 2.6f * gTime, 0});
       Blob(M, Vector3{0, 0, 0}, Vector3{1.7f, 0.3f, 1.7f}, Color{255, 208, 70, 255}, false);

@@ -28,25 +28,45 @@ void InitSphere() {
 }
 
 
-Color Lit(Color col, Vector3 n) {
-  if (gInk) return Color{16, 10, 24, 255};
-  float k = V3Dot(n, gSun);
-  float fr, fg, fb;
-  if (k > 0.45f) { fr = 1.16f; fg = 1.03f; fb = 0.92f; }          // sunlit, warm
-  else if (k > -0.05f) { fr = 0.9f; fg = 0.82f; fb = 0.86f; }     // side
-  else { fr = 0.58f; fg = 0.52f; fb = 0.72f; }                    // shadow, cool
-  float sky = n.y > 0 ? 0.08f * n.y : 0.0f;
-  fr += sky; fg += sky; fb += sky;
-  float rr = 0, rg = 0, rb = 0;
-  if (1.0f - std::fabs(V3Dot(n, gCamFwd)) > 0.72f) { rr = 14.4f; rg = 9.6f; rb = 7.2f; }  // edge-on rim
-  auto ch = [](unsigned char c, float f, float add) {
-    int v = (int)(c * f + add);
-    return (unsigned char)(v > 255 ? 255 : (v < 0 ? 0 : v));
-  };
-  return Color{ch(col.r, fr, rr), ch(col.g, fg, rg), ch(col.b, fb, rb), col.a};
-}
-
 Matrix MAt(Vector3 pos, Vector3 rot) {
   Matrix r = MatMul(MatRotateY(rot.y), MatMul(MatRotateZ(rot.z), MatRotateX(rot.x)));
   return MatMul(MatTranslate(pos.x, pos.y, pos.z), r);
+}
+
+namespace {
+struct ViewCull {
+  bool on;
+  Vector3 eye, fwd, right, up;
+  float tanH, secH, tanV, secV;
+};
+ViewCull sCull = {};
+}  // namespace
+
+void BeginViewCull(const Camera3D &cam) {
+  Vector3 f = V3Norm(cam.target - cam.position);
+  Vector3 r = V3Norm(V3Cross(f, cam.up));
+  sCull.on = V3Len(f) > 0.5f && V3Len(r) > 0.5f && cam.fovy > 0 && cam.fovy < 170;
+  if (!sCull.on) return;
+  const float PI = 3.14159265358979f;
+  float tv = std::tan((cam.fovy + 4) * 0.5f * PI / 180);
+  float th = std::tan(std::atan(std::tan(cam.fovy * 0.5f * PI / 180) * 16 / 9) + 2 * PI / 180);
+  sCull.eye = cam.position;
+  sCull.fwd = f;
+  sCull.right = r;
+  sCull.up = V3Cross(r, f);
+  sCull.tanH = th;
+  sCull.secH = std::sqrt(1 + th * th);
+  sCull.tanV = tv;
+  sCull.secV = std::sqrt(1 + tv * tv);
+}
+
+void EndViewCull() { sCull.on = false; }
+
+bool SphereInView(Vector3 c, float r) {
+  if (!sCull.on) return true;
+  Vector3 d = c - sCull.eye;
+  float z = V3Dot(d, sCull.fwd);
+  if (z < -r) return false;
+  if (std::fabs(V3Dot(d, sCull.right)) > z * sCull.tanH + r * sCull.secH) return false;
+  return std::fabs(V3Dot(d, sCull.up)) <= z * sCull.tanV + r * sCull.secV;
 }

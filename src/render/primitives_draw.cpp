@@ -35,15 +35,36 @@ void Box(const Matrix &M, Vector3 c, Vector3 h, Color col, bool flat) {
   Vector3 corner[8];
   for (int i = 0; i < 8; i++)
     corner[i] = Xf(M, V3(c.x + (i & 1 ? h.x : -h.x), c.y + (i & 2 ? h.y : -h.y), c.z + (i & 4 ? h.z : -h.z)));
+  // Face colours: opposite faces see opposite normals, so each axis is normalised once; the
+  // ink pass paints every face ink and needs no normal at all.
+  Color fcol[6];
+  if (flat || gInk) {
+    Color one = flat ? col : INK;
+    for (Color &fc : fcol) fc = one;
+  } else {
+    for (int f = 0; f < 6; f += 2) {
+      Vector3 n = V3Norm(Rot(M, FN[f]));
+      fcol[f] = Lit(col, n);
+      fcol[f + 1] = Lit(col, -n);
+    }
+  }
+  // Corner index of each face vertex, decoded from FACE once.
+  static const struct Corners {
+    unsigned char at[6][4];
+    Corners() {
+      for (int f = 0; f < 6; f++)
+        for (int k = 0; k < 4; k++) {
+          const signed char *s = FACE[f][k];
+          at[f][k] = (unsigned char)((s[0] > 0) | ((s[1] > 0) << 1) | ((s[2] > 0) << 2));
+        }
+    }
+  } CI;
   BatchBegin(DrawMode::Quads);
   BatchEnsure(24);
   for (int f = 0; f < 6; f++) {
-    Color fc = flat ? col : Lit(col, V3Norm(Rot(M, FN[f])));
+    Color fc = fcol[f];
     Vertex q[4];
-    for (int k = 0; k < 4; k++) {
-      const signed char *s = FACE[f][k];
-      q[k] = Vx(corner[(s[0] > 0) | ((s[1] > 0) << 1) | ((s[2] > 0) << 2)], 0.5f, 0.5f, fc);
-    }
+    for (int k = 0; k < 4; k++) q[k] = Vx(corner[CI.at[f][k]], 0.5f, 0.5f, fc);
     BatchQuad(q);
   }
   BatchEnd();
@@ -61,12 +82,19 @@ void Blob(const Matrix &M, Vector3 c, Vector3 r, Color col, bool flat) {
   // Ellipsoid normal p / r; a flat radius still gives a finite normal.
   auto inv = [](float v) { return 1.0f / (std::fabs(v) < 1e-6f ? 1e-6f : v); };
   Vector3 ir = V3(inv(r.x), inv(r.y), inv(r.z));
-  for (int i = 0; i < 9; i++)
-    for (int j = 0; j < 13; j++) {
+  // Column 12 closes the ring on column 0 (the same sphere points), so it is copied; the ink
+  // pass paints everything ink and skips the normals.
+  bool shade = !flat && !gInk;
+  Color one = flat ? col : INK;
+  for (int i = 0; i < 9; i++) {
+    for (int j = 0; j < 12; j++) {
       Vector3 p = gSph[i][j];
       pt[i][j] = Xf(M, c + V3Mul(r, p));
-      pc[i][j] = flat ? col : Lit(col, V3Norm(Rot(M, V3Mul(p, ir))));
+      pc[i][j] = shade ? Lit(col, V3Norm(Rot(M, V3Mul(p, ir)))) : one;
     }
+    pt[i][12] = pt[i][0];
+    pc[i][12] = pc[i][0];
+  }
   BatchBegin(DrawMode::Quads);
   BatchEnsure(384);
   for (int i = 0; i < 8; i++)

@@ -53,8 +53,38 @@ extern Vector3 gSph[9][13];             // unit-sphere points, ring by ring
 extern bool gInk;                       // ink (outline) pass active
 extern float gInkW;                     // hull growth in the ink pass
 void InitSphere();                      // fills gSph
-Color Lit(Color col, Vector3 n);
+// The lighting rule; inline because the primitives call it for every face and sphere point.
+extern Vector3 gSun;      // unit sun direction (app)
+extern Vector3 gCamFwd;   // camera forward of this frame (app)
+inline Color Lit(Color col, Vector3 n) {
+  if (gInk) return Color{16, 10, 24, 255};
+  // Thousands of faces a frame with normals all round the sphere: the band and the rim are
+  // picked without branches, which the processor could not predict.
+  static constexpr float BAND[3][3] = {
+      {0.58f, 0.52f, 0.72f},  // shadow, cool
+      {0.9f, 0.82f, 0.86f},   // side
+      {1.16f, 1.03f, 0.92f},  // sunlit, warm
+  };
+  float k = V3Dot(n, gSun);
+  const float *band = BAND[(k > -0.05f) + (k > 0.45f)];
+  float sky = n.y > 0 ? 0.08f * n.y : 0.0f;
+  float fr = band[0] + sky, fg = band[1] + sky, fb = band[2] + sky;
+  float rim = 1.0f - std::fabs(V3Dot(n, gCamFwd)) > 0.72f ? 1.0f : 0.0f;  // edge-on rim
+  float rr = 14.4f * rim, rg = 9.6f * rim, rb = 7.2f * rim;
+  auto ch = [](unsigned char c, float f, float add) {
+    int v = (int)(c * f + add);
+    return (unsigned char)(v > 255 ? 255 : (v < 0 ? 0 : v));
+  };
+  return Color{ch(col.r, fr, rr), ch(col.g, fg, rg), ch(col.b, fb, rb), col.a};
+}
 Matrix MAt(Vector3 pos, Vector3 rot);   // translate * rotY * rotZ * rotX
+// View culling for the world pass: between BeginViewCull(cam) and EndViewCull(), SphereInView
+// is false only for a sphere wholly outside the view of `cam` (its 16:9 frustum, with a few
+// degrees of slack); outside that span it is always true. Skipping what cannot show changes
+// no pixel.
+void BeginViewCull(const Camera3D &cam);
+void EndViewCull();
+bool SphereInView(Vector3 c, float r);
 
 // ---- primitives_draw.cpp: 3D (inside the 3D pass)
 void Box(const Matrix &M, Vector3 c, Vector3 h, Color col, bool flat);

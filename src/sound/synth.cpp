@@ -29,13 +29,54 @@ struct Ph {
 
 float Sin2Pi(float x) { return std::sin(2.0f * kPi * x); }
 
+// Start-up cost: about two million samples are built before the first frame, so steady tones
+// and decays are stepped from sample to sample instead of calling sin and exp for each.
+
+// sin(w * j) for j = 0, 1, 2, ...: a unit vector turned by w per call. Kept in double, the
+// drift over the longest sound stays far below one 16-bit step.
+struct Sine {
+  double s, c, sw, cw;
+  explicit Sine(double w) : s(0), c(1), sw(std::sin(w)), cw(std::cos(w)) {}
+  float operator()() {
+    float v = (float)s;
+    double ns = s * cw + c * sw;
+    c = c * cw - s * sw;
+    s = ns;
+    return v;
+  }
+};
+// sin(2 pi f t) with t = j / 44100.
+Sine Tone(double f) { return Sine(2.0 * 3.14159265358979323846 * f / 44100.0); }
+
+// exp(-k t) for t = j / 44100, j = 0, 1, 2, ...
+struct Decay {
+  double v = 1, r;
+  explicit Decay(double k) : r(std::exp(-k / 44100.0)) {}
+  float operator()() {
+    float x = (float)v;
+    v *= r;
+    return x;
+  }
+};
+
+// tanh through one exp (several times cheaper than tanhf); off by a few 1e-8 at most.
+float Tanh(float x) {
+  if (x > 9.0f) return 1.0f;
+  if (x < -9.0f) return -1.0f;
+  float e = std::exp(2.0f * x);
+  return (e - 1.0f) / (e + 1.0f);
+}
+
 void Clang(std::vector<float> &o) {
   const float f[6] = {311, 577, 1123, 1847, 2663, 3911};
   o.resize(30000);
+  Sine tone[6] = {Tone(f[0]), Tone(f[1]), Tone(f[2]), Tone(f[3]), Tone(f[4]), Tone(f[5])};
+  Decay ring[6] = {Decay(5), Decay(8), Decay(11), Decay(14), Decay(17), Decay(20)};  // 5 + 3k
+  Decay click(90);
   for (int j = 0; j < 30000; j++) {
-    float t = j / kRate, sum = 0;
-    for (int k = 0; k < 6; k++) sum += Sin2Pi(f[k] * t) * std::exp(-(5.0f + 3.0f * k) * t) / (1.0f + 0.5f * k);
-    o[j] = 0.8f * std::tanh(0.8f * Noise() * std::exp(-90.0f * t) + 0.7f * sum);
+    float sum = 0;
+    for (int k = 0; k < 6; k++) sum += tone[k]() * ring[k]() / (1.0f + 0.5f * k);
+    o[j] = 0.8f * Tanh(0.8f * Noise() * click() + 0.7f * sum);
   }
 }
 
@@ -43,11 +84,12 @@ void Crunch(std::vector<float> &o) {
   o.resize(28000);
   Lp lp;
   float a = 0;
+  Sine hum(439.823 / kRate);
+  Decay fade(7);
   for (int j = 0; j < 28000; j++) {
-    float t = j / kRate;
     if (j % 900 == 0) a = 0.15f + 0.85f * Rf(0, 1);
     float s = lp(Noise(), 0.3f);
-    o[j] = 0.9f * std::tanh((2.4f * s + 0.8f * std::sin(439.823f * t)) * a * std::exp(-7.0f * t));
+    o[j] = 0.9f * Tanh((2.4f * s + 0.8f * hum()) * a * fade());
   }
 }
 
@@ -57,16 +99,18 @@ void Glass(std::vector<float> &o) {
     int start = (int)(Rnd() % 22001u);
     float freq = 2600.0f + 6400.0f * Rf(0, 1);
     float amp = 0.08f + 0.22f * Rf(0, 1);
-    for (int j = 0; j < 6000; j++)
-      o[start + j] += amp * std::sin(2.0f * kPi * freq * j / kRate) * std::exp(-j / 900.0f);
+    Sine ping = Tone(freq);
+    Decay fade(kRate / 900.0);
+    for (int j = 0; j < 6000; j++) o[start + j] += amp * ping() * fade();
   }
 }
 
 void Whoosh(std::vector<float> &o) {
   o.resize(24000);
   Lp lp;
+  Sine swell(kPi / 24000.0);
   for (int j = 0; j < 24000; j++) {
-    float e = std::sin(kPi * j / 24000.0f);
+    float e = swell();
     float s = lp(Noise(), 0.03f + 0.27f * e);
     o[j] = 1.8f * e * s;
   }
@@ -76,13 +120,14 @@ void Roar(std::vector<float> &o) {
   o.resize(66000);
   Lp l3, l4;
   Ph ph;
+  Sine arc(kPi / 66000.0), wobble(37.0 / kRate);
   for (int j = 0; j < 66000; j++) {
-    float v = j / 66000.0f, t = j / kRate;
-    float f = 92.0f + 45.0f * std::sin(kPi * v) + 7.0f * std::sin(37.0f * t) + (10.0f * Rf(0, 1) - 5.0f);
+    float v = j / 66000.0f, sv = arc();
+    float f = 92.0f + 45.0f * sv + 7.0f * wobble() + (10.0f * Rf(0, 1) - 5.0f);
     float p = ph(f);
-    float s3 = l3((0.6f * Rf(0, 1) - 0.3f) + (2.0f * p - 1.0f), 0.06f + 0.06f * std::sin(kPi * v));
+    float s3 = l3((0.6f * Rf(0, 1) - 0.3f) + (2.0f * p - 1.0f), 0.06f + 0.06f * sv);
     float s4 = l4(s3, 0.18f);
-    o[j] = 0.6f * std::min(1.0f, 5.0f * v) * std::min(1.0f, 3.0f * (1.0f - v)) * std::tanh(1.6f * s4 + 2.0f * s3);
+    o[j] = 0.6f * std::min(1.0f, 5.0f * v) * std::min(1.0f, 3.0f * (1.0f - v)) * Tanh(1.6f * s4 + 2.0f * s3);
   }
 }
 
@@ -103,9 +148,10 @@ void PowerUp(std::vector<float> &o) {
 void Siren(std::vector<float> &o) {
   o.resize(44100);
   Ph ph;
+  Sine sweep = Tone(2);
   for (int j = 0; j < 44100; j++) {
     float t = j / kRate;
-    float p = ph(720.0f + 240.0f * std::sin(4.0f * kPi * t));
+    float p = ph(720.0f + 240.0f * sweep());
     o[j] = 0.16f * (0.85f * Sin2Pi(p) + 0.1f * std::sin(4.0f * kPi * p)) * std::min(1.0f, 20.0f * t) *
            std::min(1.0f, 20.0f * (1.0f - t));
   }
@@ -115,31 +161,36 @@ void Hum(std::vector<float> &o) {
   o.resize(66150);
   Ph pa, pb;
   Lp ln, lh;
+  Sine va(31.0 / kRate), vb(47.0 / kRate), vm(60.0 / kRate);
   for (int j = 0; j < 66150; j++) {
     float t = j / kRate, r = j / 66150.0f;
-    float a = pa(72.0f + 4.0f * std::sin(31.0f * t)), b = pb(145.0f + 6.0f * std::sin(47.0f * t));
+    float a = pa(72.0f + 4.0f * va()), b = pb(145.0f + 6.0f * vb());
     float na = ln(Noise(), 0.06f);
-    float osc = std::sin(2764.6016f * t + 2.0f * std::sin(60.0f * t));
+    float osc = std::sin(2764.6016f * t + 2.0f * vm());
     float h = lh(0.9f * Sin2Pi(a) + 0.45f * Sin2Pi(b) + 1.1f * na + 0.05f * osc, 0.3f);
-    o[j] = 0.5f * std::tanh(0.9f * h) * std::min(1.0f, 60.0f * r) * std::min(1.0f, 60.0f * (1.0f - r));
+    o[j] = 0.5f * Tanh(0.9f * h) * std::min(1.0f, 60.0f * r) * std::min(1.0f, 60.0f * (1.0f - r));
   }
 }
 
 void Squeak(std::vector<float> &o) {
   o.resize(12000);
   Ph ph;
+  Sine arc(kPi / 12000.0);
   for (int j = 0; j < 12000; j++) {
-    float e = std::sin(kPi * j / 12000.0f);
+    float e = arc();
     o[j] = 0.6f * e * Sin2Pi(ph(620.0f + 900.0f * e));
   }
 }
 
 void Chime(std::vector<float> &o) {
   o.resize(26000);
+  Sine lo(6207.787 / kRate), hi(8287.521 / kRate);
+  Decay fade(6);
   for (int j = 0; j < 26000; j++) {
     float t = j / kRate;
-    float tone = t < 0.09f ? std::sin(6207.787f * t) : std::sin(8287.521f * t);
-    o[j] = 0.45f * tone * std::exp(-6.0f * t);
+    float a = lo(), b = hi();
+    float tone = t < 0.09f ? a : b;
+    o[j] = 0.45f * tone * fade();
   }
 }
 } // namespace
@@ -149,14 +200,15 @@ void SynBoom(std::vector<float> &out, float len, float base, float gain) {
   out.resize(n);
   Lp lp;
   float ph = 0;
+  Decay denv(3.2 / len), dsweep(18), dnoise(7);
   for (int j = 0; j < n; j++) {
     float t = j / kRate;
-    float env = std::exp(-3.2f * t / len), sweep = std::exp(-18.0f * t);
+    float env = denv(), sweep = dsweep();
     ph += (90.0f * sweep + base) * 2.0f * kPi / kRate;
     float tone = std::sin(ph);
     float k = 0.28f - 0.26f * std::min(1.0f, 4.0f * t); // bright at first, dark after 0.25 s
     float s = lp(Noise(), k);
-    out[j] = 0.95f * std::tanh((1.8f * s * std::exp(-7.0f * t) + 1.1f * tone + 0.8f * s) * env * gain);
+    out[j] = 0.95f * Tanh((1.8f * s * dnoise() + 1.1f * tone + 0.8f * s) * env * gain);
   }
 }
 
@@ -164,11 +216,12 @@ void SynShort(std::vector<float> &out, float len, float k, float decay, float to
   int n = (int)std::floor(kRate * len);
   out.resize(n);
   Lp lp;
+  Sine osc = Tone(tone);
+  Decay fade(decay);
   for (int j = 0; j < n; j++) {
-    float t = j / kRate;
     float e = 2.2f * lp(Noise(), k);
-    float g = tone > 0 ? 1.2f * Sin2Pi(tone * t) : 0.0f;
-    out[j] = 0.9f * std::tanh(std::exp(-decay * t) * (e + g));
+    float g = tone > 0 ? 1.2f * osc() : 0.0f;
+    out[j] = 0.9f * Tanh(fade() * (e + g));
   }
 }
 
@@ -211,30 +264,32 @@ void SynthMusic(std::vector<float> &o) {
         Ph ph;
         for (int j = 0; j < 5157 && start + j < kLen; j++) {
           float t = j / kRate, p = ph(f);
-          o[start + j] += 0.3f * std::tanh(3.5f * (2.0f * p - 1.0f + (p < 0.5f ? 0.6f : -0.6f))) *
+          o[start + j] += 0.3f * Tanh(3.5f * (2.0f * p - 1.0f + (p < 0.5f ? 0.6f : -0.6f))) *
                           std::min(1.0f, 200.0f * t) * std::min(1.0f, 60.0f * (0.116949156f - t));
         }
       }
-      for (int j = 0; j < 2205 && start + j < kLen; j++)
-        o[start + j] += 0.14f * Noise() * std::exp(-60.0f * (j / kRate));
+      Decay hat(60);
+      for (int j = 0; j < 2205 && start + j < kLen; j++) o[start + j] += 0.14f * Noise() * hat();
       if (s == 0 || s == 3 || s == 7 || s == 10 || (b == 3 && s == 14)) {
         Ph ph;
+        Decay drop(34), fade(7);
         for (int j = 0; j < 13230 && start + j < kLen; j++) {
-          float t = j / kRate;
-          o[start + j] += 1.1f * Sin2Pi(ph(46.0f + 140.0f * std::exp(-34.0f * t))) * std::exp(-7.0f * t);
+          float f = 46.0f + 140.0f * drop();
+          o[start + j] += 1.1f * Sin2Pi(ph(f)) * fade();
         }
       }
       if (s == 4 || s == 12) {
         Lp lp;
+        Sine body(1231.5044 / kRate);
+        Decay fade(15);
         for (int j = 0; j < 11025 && start + j < kLen; j++) {
-          float t = j / kRate;
           float n = lp(Noise(), 0.55f);
-          o[start + j] += 0.65f * (0.4f * std::sin(1231.5044f * t) + n) * std::exp(-15.0f * t);
+          o[start + j] += 0.65f * (0.4f * body() + n) * fade();
         }
       }
     }
   }
-  for (float &x : o) x = 0.8f * std::tanh(1.1f * x);
+  for (float &x : o) x = 0.8f * Tanh(1.1f * x);
 }
 
 int16_t ToPcm(float x) {

@@ -34,7 +34,16 @@ inline bool On(const Building &b, int ix, int iy, int iz) {
   return b.cells[ix + b.nx * (iz + b.nz * iy)] != 0;
 }
 
+// Room for every face the building can ever expose (six per cell, its whole outline of wall
+// faces), so that later damage never reallocates the lists while drawing.
+void ReserveFaces(const Building &b, FaceList &fl) {
+  size_t cells = (size_t)std::max(b.nx, 0) * std::max(b.nz, 0) * std::max(b.floors, 0);
+  fl.plain.reserve(6 * cells);
+  fl.walls.reserve(2 * (size_t)(std::max(b.nx, 0) + std::max(b.nz, 0)) * std::max(b.floors, 0));
+}
+
 void BuildFaces(const Building &b, FaceList &fl) {
+  ReserveFaces(b, fl);
   fl.plain.clear();
   fl.walls.clear();
   const int nx = b.nx, nz = b.nz, ny = b.floors;
@@ -72,7 +81,13 @@ FaceList &FacesOf(const Building &b) {
     BuildFaces(b, tmp);
     return tmp;
   }
-  if (sFaces.size() < gB.size()) sFaces.resize(gB.size());
+  // A new city: every building gets its room now, not on the frame it is first damaged.
+  static int reservedGen = -1;
+  if (sFaces.size() < gB.size() || reservedGen != gWorldGen) {
+    if (sFaces.size() < gB.size()) sFaces.resize(gB.size());
+    for (size_t k = 0; k < gB.size(); k++) ReserveFaces(gB[k], sFaces[k]);
+    reservedGen = gWorldGen;
+  }
   FaceList &fl = sFaces[i];
   // Cells are only ever cleared (and then `left` drops) until the next reset rebuilds gB.
   if (fl.gen != gWorldGen || fl.left != b.left || fl.x != b.x || fl.z != b.z ||

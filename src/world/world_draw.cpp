@@ -51,7 +51,9 @@ bool BuildingVisible(const Building &b) {
   Vector3 m = V3(b.x + h.x, h.y, b.z + h.z);
   float R = V3Len(h);
   Vector3 v = m - gCamPos;
-  return V3Len(v) - R <= 1000 && V3Dot(v, gCamFwd) > -R - 4;
+  if (V3Len(v) - R > 1000 || V3Dot(v, gCamFwd) <= -R - 4) return false;
+  // Roof furniture stands up to 3.2 above the roof; a collapsing building leans off its box.
+  return b.state != 0 || SphereInView(m, R + 5);
 }
 
 void DrawBuildings() {
@@ -82,6 +84,7 @@ void DrawBuildings() {
 void DrawProps() {
   for (const Prop &p : gProps) {
     if (!p.alive || HDist(p.pos, gCamPos) >= 230) continue;
+    if (!SphereInView(p.pos + V3(0, 3.5f, 0), 4.5f)) continue;  // lamp top 7, tree crown 6.3
     if (p.kind == 0) {
       Color pole{70, 74, 86, 255};
       BoxW(p.pos + V3(0, 3.4f, 0), V3(0.13f, 3.4f, 0.13f), pole);
@@ -130,6 +133,7 @@ void DrawDebris() {
   for (const DebrisPiece &d : gD) {
     if (!d.active || d.delay > 0) continue;
     if (V3Dot(d.pos - gCamPos, gCamFwd) < -5) continue;
+    if (!SphereInView(d.pos, V3Len(d.size))) continue;
     Vector3 h = d.size;
     if (d.life < 0.5f) h = h * (2 * d.life);
     Box(MAt(d.pos, d.rot), V3(0, 0, 0), h, d.col, false);
@@ -174,6 +178,7 @@ void DrawMarkers(bool moon) {
 
 void DrawWorld3D() {
   const bool moon = gCamPos.x > 3000;
+  BeginViewCull(gCam);
   const Matrix I = MatIdentity();
 
   // 1-2. Sky, unfogged.
@@ -222,7 +227,7 @@ void DrawWorld3D() {
     DrawBuildings();
     UseWhite();
     for (const Slab &s : gSlabs)
-      if (V3Dist(s.pos, gCamPos) < 300) Box(s.xf, V3(0, 0, 0), s.size, s.col, false);
+      if (V3Dist(s.pos, gCamPos) < 300 && SphereInView(s.pos, V3Len(s.size))) Box(s.xf, V3(0, 0, 0), s.size, s.col, false);
   } else {
     // 5. Ground and skyline.
     BatchDepthMask(true);
@@ -230,13 +235,14 @@ void DrawWorld3D() {
     UseWhite();
     FogSet(gCamPos, V3(0.96f, 0.6f, 0.44f), 0, 1);
     DrawGround();
-    for (const Tower &t : gSkyline) BoxW(t.pos + V3(0, t.size.y, 0), t.size, t.col);
+    for (const Tower &t : gSkyline)
+      if (SphereInView(t.pos + V3(0, t.size.y, 0), V3Len(t.size))) BoxW(t.pos + V3(0, t.size.y, 0), t.size, t.col);
     // 6. Buildings.
     DrawBuildings();
     // 7. Rubble.
     UseWhite();
     for (const Slab &s : gSlabs)
-      if (V3Dist(s.pos, gCamPos) < 300) Box(s.xf, V3(0, 0, 0), s.size, s.col, false);
+      if (V3Dist(s.pos, gCamPos) < 300 && SphereInView(s.pos, V3Len(s.size))) Box(s.xf, V3(0, 0, 0), s.size, s.col, false);
     // 8-9. Islands and street props.
     DrawIslands();
     DrawProps();
@@ -285,6 +291,7 @@ void DrawWorld3D() {
   BatchCull(CullMode::Back);
   BatchDepthMask(true);
   UseWhite();
+  EndViewCull();
 }
 
 void DrawSky() {
@@ -377,6 +384,7 @@ void DrawGround() {
 
   for (int i = 0; i < (int)gCraters.size(); i++) {
     const Crater &c = gCraters[i];
+    if (!SphereInView(c.pos, 1.5f * c.r)) continue;  // the cracks reach 1.45 r
     float y = 0.035f + 0.002f * (i % 12);
     Disc(V3(c.pos.x, y, c.pos.z), c.r, Color{30, 26, 34, 255}, 22);
     Ring(V3(c.pos.x, y + 0.001f, c.pos.z), 0.45f * c.r, 0.92f * c.r, Color{44, 38, 46, 255}, 22);
@@ -400,6 +408,7 @@ void DrawIslands() {
   const Matrix I = MatIdentity();
   for (const Island &is : gIslands) {
     float x = is.x, top = is.top, z = is.z, r = is.r;
+    if (!SphereInView(V3(x, top, z), 2 * r + 10)) continue;  // rock tip 1.6 r down, orb 7.2 up
     Blob(I, V3(x, top - 0.35f * r, z), V3(r, 0.55f * r, r), Color{120, 96, 84, 255}, false);
     Blob(I, V3(x, top - 0.8f * r, z), V3(0.6f * r, 0.5f * r, 0.6f * r), Color{100, 80, 72, 255}, false);
     Blob(I, V3(x + 0.2f * r, top - 1.2f * r, z), V3(0.25f * r, 0.4f * r, 0.25f * r), Color{86, 70, 64, 255}, false);

@@ -114,3 +114,72 @@ TEST(Box, InkPassSkipsFlatAndGrowsSolid) {
   gInk = false;
   BatchFlush();
 }
+
+// Every face of a turned, stretched box is lit by its own outward normal (the opposite face by
+// the opposite one), and the ink pass paints all six faces ink.
+TEST(Box, EachFaceLitByItsTurnedNormal) {
+  InitSphere();
+  gSun = V3Norm(V3(0.62f, 0.5f, 0.45f));
+  gCamFwd = V3Norm(V3(0.3f, -0.2f, 1));
+  const Matrix M = MatMul(MatRotateAxis(V3Norm(V3(1, 2, 0.5f)), 0.9f), MatScale(2, 0.5f, 1.5f));
+  const Color col = {180, 120, 60, 200};
+  for (bool ink : {false, true}) {
+    gInk = ink;
+    BatchFlush();
+    int at = BatchPending();
+    Box(M, V3(0, 0, 0), V3(1, 1, 1), col, false);
+    ASSERT_EQ(BatchPending(), at + 24);
+    const Vertex *v = BatchPendingData() + at;
+    for (int f = 0; f < 6; f++) {
+      Vector3 n = V3Norm(MatDir(M, FN[f]));
+      Color want = ink ? Color{16, 10, 24, 255} : Lit(col, n);
+      for (int k = 0; k < 4; k++) {
+        const Color &c = v[4 * f + k].c;
+        EXPECT_TRUE(c.r == want.r && c.g == want.g && c.b == want.b && c.a == want.a)
+            << "face " << f << " corner " << k << (ink ? " (ink)" : "");
+      }
+    }
+  }
+  gInk = false;
+  BatchFlush();
+}
+
+// The view test never drops a point that lands on screen, drops what lies clearly outside the
+// frustum, and passes everything when no view is set.
+TEST(ViewCull, AgreesWithTheProjection) {
+  struct Cam { Vector3 pos, target, up; float fovy; };
+  const Cam cams[] = {
+      {{0, 10, -60}, {0, 10, 0}, {0, 1, 0}, 62},
+      {{30, 4, 20}, {-10, 30, 80}, {0.2f, 1, 0}, 88},  // looking up, rolled by shake, widened by a kick
+      {{-200, 120, 5}, {0, 0, 0}, {0, 1, 0}, 45},
+  };
+  for (const Cam &cc : cams) {
+    Camera3D cam{cc.pos, cc.target, cc.up, cc.fovy};
+    BeginViewCull(cam);
+    uint32_t x = 12345;
+    auto rnd = [&x](float a, float b) {
+      x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+      return a + (b - a) * (float)(x & 0xFFFFFF) / 16777215.0f;
+    };
+    int on = 0, off = 0;
+    for (int i = 0; i < 4000; i++) {
+      Vector3 p = cc.pos + Vector3{rnd(-300, 300), rnd(-300, 300), rnd(-300, 300)};
+      Vector2 s;
+      bool front = WorldToScreen(cam, p, &s) && V3Dot(p - cc.pos, cc.target - cc.pos) > 1;
+      if (front && s.x >= 0 && s.x <= 1920 && s.y >= 0 && s.y <= 1080) {
+        on++;
+        EXPECT_TRUE(SphereInView(p, 0)) << "on-screen point dropped at " << s.x << ", " << s.y;
+      } else if (front && (s.x < -600 || s.x > 2520 || s.y < -400 || s.y > 1480)) {
+        off++;
+        EXPECT_FALSE(SphereInView(p, 0.5f)) << "far off-screen point kept at " << s.x << ", " << s.y;
+      }
+    }
+    EXPECT_GT(on, 50);
+    EXPECT_GT(off, 50);
+    Vector3 back = cc.pos - V3Norm(cc.target - cc.pos) * 20;
+    EXPECT_FALSE(SphereInView(back, 5));
+    EXPECT_TRUE(SphereInView(back, 25));  // a big sphere around the eye still shows
+    EndViewCull();
+    EXPECT_TRUE(SphereInView(back, 5));
+  }
+}
