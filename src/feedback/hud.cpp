@@ -6,6 +6,7 @@
 #include "hero/hero.h"
 #include "opposition/opposition.h"
 #include "progress/progress.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -97,7 +98,7 @@ bool NextTierText(char *out, int cap) {
   int t = gTier < 0 ? 0 : gTier;
   if (t >= 5) return false;  // nothing left to reach
   char num[48];
-  std::snprintf(out, cap, "NEXT  $%s", CommasTo(num, sizeof num, TIER_XP[t + 1] - gXP));
+  std::snprintf(out, cap, "NEXT  $%s", CommasTo(num, sizeof num, std::max(0.0, TIER_XP[t + 1] - gXP)));
   return true;
 }
 

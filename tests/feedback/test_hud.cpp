@@ -130,6 +130,11 @@ TEST_F(Hud, NextTierTextShowsTheGapBelowTheTopTierOnly) {
   gXP = TIER_XP[5] - 1;
   ASSERT_TRUE(NextTierText(buf, sizeof buf));
   EXPECT_STREQ(buf, "NEXT  $1");
+  // A payout lands after the frame's tier update: for that frame XP is past the next tier.
+  gTier = 0;
+  gXP = TIER_XP[1] + 980000000.0;
+  ASSERT_TRUE(NextTierText(buf, sizeof buf));
+  EXPECT_STREQ(buf, "NEXT  $0");
   gTier = 5;
   gXP = TIER_XP[5] * 3;
   EXPECT_FALSE(NextTierText(buf, sizeof buf));
