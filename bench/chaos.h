@@ -254,7 +254,10 @@ inline void Build() {
     Vector3 rot = Vector3{Rf(-0.3f, 0.3f), Rf(0, 6), Rf(-0.3f, 0.3f)};
     AddSlab(p, size, rot, Color{140, 130, 120, 255});
   }
-  for (int i = 0; i < MAX_CRATERS - 2; i++) AddCrater(Around(10, 150, 0, 0), Rf(2, 8), true);
+  for (int i = 0; i < MAX_CRATERS - 2; i++) {
+    Vector3 p = Around(10, 150, 0, 0);
+    AddCrater(p, Rf(2, 8), true);
+  }
   SpawnBoss(H.pos + Vector3{std::sin(camYaw) * 60, 0, std::cos(camYaw) * 60});
   s.centre = H.pos;
   Hold();
