@@ -59,7 +59,10 @@ sanitize() {
     "${launcher[@]}" >/dev/null
   cmake --build build-san -j"$jobs"
   stage "sanitizer unit tests"
-  (cd build-san && ctest --output-on-failure -j"$jobs" -E '^(e2e_|draw_order|compare_logs)')
+  # Mesa's software rasteriser (its LLVM JIT) frees with free() what it allocated with new; that
+  # mismatch is inside the driver, not ours, so only the window tests that load it would trip on it.
+  (cd build-san && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:alloc_dealloc_mismatch=0} \
+    ctest --output-on-failure -j"$jobs" -E '^(e2e_|draw_order|compare_logs)')
   stage "sanitizer soaks: $secs s of each scene, $jobs at a time"
   # One soak per core; each prints its scene and status, failures their report.
   printf '%s\n' $SCENES | xargs -P "$jobs" -I{} sh -c \
