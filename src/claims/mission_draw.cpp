@@ -384,6 +384,8 @@ void TargetRings(const Step &st, Color col) {
 
 void DrawMission3D() {
   if (gMis < 0 || gMis >= (int)gMissions.size() || gMisEnd != 0 || gInk) return;
+  // Behind the title or the claims board the claim is not running (it may have been abandoned).
+  if (gGameState == 0 || gGameState == 3) return;
   const Mission &m = gMissions[gMis];
   if (gStep < 0 || gStep >= (int)m.steps.size()) return;
   const Step &st = m.steps[gStep];
