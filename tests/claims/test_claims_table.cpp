@@ -398,3 +398,41 @@ TEST_F(ClaimsTable, WorldMarkersShowOnlyWhileTheClaimRuns) {
   }
   gGameState = 1;
 }
+
+// ---------------------------------------------------------------- THE ADJUSTER, end to end
+
+TEST_F(ClaimsTable, TheAdjusterFromHisArrivalToThePaidResultWithTheHeroDownDuringHisDeath) {
+  StartMission(9);
+  ASSERT_EQ(gMis, 9);
+  ASSERT_FALSE(B.alive);
+  In = {};
+  PlayUpdate(DT);
+  gCarsDone += 3;  // gear up: three wrecks
+  In = {};
+  PlayUpdate(DT);
+  ASSERT_EQ(gStep, 1);
+  ASSERT_TRUE(B.alive) << "he arrives with the boss step";
+  EXPECT_EQ(gHeatFloor, 3);
+  EXPECT_EQ(gBanner, "THE ADJUSTER");
+  for (int f = 0; f < 60; f++) {
+    In = {};
+    PlayUpdate(DT);
+  }
+  HurtBoss(5000);
+  ASSERT_TRUE(B.dying);
+  H.hp = 1;
+  HurtHero(500);  // knocked down during the death chain
+  ASSERT_EQ(H.act, 5);
+  int frames = 0;
+  while (gMisEnd == 0 && frames < 60 * 10) {
+    In = {};
+    PlayUpdate(DT);
+    frames++;
+  }
+  EXPECT_EQ(gMisEnd, 1) << gFailWhy;
+  EXPECT_TRUE(gWon);
+  EXPECT_FALSE(B.alive);
+  EXPECT_GE(gMoney, 980000000.0);
+  EXPECT_GE(gStars[9], 1);
+  EXPECT_TRUE(MedalEarned(0));
+}
