@@ -240,3 +240,72 @@ TEST_F(BossFightTest, DeathChainReplaysItsExplosionsInTimeAndOrder) {
     Explode(p, s, false);  // the blast's own draws come before the next position
   }
 }
+
+// ---------------------------------------------------------------- his health, from the hero's blows
+
+TEST_F(BossFightTest, HerosBlowsHurtHimByTheirAmountWithinTheirReach) {
+  enum Blow { Punch, Clap, Slam };
+  struct Case {
+    Blow blow;
+    bool mitts, uppercut, raging;
+    float s;      // slam strength
+    float reach;  // ground distance from the blow's centre to his feet
+    float hurt;
+  };
+  const Case cases[] = {
+      {Punch, false, false, false, 0, 10.7f, 9},       // reach 3.8 + 7
+      {Punch, false, false, false, 0, 10.9f, 0},
+      {Punch, true, false, false, 0, 12.1f, 22},       // mitts: 5.2 + 7
+      {Punch, true, false, false, 0, 12.3f, 0},
+      {Punch, true, true, false, 0, 13.1f, 33},        // uppercut: reach x1.2, damage x1.5
+      {Punch, true, true, false, 0, 13.4f, 0},
+      {Punch, false, true, true, 0, 11.4f, 9 * 1.45f * 1.5f},
+      {Punch, true, false, true, 0, 1, 22 * 1.45f},
+      {Clap, false, false, false, 0, 43.9f, 12},
+      {Clap, true, false, true, 0, 43.9f, 12},         // neither mitts nor rage change the clap
+      {Clap, false, false, false, 0, 44.2f, 0},
+      {Slam, false, false, false, 0.5f, 28.4f, 42},    // R = 21s + 9, reach R + 9, 56s + 14
+      {Slam, false, false, false, 0.5f, 28.6f, 0},
+      {Slam, false, false, true, 0.5f, 38.1f, 63},     // raging: R x1.5, damage x1.5
+      {Slam, false, false, false, 1.0f, 38.9f, 70},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    H.pos = V3(0, 0, 0);
+    H.yaw = 0;
+    camYaw = 0;
+    H.mitts = c.mitts ? 40.0f : 0.0f;
+    H.punchN = c.uppercut ? 2 : 0;
+    H.rageT = c.raging ? 5.0f : 0.0f;
+    const float centre = c.blow == Punch ? 3.1f : c.blow == Clap ? 4.0f : 0.0f;
+    SpawnBoss(V3(0, 0, centre + c.reach));
+    const float before = B.hp;
+    if (c.blow == Punch) DoPunch();
+    else if (c.blow == Clap) DoClap();
+    else Impact(H.pos, c.s);
+    EXPECT_NEAR(before - B.hp, c.hurt, 1e-3f)
+        << "blow " << c.blow << " mitts " << c.mitts << " uppercut " << c.uppercut << " raging " << c.raging
+        << " at " << c.reach;
+  }
+}
+
+TEST_F(BossFightTest, BelowFortyPercentHeRagesAndTheLastBlowStartsTheDeathOnce) {
+  SpawnBoss(V3(0, 0, -60));
+  struct Case { float hp; float speed; };
+  const Case cases[] = {{2600, 9}, {1041, 9}, {1039, 9 * 1.35f}};
+  for (const Case &c : cases) {
+    SpawnBoss(V3(0, 0, -60));
+    B.hp = c.hp;
+    const float z0 = B.pos.z;
+    UpdateBoss(kDt);
+    EXPECT_NEAR((B.pos.z - z0) / kDt, c.speed, 0.05f) << c.hp;
+  }
+  SpawnBoss(V3(0, 0, -60));
+  B.hp = 10;
+  HurtBoss(10);
+  EXPECT_TRUE(B.dying);
+  EXPECT_EQ(gBanner, "CLAIM APPROVED");
+  gBanner.clear();
+  HurtBoss(10);
+  EXPECT_TRUE(gBanner.empty()) << "the approval comes once";
+}
