@@ -25,8 +25,11 @@ stage() { echo "=== $* ($(date -u +%H:%M:%S))"; }
 SCENES="tourstatue tourbridge tourstadium tourbase touryard tourpeak tourduck tourmoon tourmap tourgoal
   tourhub tourjob tourtier toursky ssfly heat rage combo tierup collapse beam fly ride forge gear god boss
   mis0 mis1 mis2 mis3 mis4 mis5 mis6 mis7 mis8 mis9 board menu clear fail title"
-# Scenes whose logs must agree across compilers and runs: heat and boss, and a claim.
-SAME_SCENES="heat boss mis0"
+# Scenes whose logs must agree across compilers and runs: heat and boss, and claims in which
+# claim events change the logged money, health and `won`: a paid and a denied result, and THE
+# ADJUSTER's claim long enough for its first step to complete and the boss to arrive and attack.
+# NAME:SECONDS overrides SOAK_SECONDS for one scene.
+SAME_SCENES="heat boss mis0 clear fail mis9:25"
 
 build_clang() {
   stage "Clang build"
@@ -41,10 +44,12 @@ determinism() {
   local secs=${SOAK_SECONDS:-10} fail=0 s
   [ -x build/gromby ] && [ -x build-clang/gromby ] || { echo "need build/gromby and build-clang/gromby"; return 1; }
   for s in $SAME_SCENES; do
-    stage "determinism: --soak $s $secs"
-    scripts/soak.sh build/gromby "$s" "$secs" "$out/$s.gcc.log" || fail=1
-    scripts/soak.sh build/gromby "$s" "$secs" "$out/$s.gcc2.log" || fail=1
-    scripts/soak.sh build-clang/gromby "$s" "$secs" "$out/$s.clang.log" || fail=1
+    local len=$secs
+    [ "${s#*:}" != "$s" ] && { len=${s#*:}; s=${s%%:*}; }
+    stage "determinism: --soak $s $len"
+    scripts/soak.sh build/gromby "$s" "$len" "$out/$s.gcc.log" || fail=1
+    scripts/soak.sh build/gromby "$s" "$len" "$out/$s.gcc2.log" || fail=1
+    scripts/soak.sh build-clang/gromby "$s" "$len" "$out/$s.clang.log" || fail=1
     python3 scripts/compare_logs.py "$out/$s.gcc.log" "$out/$s.gcc2.log" "gcc run 1" "gcc run 2" || fail=1
     python3 scripts/compare_logs.py "$out/$s.gcc.log" "$out/$s.clang.log" gcc clang || fail=1
     [ $fail = 0 ] && cat "$out/$s.gcc.log"

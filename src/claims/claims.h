@@ -120,6 +120,12 @@ ClockLook ClockStyle(float left, float time);
 // The par line under the clock ("PAR 0:42" or "OVER PAR") and its colour.
 const char *ParLine(char *out, int cap, float misT, float parTime, Color *col);
 
+// Top of the running mission HUD: lower while the boss's health bar is up.
+float MissionHudTop();
+// The progress line under the objective ("3 / 6", "$12M / $30M", "4s / 10s") and the bar's fill;
+// false for steps shown without one (reach, boss, boots, home, or a count below 2).
+bool ProgressText(const Step &st, char *out, int cap, float *fill);
+
 // Where the objective marker of the current step points, if anywhere.
 bool MarkerTarget(const Step &s, Vector3 *out);
 Color MarkerColor(int kind);

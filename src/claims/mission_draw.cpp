@@ -84,7 +84,7 @@ void DrawMarker(const Step &st) {
 
 void RunningHud(const Mission &m) {
   char buf[192], t[32];
-  const float top = B.alive ? 120.0f : 40.0f;
+  const float top = MissionHudTop();
   std::snprintf(buf, sizeof buf, "CLAIM %02d  %s", gMis + 1, m.title.c_str());
   TextO(buf, 960, top, 30, GOLD, 3, INK, 0.5f);
 
@@ -92,18 +92,9 @@ void RunningHud(const Mission &m) {
   if (gStep >= 0 && gStep < steps) {
     const Step &st = m.steps[gStep];
     TextO(st.label.c_str(), 960, top + 44, 46 * (1 + 0.3f * gStepFlash), gStepFlash > 0 ? MINT : WHITE, 4, INK, 0.5f);
-    const int k = st.kind;
-    const bool single = k == (int)StepKind::Reach || k == (int)StepKind::Boss || k == (int)StepKind::Boots ||
-                        k == (int)StepKind::Home;
-    if (!single && st.count >= 2) {
-      int n = std::max(std::min(StepProg(st), st.count), 0);
-      if (k == (int)StepKind::Damages)
-        std::snprintf(buf, sizeof buf, "$%dM / $%dM", n, st.count);
-      else if (k == (int)StepKind::Time)
-        std::snprintf(buf, sizeof buf, "%ds / %ds", n, st.count);
-      else
-        std::snprintf(buf, sizeof buf, "%d / %d", n, st.count);
-      BarSkew(760, top + 76, 400, 14, (float)n / st.count, MINT, Color{36, 28, 50, 255});
+    float fill;
+    if (ProgressText(st, buf, sizeof buf, &fill)) {
+      BarSkew(760, top + 76, 400, 14, fill, MINT, Color{36, 28, 50, 255});
       TextO(buf, 960, top + 110, 32, MINT, 3, INK, 0.5f);
     }
   }
@@ -195,6 +186,24 @@ void ResultPanel(const Mission &m) {
   lastT = e;
 }
 }  // namespace
+
+float MissionHudTop() { return B.alive ? 120.0f : 40.0f; }
+
+bool ProgressText(const Step &st, char *out, int cap, float *fill) {
+  const int k = st.kind;
+  const bool single = k == (int)StepKind::Reach || k == (int)StepKind::Boss || k == (int)StepKind::Boots ||
+                      k == (int)StepKind::Home;
+  if (single || st.count < 2) return false;
+  const int n = std::max(std::min(StepProg(st), st.count), 0);
+  if (k == (int)StepKind::Damages)
+    std::snprintf(out, cap, "$%dM / $%dM", n, st.count);
+  else if (k == (int)StepKind::Time)
+    std::snprintf(out, cap, "%ds / %ds", n, st.count);
+  else
+    std::snprintf(out, cap, "%d / %d", n, st.count);
+  if (fill) *fill = (float)n / st.count;
+  return true;
+}
 
 ClockLook ClockStyle(float left, float time) {
   if (left < 20) return ClockLook{Color{255, 80, 60, 255}, 64 * (1 + 0.08f * std::sin(12 * time))};
@@ -384,6 +393,8 @@ void TargetRings(const Step &st, Color col) {
 
 void DrawMission3D() {
   if (gMis < 0 || gMis >= (int)gMissions.size() || gMisEnd != 0 || gInk) return;
+  // Behind the title or the claims board the claim is not running (it may have been abandoned).
+  if (gGameState == 0 || gGameState == 3) return;
   const Mission &m = gMissions[gMis];
   if (gStep < 0 || gStep >= (int)m.steps.size()) return;
   const Step &st = m.steps[gStep];

@@ -9,6 +9,7 @@
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 
@@ -112,6 +113,13 @@ const float HOOP_REACH = 11.5f;     // from the hero's chest to a hoop centre
 const float CRUSH_TOP = 9.0f;       // cars above this still fly over the crusher
 const float CONDEMNED_GAP = 40.0f;  // between the centres of two chosen targets
 const int CONDEMNED_FLOORS = 6;
+// The rocket's launch pad and how far from it the hero can board (E): boarding there counts as
+// reaching a step placed at the pad, even though the boarding reach is wider than the step's.
+const Vector3 ROCKET_PAD = {-406, 0, 0};
+const float PAD_BOARD_REACH = 15.0f;
+
+// Scrapyard wrecks already told off in this step (one telling per wreck).
+std::bitset<MAX_CARS> gScrapTold;
 
 const Color GOLD_FLARE = {255, 220, 140, 255};
 const Color HOOP_FLARE = {255, 220, 90, 255};
@@ -224,13 +232,24 @@ void Crush(Car &c, Vector3 pos) {
   AddMoney(2500000, "LATE RETURN FEE");
 }
 
+// The scrapyard's wrecks are not rentals and never count; a player who throws one in is told so
+// instead of seeing nothing happen.
+void ScrapNotRental(int i, const Car &c) {
+  if (gScrapTold[i]) return;
+  gScrapTold[i] = true;
+  Say("SCRAP!", c.pos + V3(0, 8, 0), 120, Color{255, 90, 60, 255});
+  Banner("THAT'S SCRAP, NOT A RENTAL", "Only traffic cars count - grab one off the street", 2.8f);
+  Sfx(1, 0.8f, 0.9f);
+}
+
 void RunCrusher(const Step &st) {
   for (int i = 0; i < MAX_CARS; i++) {
     Car &c = gCars[i];
-    if (!c.alive || c.fixture || i == H.held) continue;
+    if (!c.alive || i == H.held) continue;
     if (c.mode != Loose && c.mode != Rest) continue;
     if (V3DistXZ(c.pos, st.pos) > st.radius || c.pos.y >= CRUSH_TOP) continue;
-    Crush(c, c.pos);
+    if (c.fixture) ScrapNotRental(i, c);
+    else Crush(c, c.pos);
   }
 }
 
@@ -259,6 +278,8 @@ void StartMission(int i) {
   gMisEnd = 0;
   gMisEndT = 0;
   gMis = i;
+  // The zone the claim starts in is not announced: its banner would replace the claim's own.
+  gZone = ZoneAt(H.pos).code;
   char sub[160];
   std::snprintf(sub, sizeof sub, "CLAIM %02d  -  %s", i + 1, m.client.c_str());
   Banner(m.title.c_str(), sub, 3.4f);
@@ -274,6 +295,7 @@ void StartStep() {
   gStepT = 0;
   gMisTally = 0;
   gStepMoney = gMoney;
+  gScrapTold.reset();
   if (!Running() || gStep < 0 || gStep >= (int)gMissions[gMis].steps.size()) {
     gStepBase = 0;
     return;
@@ -290,7 +312,12 @@ void StartStep() {
 
 int StepProg(const Step &st) {
   switch ((StepKind)st.kind) {
-    case StepKind::Reach: return V3DistXZ(H.pos, st.pos) <= st.radius && H.act != 6 ? 1 : 0;
+    case StepKind::Reach: {
+      // Riding the rocket counts only at its pad, where the hero boarded it.
+      const bool boarded = H.act == 6 && H.pos.x <= 3000 && V3DistXZ(H.pos, ROCKET_PAD) <= PAD_BOARD_REACH;
+      if (boarded && V3DistXZ(ROCKET_PAD, st.pos) <= st.radius) return 1;
+      return V3DistXZ(H.pos, st.pos) <= st.radius && H.act != 6 ? 1 : 0;
+    }
     case StepKind::Cars: case StepKind::Buildings: case StepKind::Kills: case StepKind::Duck:
     case StepKind::Goals: case StepKind::Choppers: case StepKind::Tanks:
       return StepCounter(st.kind) - gStepBase;
@@ -343,6 +370,9 @@ void UpdateMission(float dt) {
     }
     return;
   }
+  // Once the boss's health is gone the claim is won: it is paid when his death chain ends, and
+  // neither a knock-down nor the clock can deny it in the meantime.
+  if (st.kind == (int)StepKind::Boss && B.dying) return;
   if (H.act == 5) FailMission("HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
   else if (gMisT > m.limit) FailMission("OUT OF TIME. THE CLAIM HAS LAPSED.");
 }

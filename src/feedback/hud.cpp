@@ -113,6 +113,8 @@ float FlatDist(float x0, float z0, float x1, float z1) { return std::hypot(x1 - 
 } // namespace
 
 bool HudHint(char *out, int cap) {
+  // No hints under a claim's result panel: its key line sits where the hint would.
+  if (gMis >= 0 && gMisEnd != 0) return false;
   const Vector3 p = H.pos;
   const HintNames &n = PadLastUsed() ? PAD_NAMES : KEY_NAMES;
   if (H.held >= 0 && H.held < MAX_CARS) {

@@ -26,6 +26,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr Color kDust{176, 150, 136, 255};
 constexpr Color kRed{255, 70, 60, 255};
+// The slam's shock ring hurts out to this radius, so its warning ring is drawn there too: a
+// warning at the stamp's own 25 would let a player who steps just outside it take ~110 damage.
+constexpr float kSlamReach = 44;
 
 float stomp = 0;  // seconds to the next footstep while walking
 
@@ -59,7 +62,7 @@ void StartAttack(float d) {
     B.attack = BossAttack::Slam;
     B.attackT = 0;
     B.slamAt = V3(H.pos.x, 0, H.pos.z);
-    AddMarker(B.slamAt, 25, 1.25f);
+    AddMarker(B.slamAt, kSlamReach, 1.25f);
     Say("DENIED!", B.pos + V3(0, 26, 0), 120, kRed);
   } else {
     B.attack = BossAttack::Volley;
@@ -84,7 +87,7 @@ void Volley(float dt, float f) {
     float dx = Rf(-0.6f, 0.6f);
     float dz = Rf(-0.6f, 0.6f);
     Vector3 dir = V3Norm(V3(dx, 1, dz));  // steeply up; the rockets curve onto the hero later
-    FireShot(0, from, dir * 38, false);
+    FireShot(0, from, dir * 38, false, true);
     SfxAt(10, from, 0.65f, 1);
   }
   if (B.attackT > 1.4f) NextPause(f);
@@ -96,7 +99,7 @@ void SlamLands(float f) {
   Sfx(0, 1, 0.75f);
   Sfx(2, 0.8f, 0.45f);
   Kick(1.2f, 0.45f, 0.09f, 0.18f);
-  AddWave(at, 44, 62, 1.8f, false);  // the ring is what hurts the hero
+  AddWave(at, kSlamReach, 62, 1.8f, false);  // the ring is what hurts the hero
   DamageSphere(at + V3(0, 3, 0), 14, 30);
   AddCrater(at, 13, false);
   Say("VOID!", at + V3(0, 7, 0), 180, kRed);
@@ -192,6 +195,9 @@ void HurtBoss(float amount) {
   B.dying = true;
   B.hp = 0;
   B.deathT = 0;
+  // Whatever he was doing stops: the stamp arm drops and a slam or volley in progress ends.
+  B.attack = BossAttack::None;
+  B.lift = 0;
   Banner("CLAIM APPROVED", "The Adjuster has been adjusted.", 6);
   Sfx(6, 1, 1.1f);
   Kick(1, 0.5f, 0.12f, 0.8f);

@@ -75,6 +75,8 @@ struct Shot {
   Vector3 vel;
   float life;      // 8 at launch
   bool friendly;   // fired by the hero
+  bool boss;       // one of THE ADJUSTER's rockets: steers hard onto the hero (see UpdateShots)
+  bool locked;     // a boss rocket close enough to stop steering and fly on straight
 };
 struct Tracer {
   Vector3 from, to;
@@ -85,7 +87,8 @@ constexpr int MAX_TRACERS = 256;
 extern Shot gShots[MAX_SHOTS];
 extern std::vector<Tracer> gTracers;  // creation order; capacity reserved once
 
-void FireShot(int kind, Vector3 from, Vector3 vel, bool friendly);  // dropped when the pool is full
+// Dropped when the pool is full. `boss` marks THE ADJUSTER's rockets.
+void FireShot(int kind, Vector3 from, Vector3 vel, bool friendly, bool boss = false);
 void UpdateShots(float dt);
 void AddTracer(Vector3 from, Vector3 to);  // appends a 0.1 s tracer (drops the oldest when full)
 void ClearShots();                         // frees every shot and empties the tracers (reset)

@@ -14,8 +14,9 @@ std::vector<Tracer> gTracers = [] {
 #include "hero/hero.h"
 #include "world/world.h"
 #include <algorithm>
+#include <cmath>
 
-void FireShot(int kind, Vector3 from, Vector3 vel, bool friendly) {
+void FireShot(int kind, Vector3 from, Vector3 vel, bool friendly, bool boss) {
   for (Shot &s : gShots) {
     if (s.alive) continue;
     s.alive = true;
@@ -24,6 +25,8 @@ void FireShot(int kind, Vector3 from, Vector3 vel, bool friendly) {
     s.vel = vel;
     s.life = 8;
     s.friendly = friendly;
+    s.boss = boss;
+    s.locked = false;
     return;
   }
   // all slots busy: the shot is dropped
@@ -40,6 +43,37 @@ void ClearShots() {
 }
 
 namespace {
+
+// THE ADJUSTER's rockets leave him steeply upward. The gentle homing of other rockets would turn
+// them only about 5 degrees a second, so they would climb away and burn out in the sky. His climb
+// clear of him, then turn hard toward the hero; once close they stop steering and fly on straight,
+// so a hero who keeps moving is not there when they arrive, and one who stands still is.
+constexpr float BOSS_ROCKET_CLIMB = 0.25f;  // seconds of straight climb before steering
+constexpr float BOSS_ROCKET_TURN = 3.0f;    // radians per second
+constexpr float BOSS_ROCKET_LOCK = 24.0f;   // distance to the target at which steering stops
+
+void SteerBossRocket(Shot &s, Vector3 target, float dt) {
+  if (s.locked || 8 - s.life < BOSS_ROCKET_CLIMB) return;
+  const Vector3 to = target - s.pos;
+  const float d = V3Len(to);
+  if (d < BOSS_ROCKET_LOCK) {
+    s.locked = true;
+    return;
+  }
+  const float sp = V3Len(s.vel);
+  const Vector3 v = V3Norm(s.vel), t = to * (1 / d);
+  const float c = std::clamp(V3Dot(v, t), -1.0f, 1.0f);
+  const float turn = BOSS_ROCKET_TURN * dt;
+  if (std::acos(c) <= turn) {
+    s.vel = t * sp;
+    return;
+  }
+  // Turn by `turn` in the plane of the current heading and the target direction.
+  Vector3 side = t - v * c;
+  if (V3Len(side) < 1e-6f) side = std::fabs(v.y) < 0.9f ? V3Cross(v, Vector3{0, 1, 0}) : V3Cross(v, Vector3{1, 0, 0});
+  side = V3Norm(side);
+  s.vel = (v * std::cos(turn) + side * std::sin(turn)) * sp;
+}
 
 // A friendly shell hurts everything near its new position; true when anything was struck.
 bool FriendlyStrike(Vector3 n) {
@@ -74,8 +108,10 @@ void UpdateShots(float dt) {
       s.alive = false;
       continue;
     }
-    // Enemy rockets curve gently toward the hero at constant speed.
-    if (s.kind == 0 && !s.friendly) {
+    // Enemy rockets curve gently toward the hero at constant speed; the boss's steer hard.
+    if (s.kind == 0 && !s.friendly && s.boss) {
+      SteerBossRocket(s, H.pos + Vector3{0, 2.2f, 0}, dt);
+    } else if (s.kind == 0 && !s.friendly) {
       Vector3 t = V3Norm(H.pos + Vector3{0, 2.2f, 0} - s.pos);
       float sp = V3Len(s.vel);
       s.vel = V3Norm(s.vel + t * 3.2f * dt) * sp;

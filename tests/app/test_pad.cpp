@@ -435,8 +435,8 @@ TEST_F(PadPlay, TestModeReadsNoPad) {
 TEST_F(PadPlay, HintsNameTheDeviceLastUsed) {
   if (!window) GTEST_SKIP() << "no window for keyboard events: " << PlatformError();
   for (Car &c : gCars) c.alive = false;
-  gMis = 0;
-  gMisEnd = 1;
+  gMis = -1;  // no hints under a claim's result panel; they are checked outside one
+  gMisEnd = 0;
   struct Case { const char *what; std::function<void()> setup; const char *keys, *pad; };
   const Case cases[] = {
       {"wall", [] { H.onGround = false; H.clinging = true; }, "SPACE  WALL-LEAP", "A  WALL-LEAP"},
@@ -468,8 +468,12 @@ TEST_F(PadPlay, HintsNameTheDeviceLastUsed) {
     H.pos = V3(-350, 0, 0);  // entering Fort Premium
     ASSERT_TRUE(UpdateZone());
     EXPECT_EQ(gBannerSub.substr(0, 2), usePad ? "B " : "E ");
+    gMis = 0;
+    gMisEnd = 1;
     EXPECT_STREQ(ResultKeys(), usePad ? "A  NEXT CLAIM      X  RETRY      B  CLAIMS BOARD"
                                       : "ENTER  NEXT CLAIM      R  RETRY      ESC  CLAIMS BOARD");
+    gMis = -1;
+    gMisEnd = 0;
   }
   // A carried car names every button of the throw, rip, drop and slam, within the line's buffer.
   gCars[0] = Car{};

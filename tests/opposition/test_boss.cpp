@@ -301,7 +301,7 @@ TEST_F(BossTest, SlamLandsWhereTheHeroStoodAndMissesHimIfHeMoved) {
     EXPECT_EQ(B.slamAt.z, stood.z);
     ASSERT_EQ(gMarkers.size(), 1u);
     EXPECT_EQ(gMarkers[0].pos.x, stood.x);
-    EXPECT_EQ(gMarkers[0].radius, 25);
+    EXPECT_EQ(gMarkers[0].radius, 44);  // the reach of the ring that hurts, not the stamp's 25
     EXPECT_EQ(gMarkers[0].life, 1.25f);
     EXPECT_EQ(WordsNamed("DENIED!"), 1);
 
