@@ -146,9 +146,12 @@ int GameMain(int argc, char **argv) {
       for (int k = 0; k < o.shotCount; k++)
         if (o.shots[k] == gFrame) SaveShot(o.prefix, gFrame);
       if (gFrame >= o.frameLimit) break;
+      // An autopilot soak is over once its claim is settled.
+      if (gAutopilot && gMisEnd != 0 && gMisEndT > 2) break;
     }
   }
 
+  if (log && gAutopilot) WriteClaimOutcome(log);
   if (log) std::fclose(log);
   if (!o.test) WriteSave();
   PadShutdown();

@@ -82,6 +82,11 @@ RunOpts ParseArgs(int argc, char **argv) {
       o.audio = true;
     } else if (!std::strcmp(a, "--nocomic")) {
       o.noComic = true;
+    } else if (!std::strcmp(a, "--autopilot")) {
+      o.autopilot = true;
+    } else if (!std::strcmp(a, "--seed")) {
+      long v;
+      if (ParseInt(value(i + 1), &v) && v >= 1 && v <= 4294967295L) { o.seed = (uint32_t)v; o.seedSet = true; i++; }
     }
   }
   return o;
@@ -162,7 +167,8 @@ void StartUpState(const RunOpts &o) {
   gTestMode = o.test;
   std::snprintf(gScene, sizeof gScene, "%s", o.scene);
   if (o.noComic) gComic = gComicK = 0;
-  gSeed = o.test ? 987654321u : ((uint32_t)std::time(nullptr) | 1u);
+  gSeed = o.test ? (o.seedSet ? o.seed : 987654321u) : ((uint32_t)std::time(nullptr) | 1u);
+  gAutopilot = o.test && o.soak && o.autopilot;
   gSun = V3Norm(V3(0.62f, 0.5f, 0.45f));
 }
 
@@ -189,7 +195,7 @@ void FrameStep(float dt) {
     PadAfterScreens();
   }
   if (gGameState == 1) {
-    if (gTestMode) BotInput(dt);
+    if (gTestMode) { if (gAutopilot) AutopilotInput(dt); else BotInput(dt); }
     else { PlayInput(); MergePad(In, dt); }
     PlayUpdate(dt);
   } else if (gGameState == 0 || gGameState == 3) {
