@@ -10,6 +10,7 @@
 #include "progress/progress.h"
 #include "world/world.h"
 #include <cmath>
+#include <cstdlib>
 
 bool gAutopilot = false;
 Autopilot gAuto = {0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0};
@@ -228,6 +229,30 @@ AutoGoal AutopilotGoal() {
 }
 
 namespace {
+// A kick sends the ball along the line from the hero through it: the place to run for is
+// behind the ball on its line to `dest`, going round it (not through it) when on the wrong
+// side. `charge` is set once lined up: then the ball itself.
+Vector3 KickWaypoint(Vector3 ball, Vector3 dest, bool *charge) {
+  *charge = true;
+  Vector3 to = dest - ball;
+  to.y = 0;
+  float L = V3Len(to);
+  if (L < 0.5f) return ball;
+  Vector3 u = to / L, side = V3(u.z, 0, -u.x);
+  Vector3 rel = H.pos - ball;
+  rel.y = 0;
+  float along = V3Dot(rel, u), lateral = V3Dot(rel, side);
+  if (along > -3) {
+    *charge = false;
+    return ball + side * (lateral >= 0 ? 10.0f : -10.0f) - u * 6;
+  }
+  if (std::fabs(lateral) > 1.0f) {
+    *charge = false;
+    return ball - u * std::fmin(-along, 9.0f);
+  }
+  return ball;
+}
+
 void Face(Vector3 at) {
   float dx = at.x - H.pos.x, dz = at.z - H.pos.z;
   if (dx * dx + dz * dz > 0.25f) camYaw = std::atan2(dx, dz);
@@ -287,6 +312,7 @@ void AutopilotInput(float dt) {
   if (H.hp > 750 || H.rageT > 0) a.retreat = 0;
 
   float D = V3DistXZ(g.at, H.pos);
+  if (std::getenv("APTRACE") && gFrame % 30 == 0) std::fprintf(stderr, "f=%d step=%d act=%d at=%.0f,%.0f,%.0f dest=%.0f,%.0f hero=%.0f,%.0f,%.0f vel=%.0f,%.0f,%.0f D=%.1f hp=%.0f goals=%d\n", gFrame, gStep, (int)g.act, g.at.x, g.at.y, g.at.z, g.dest.x, g.dest.z, H.pos.x, H.pos.y, H.pos.z, H.vel.x,H.vel.y,H.vel.z, D, H.hp, gGoals);
   if (D < a.bestD - 1) { a.bestD = D; a.stuckT = 0; }
   else if (H.onGround) a.stuckT += dt;
 
@@ -346,6 +372,13 @@ void AutopilotInput(float dt) {
         bool lined = heli ? gAimHeli == g.car : true;
         if (!H.diving && lined && d3 < (heli ? 70.0f : 45.0f) && (heli || H.vel.y < 8) && Press(a, 0.3f))
           In.punch = true;
+        break;
+      }
+      case AutoAct::Kick: {
+        bool charge;
+        Vector3 w = KickWaypoint(g.at, g.dest, &charge);
+        Face(w);
+        In.moveZ = V3DistXZ(w, H.pos) > 2 ? 1.0f : 0.0f;
         break;
       }
       case AutoAct::Hoop: {
@@ -435,20 +468,10 @@ void AutopilotInput(float dt) {
       if (H.act == 0 && Press(a, 0.5f)) In.rip = true;
       break;
     case AutoAct::Kick: {
-      // Line up behind the ball on the line to the goal, then run through it.
-      Vector3 to = g.dest - g.at;
-      to.y = 0;
-      float L = V3Len(to);
-      if (L > 0.5f) {
-        Vector3 u = to / L;
-        Vector3 behind = g.at - u * 7;
-        Vector3 h2b = g.at - H.pos;
-        h2b.y = 0;
-        float hl = V3Len(h2b);
-        float line = hl > 0.1f ? V3Dot(h2b / hl, u) : 0;
-        if (line < 0.9f && V3DistXZ(H.pos, behind) > 2) Face(behind);
-      }
-      In.sprint = true;
+      bool charge;
+      Face(KickWaypoint(g.at, g.dest, &charge));
+      // Sprinting kicks send the ball across town: only while it is far from the goal.
+      In.sprint = !charge || V3DistXZ(g.at, g.dest) > 120;
       if (stuck) StartLeap(a, 0.3f);
       break;
     }
