@@ -10,7 +10,6 @@
 #include "progress/progress.h"
 #include "world/world.h"
 #include <cmath>
-#include <cstdlib>
 
 bool gAutopilot = false;
 Autopilot gAuto = {0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0};
@@ -312,7 +311,6 @@ void AutopilotInput(float dt) {
   if (H.hp > 750 || H.rageT > 0) a.retreat = 0;
 
   float D = V3DistXZ(g.at, H.pos);
-  if (std::getenv("APTRACE") && gFrame % 30 == 0) std::fprintf(stderr, "f=%d step=%d act=%d at=%.0f,%.0f,%.0f dest=%.0f,%.0f hero=%.0f,%.0f,%.0f vel=%.0f,%.0f,%.0f D=%.1f hp=%.0f goals=%d\n", gFrame, gStep, (int)g.act, g.at.x, g.at.y, g.at.z, g.dest.x, g.dest.z, H.pos.x, H.pos.y, H.pos.z, H.vel.x,H.vel.y,H.vel.z, D, H.hp, gGoals);
   if (D < a.bestD - 1) { a.bestD = D; a.stuckT = 0; }
   else if (H.onGround) a.stuckT += dt;
 
@@ -381,12 +379,9 @@ void AutopilotInput(float dt) {
         In.moveZ = V3DistXZ(w, H.pos) > 2 ? 1.0f : 0.0f;
         break;
       }
-      case AutoAct::Hoop: {
-        float hd = std::fabs(H.pos.y + 2.5f * H.scale - g.at.y);
-        In.moveZ = D > 1.5f ? 1.0f : 0.0f;
-        (void)hd;
+      case AutoAct::Hoop:
+        In.moveZ = D > 1.5f ? 1.0f : 0.0f;  // hang over the hoop's centre on the way up
         break;
-      }
       default: break;
     }
     return;
