@@ -104,6 +104,7 @@ struct AutoGoal {
   Vector3 at;    // where to go or what to hit
   int car;       // car (Grab, Carry, Forge, Smash) or helicopter (Dive) slot, -1 none
   Vector3 dest;  // where a carried car or a kicked ball should end up
+  float size = 0;  // half the footprint of a building to bring down
 };
 struct Autopilot {
   float t;          // seconds driven

@@ -119,6 +119,23 @@ const Toy *FindToy(int kind) {
   return nullptr;
 }
 
+// A building comes down once enough of its ground floor is gone: from afar go for its middle;
+// at its foot, for the nearest ground-floor cell still standing.
+AutoGoal RamGoal(const Building &b) {
+  AutoGoal g{AutoAct::Ram, BuildingCentre(b, 1), -1, BuildingCentre(b, 1)};
+  g.size = 0.5f * b.cell * std::fmax((float)b.nx, (float)b.nz);
+  if (V3DistXZ(g.at, H.pos) > g.size + 6 || b.cells.size() < (size_t)(b.nx * b.nz)) return g;
+  float best = 1e9f;
+  for (int iz = 0; iz < b.nz; iz++)
+    for (int ix = 0; ix < b.nx; ix++) {
+      if (!b.cells[ix + b.nx * iz]) continue;
+      Vector3 c = V3(b.x + (ix + 0.5f) * b.cell, 1, b.z + (iz + 0.5f) * b.cell);
+      float d = V3DistXZ(c, H.pos);
+      if (d < best) { best = d; g.at = c; g.size = 0.5f * b.cell; }
+    }
+  return g;
+}
+
 AutoGoal Smash(Vector3 at) { return AutoGoal{AutoAct::Smash, at, -1, at}; }
 
 // Cars first, buildings when the street is empty: whatever books damages nearby.
@@ -130,7 +147,7 @@ AutoGoal Wreck() {
     return g;
   }
   int b = NearestBuilding(false);
-  if (b >= 0) return AutoGoal{AutoAct::Ram, BuildingCentre(gB[b], 1), -1, {}};
+  if (b >= 0) return RamGoal(gB[b]);
   if (c >= 0) return Smash(gCars[c].pos);
   return AutoGoal{};
 }
@@ -153,11 +170,11 @@ AutoGoal AutopilotGoal() {
     }
     case StepKind::Buildings: {
       int b = NearestBuilding(false);
-      return b < 0 ? none : AutoGoal{AutoAct::Ram, BuildingCentre(gB[b], 1), -1, {}};
+      return b < 0 ? none : RamGoal(gB[b]);
     }
     case StepKind::Condemned: {
       int b = NearestBuilding(true);
-      return b < 0 ? none : AutoGoal{AutoAct::Ram, BuildingCentre(gB[b], 1), -1, {}};
+      return b < 0 ? none : RamGoal(gB[b]);
     }
     case StepKind::Kills: {
       int f = NearestFoe();
@@ -215,6 +232,8 @@ AutoGoal AutopilotGoal() {
       for (int i = 0; i < MAX_CARS; i++) {
         const Car &c = gCars[i];
         if (!c.alive || c.kind != KIND_BUGGY || i == H.held) continue;
+        // One knocked past the edge the hero cannot walk beyond is out of reach.
+        if (std::fabs(c.pos.x - 6000) > 274 || std::fabs(c.pos.z) > 274) continue;
         float d = V3DistXZ(c.pos, H.pos);
         if (d < bestD) { bestD = d; best = i; }
       }
@@ -307,8 +326,10 @@ void AutopilotInput(float dt) {
   // Rage halves the harm and refills health: keep it for when it is needed.
   if (H.rage >= 100 && H.rageT <= 0 && (H.hp < 600 || (B.alive && !B.dying))) In.rage = true;
   // Badly hurt and no rage to spare: get away from the shooting until health has come back.
-  if (H.hp < 300 && H.rageT <= 0 && !In.rage) a.retreat = 1;
-  if (H.hp > 750 || H.rageT > 0) a.retreat = 0;
+  // Not from a boss nearly beaten: his rockets follow anyway, two more dives end it.
+  bool bossLow = B.alive && !B.dying && B.hp < 0.4f * B.maxHp;
+  if (H.hp < 300 && H.rageT <= 0 && !In.rage && !bossLow) a.retreat = 1;
+  if (H.hp > 750 || H.rageT > 0 || bossLow) a.retreat = 0;
 
   float D = V3DistXZ(g.at, H.pos);
   if (D < a.bestD - 1) { a.bestD = D; a.stuckT = 0; }
@@ -322,7 +343,12 @@ void AutopilotInput(float dt) {
   if (a.retreat && H.held < 0 && g.act != AutoAct::Mount) {
     Vector3 threat = ThreatCentre();
     if (V3DistXZ(threat, H.pos) < 120) {
-      Face(H.pos + (H.pos - threat));
+      Vector3 away = V3Norm(V3(H.pos.x - threat.x, 0, H.pos.z - threat.z));
+      // Backed against the world's edge the way out is along it, toward the middle.
+      float cx = OnMoon(H.pos) ? 6000.0f : 0.0f;
+      float edge = std::fmax(std::fabs(H.pos.x - cx), std::fabs(H.pos.z));
+      if (edge > (OnMoon(H.pos) ? 220 : 480)) away = away + V3Norm(V3(cx - H.pos.x, 0, -H.pos.z));
+      Face(H.pos + away * 10);
       In.moveZ = 1;
       In.sprint = true;
       a.chargeT = -1;
@@ -418,9 +444,14 @@ void AutopilotInput(float dt) {
       break;
     }
     case AutoAct::Ram:
-      // Leap on it and dive in; near enough, sprint through its walls.
-      if (D > 14 || stuck) StartLeap(a, D > 40 ? fullLeap : 0.45f);
-      else if (H.act == 0 && Press(a, 0.3f)) In.punch = true;
+      // From afar leap on it and dive in; at its foot, sprint through the ground floor, which
+      // is what brings it down. Held up at a wall too long: up and in from above.
+      if (D - g.size > 14 || stuck) StartLeap(a, D - g.size > 40 ? fullLeap : 0.45f);
+      else if (std::hypot(H.vel.x, H.vel.z) < 5 && H.act == 0 && Press(a, 0.3f)) {
+        if (D < g.size + 4 && H.clapCd <= 0 && H.knuckle <= 0) In.clap = true;
+        else In.punch = true;
+      }
+      else In.sprint = true;
       break;
     case AutoAct::Dive: {
       bool heli = (StepKind)gMissions[gMis].steps[gStep].kind == StepKind::Choppers;
@@ -442,7 +473,7 @@ void AutopilotInput(float dt) {
       break;
     }
     case AutoAct::Grab:
-      if (D < 4.5f) {
+      if (D < 6.5f) {
         In.moveZ = 0;
         In.sprint = false;
         if (H.act == 0 && Press(a, 0.4f)) In.grab = true;
