@@ -56,8 +56,8 @@ unsigned long sTempCount = 0;  // only ever grows; with the process id it makes 
 
 int (*gFileOpen)(const char *path, int flags, int mode) = SystemOpen;
 
-// A link counts only when it leads to a regular file this user owns; then that file is the one
-// read and replaced, so a save linked into another folder keeps receiving progress.
+// A link counts only when it and the regular file it leads to are this user's; then that file
+// is the one read and replaced, so a save linked into another folder keeps receiving progress.
 FileCheck CheckFile(const char *path, char *target, size_t cap) {
   FileCheck c;
   struct stat st;
@@ -82,9 +82,11 @@ FileCheck CheckFile(const char *path, char *target, size_t cap) {
       c.why = "a link to something that is not a regular file";
       return c;
     }
-    if (ts.st_uid != ::geteuid()) {
+    // Both the link and its file must be this user's: a link someone else planted is never
+    // followed (the rule the kernel applies to links in shared folders).
+    if (ts.st_uid != ::geteuid() || st.st_uid != ::geteuid()) {
       c.state = FILE_BAD;
-      c.why = "a link to a file owned by someone else";
+      c.why = "a link to a file owned by someone else, or made by someone else";
       return c;
     }
     if (std::strlen(real) >= cap) { c.state = FILE_BAD; c.err = ENAMETOOLONG; return c; }
