@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "claims/claims.h"
 #include "progress/progress.h"
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -179,6 +180,7 @@ void Prepare() {
   r.len = FormatSave(Merge(sDisk), r.text, sizeof r.text);
   r.keepBad = sDisk.damaged;
   std::snprintf(r.badPath, sizeof r.badPath, "%s.bad", sTarget);
+  std::atomic_signal_fence(std::memory_order_release);  // the copy is whole before it is published
   sReadyIdx = next;
   for (int i = 0; i < 16; i++) sReadyStars[i] = gStars[i];
   sReadyXP = gXP;
@@ -209,7 +211,8 @@ void WriteSave() {
   }
   int err = 0;
   if (disk.damaged) {
-    // The player's own file is kept whole beside the new one before anything replaces it.
+    // The player's own file is kept beside the new one before anything replaces it (its first
+    // 64 KiB; a real save is a few dozen bytes).
     char bad[PATH_MAX + 8];
     std::snprintf(bad, sizeof bad, "%s.bad", target);
     if (!WriteFileAtomic(bad, sText.buf, sText.r.len, &err)) {
@@ -263,6 +266,7 @@ void KeepSaveReady() {
 
 bool EmergencySave() {
   int idx = sReadyIdx;
+  std::atomic_signal_fence(std::memory_order_acquire);
   if (gTestMode || idx < 0 || idx > 1) return false;
   const Ready &r = sReady[idx];
   int err = 0;
