@@ -2,7 +2,7 @@
 # Installs the Debian packages the game and its tests need (only those missing).
 set -euo pipefail
 PKGS="cmake g++ make pkg-config python3 libsdl2-dev libepoxy-dev libstb-dev libpng-dev fonts-bebas-neue libgtest-dev
-      libbenchmark-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0"
+      libbenchmark-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 xvfb"
 # CI also builds with Clang (scripts/ci.sh).
 [ "${CI:-}" = true ] && PKGS="$PKGS clang"
 missing=""

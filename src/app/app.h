@@ -33,6 +33,7 @@ struct RunOpts {
   int frameLimit = 0;        // 0: no limit
   bool audio = false;
   bool noComic = false;
+  char error[300] = "";      // a --shot/--soak value given but unusable: the run must not start
 };
 RunOpts ParseArgs(int argc, char **argv);
 void StartUpState(const RunOpts &o); // test mode, scene, comic, seed and sun from the options
@@ -148,6 +149,49 @@ bool LoadMute();
 void ApplyMuteFile(const RunOpts &o);
 // Writes the mute choice ("%d", no line break). Does nothing in test mode.
 void WriteMute(bool isMuted);
+// Keeps the save's text ready in memory whenever progress changed (once a frame; cheap when
+// nothing did), for EmergencySave.
+void KeepSaveReady();
+// Writes the text kept ready with async-signal-safe calls only (from a signal handler or the
+// watchdog). False when nothing may be written (test mode, an unreadable save) or it failed.
+bool EmergencySave();
+
+// ---- guard.cpp: signals and the watchdog
+extern float gStallSeconds;  // a frame loop silent this long counts as stuck (default 5)
+// SIGTERM, SIGINT and SIGHUP end the run through the frame loop; a second one, or one the
+// loop does not answer within gStallSeconds, writes EmergencySave and exits with 128 + signal.
+void InstallSignalHandlers();
+int CaughtSignal();   // the last signal received, 0 none
+void Heartbeat();     // the frame loop is alive (once a frame)
+void StartWatchdog(); // the thread that acts on a stuck loop and stops the pad's motors
+void StopWatchdog();
+
+// ---- safe_file.cpp: files read and written without ever losing or misplacing them
+enum FileState { FILE_MISSING, FILE_PRESENT, FILE_BAD };
+struct FileCheck {
+  int state = FILE_MISSING;
+  int err = 0;               // errno of the failure, 0 when `why` says it
+  const char *why = nullptr; // a reason that is not an errno
+};
+struct FileRead : FileCheck {
+  size_t len = 0;
+  bool cut = false;          // longer than the buffer: only its start was read
+};
+// Test seam: every open of a kept file goes through here (tests make it fail as the
+// permissions would for an ordinary user).
+extern int (*gFileOpen)(const char *path, int flags, int mode);
+// Missing (only a name that does not exist), present (a regular file, or a link to a regular
+// file this user owns; `target` gets the file to use) or bad (anything else).
+FileCheck CheckFile(const char *path, char *target, size_t cap);
+// Reads at most cap-1 bytes of a present file, NUL-terminated; never blocks.
+FileRead ReadSmallFile(const char *path, char *buf, size_t cap);
+// Replaces `target` (already resolved) through a fresh exclusive temporary file beside it,
+// synced, then renamed. Async-signal-safe.
+bool WriteFileAtomic(const char *target, const char *data, size_t len, int *err);
+// CheckFile, then WriteFileAtomic on the file it names. On failure *why or *err says why.
+bool WriteFileSafely(const char *path, const char *data, size_t len, const char **why, int *err);
+// Opens a log for writing (truncated) without following a link; null when it cannot.
+FILE *OpenLogFile(const char *path);
 
 // (end of section)
 

@@ -50,29 +50,61 @@ RunOpts ParseArgs(int argc, char **argv) {
     } else if (!std::strcmp(a, "--shot")) {
       const char *sc = value(i + 1), *pre = value(i + 2), *fr = value(i + 3);
       if (!sc || !pre || !fr) continue;
-      // Frame list: comma separated whole numbers; a non-numeric item makes the option void.
-      int shots[64], n = 0, lim = 0;
-      bool ok = true;
-      char buf[512];
-      std::snprintf(buf, sizeof buf, "%s", fr);
-      for (char *tok = std::strtok(buf, ","); tok; tok = std::strtok(nullptr, ",")) {
-        long v;
-        if (!ParseInt(tok, &v) || v < 0 || v > 100000000) { ok = false; break; }
-        if (n < 64) shots[n++] = (int)v;
-        if (v > lim) lim = (int)v;
+      // A scripted run that cannot do what was asked must fail, never fall back to a game
+      // that waits for a player.
+      if (std::strlen(sc) >= sizeof o.scene) {
+        std::snprintf(o.error, sizeof o.error, "--shot: the scene name is too long (at most %d characters)", (int)sizeof o.scene - 1);
+        return o;
       }
-      if (!ok || n == 0) continue;
+      if (std::strlen(pre) >= sizeof o.prefix) {
+        std::snprintf(o.error, sizeof o.error, "--shot: the prefix is too long (at most %d characters)", (int)sizeof o.prefix - 1);
+        return o;
+      }
+      // Frame list: comma separated whole numbers.
+      int n = 0, lim = 0;
+      for (const char *p = fr;;) {
+        const char *comma = std::strchr(p, ',');
+        size_t len = comma ? (size_t)(comma - p) : std::strlen(p);
+        char item[16];
+        long v;
+        bool ok = len < sizeof item;
+        if (ok) {
+          std::memcpy(item, p, len);
+          item[len] = 0;
+          ok = ParseInt(item, &v) && v >= 0 && v <= 100000000;
+        }
+        if (!ok) {
+          std::snprintf(o.error, sizeof o.error, "--shot: '%.*s' in the frame list '%.60s%s' is not a frame number",
+                        (int)(len < 40 ? len : 40), p, fr, std::strlen(fr) > 60 ? "..." : "");
+          return o;
+        }
+        if (n == 64) {
+          std::snprintf(o.error, sizeof o.error, "--shot: more than 64 frames listed");
+          return o;
+        }
+        o.shots[n++] = (int)v;
+        if (v > lim) lim = (int)v;
+        if (!comma) break;
+        p = comma + 1;
+      }
       o.test = true; o.soak = false;
       std::snprintf(o.scene, sizeof o.scene, "%s", sc);
       std::snprintf(o.prefix, sizeof o.prefix, "%s", pre);
-      std::memcpy(o.shots, shots, sizeof(int) * n);
       o.shotCount = n;
       o.frameLimit = lim < 1 ? 1 : lim; // a lone frame 0 still runs frame 1
       i += 3;
     } else if (!std::strcmp(a, "--soak")) {
       const char *sc = value(i + 1), *sec = value(i + 2);
       long v;
-      if (!sc || !ParseInt(sec, &v) || v < 0 || v > 10000000) continue;
+      if (!sc || !sec) continue;
+      if (std::strlen(sc) >= sizeof o.scene) {
+        std::snprintf(o.error, sizeof o.error, "--soak: the scene name is too long (at most %d characters)", (int)sizeof o.scene - 1);
+        return o;
+      }
+      if (!ParseInt(sec, &v) || v < 0 || v > 10000000) {
+        std::snprintf(o.error, sizeof o.error, "--soak: '%.60s' is not a whole number of seconds (0 to 10000000)", sec);
+        return o;
+      }
       o.test = true; o.soak = true;
       std::snprintf(o.scene, sizeof o.scene, "%s", sc);
       o.shotCount = 0;

@@ -170,8 +170,10 @@ void PadBindKeys(const PadKeyBind *binds, int count);
 bool PadCanRumble();       // the driving controller has rumble motors
 // Motor levels 0..1 wanted now (low = heavy motor, high = light motor). Call every frame;
 // repeated levels are refreshed rather than resent, and the motors stop on their own a
-// quarter second after the calls stop.
+// sixth of a second after the calls stop.
 void PadRumble(float low, float high);
+// Stops motors left running; safe from another thread while the main thread is stuck.
+void PadRumbleSilence();
 
 // ======================================================================== time
 float FrameTime();                 // seconds the last frame took (0 before the first)
