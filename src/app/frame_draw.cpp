@@ -69,6 +69,9 @@ static void SaveShot(const char *prefix, int frame) {
   ImageFree(img);
 }
 
+extern const unsigned char kWindowIcon[];  // the 128 px icon, compiled in (window_icon.cpp)
+extern const size_t kWindowIconSize;
+
 // A soak's log does not depend on pixels, so GROMBY_HEADLESS=1 runs it without GL; shots need pixels.
 bool HeadlessSoak(const RunOpts &o) {
   const char *e = std::getenv("GROMBY_HEADLESS");
@@ -77,6 +80,8 @@ bool HeadlessSoak(const RunOpts &o) {
 
 int GameMain(int argc, char **argv) {
   RunOpts o = ParseArgs(argc, argv);
+  int early = EarlyOptions(o, stdout, stderr);  // before SDL: works with no display
+  if (early >= 0) return early;
   StartUpState(o);
 
   unsigned flags = o.test ? WINDOW_HIDDEN : (WINDOW_VSYNC | WINDOW_RESIZABLE);
@@ -86,11 +91,13 @@ int GameMain(int argc, char **argv) {
     std::fprintf(stderr, "gromby: cannot open the game window: %s\n", PlatformError());
     return 1;
   }
+  WindowSetIconPng(kWindowIcon, kWindowIconSize);
   if (!o.test && WindowHeadless()) {
     std::fprintf(stderr, "gromby: no display to show the game on (set DISPLAY, or use --shot/--soak for headless runs)\n");
     WindowClose();
     return 1;
   }
+  UseDataFolder(o);  // only once the game really starts: a failed start creates nothing
   if (!o.test) {
     int m = ChooseMonitor(o, MonitorCount());
     if (m >= 0) {
