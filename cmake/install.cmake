@@ -48,13 +48,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "GROMBY developers")
 set(CPACK_PACKAGE_CONTACT "GROMBY developers <gromby@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "super-strong hero wrecks a city for the insurance")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "super-strong hero wrecks a city for the insurance
- GROMBY is a single-player 3D action game. A super-strong hero punches,
- leaps, flies and throws cars through a procedurally generated city, and
- every car, building and enemy destroyed is booked as insurance damages.
- .
- A career of ten claims with par times earns stars; free roam has no rules
- at all. The heat brings police, soldiers, tanks, helicopters and the boss.")
+# CPack puts the summary first and indents these lines itself; an empty line separates paragraphs.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "GROMBY is a single-player 3D action game. A super-strong hero punches,
+leaps, flies and throws cars through a procedurally generated city, and
+every car, building and enemy destroyed is booked as insurance damages.
+
+A career of ten claims with par times earns stars; free roam has no rules
+at all. The heat brings police, soldiers, tanks, helicopters and the boss.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${GROMBY_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
