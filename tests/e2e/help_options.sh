@@ -18,7 +18,7 @@ want=$(sed -n 's/^project(gromby VERSION \([0-9.]*\) .*/\1/p' "$SRC/CMakeLists.t
 [ -n "$(ls -A)" ] && [ "$(ls -A)" != err.txt ] && { echo "files written: $(ls -A)"; fail=1; }
 
 # Options named in --help (first column of the indented lines) and in the README's table.
-from_help=$(printf '%s\n' "$help" | sed -n 's/^  \(-[^ ]*\(, -[^ ]*\)*\).*/\1/p' | tr ',' '\n' | tr -d ' ' | sort -u)
+from_help=$(printf '%s\n' "$help" | sed -n 's/^  \(-[^ ,]*\(, -[^ ,]*\)*\).*/\1/p' | tr ',' '\n' | tr -d ' ' | sort -u)
 from_readme=$(sed -n '/^## Command line/,/^## /p' "$SRC/README.md" | grep '^| `-' | cut -d'|' -f2 \
   | grep -o '`-[-a-z0-9]*' | tr -d '`' | sort -u)
 if [ "$from_help" != "$from_readme" ]; then
