@@ -6,7 +6,12 @@
 set -u
 BIN="$1"; SRC="$2"
 build=$(dirname "$BIN")
-dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
+dir=$(mktemp -d)
+# cmake --install rewrites the build's install manifest; keep the player's own.
+manifest=$build/install_manifest.txt
+[ -e "$manifest" ] && cp -p "$manifest" "$dir/manifest"
+restore() { if [ -e "$dir/manifest" ]; then cp -p "$dir/manifest" "$manifest"; else rm -f "$manifest"; fi; rm -rf "$dir"; }
+trap restore EXIT
 p=$dir/prefix
 fail=0
 cmake --install "$build" --prefix "$p" >/dev/null || { echo "cmake --install failed"; exit 1; }
