@@ -14,6 +14,10 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -
 stage() { echo "=== $* ($(date -u +%H:%M:%S))"; }
 fail=0
 
+for tool in lintian desktop-file-validate dpkg-deb file; do
+  command -v $tool >/dev/null || { echo "$tool is missing (CI=true ./scripts/deps.sh installs it)"; exit 1; }
+done
+
 stage "package: release build"
 cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DGROMBY_TESTS=OFF -DGROMBY_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build-pkg -j"$(nproc)"
