@@ -29,15 +29,17 @@ endforeach()
 configure_file(${DATA}/gromby.metainfo.xml.in ${GEN}/${GROMBY_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${GEN}/${GROMBY_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 
-# The man page and the changelog are installed compressed, as man and Debian expect.
+# The man page and the changelog are installed compressed, as man and Debian expect. Made when
+# CMake configures, so `cmake --install` works after building the game target alone (play.sh).
 find_program(GZIP gzip REQUIRED)
 configure_file(${DATA}/gromby.6.in ${GEN}/gromby.6 @ONLY)
 configure_file(${DATA}/changelog.in ${GEN}/changelog @ONLY)
-add_custom_command(OUTPUT ${GEN}/gromby.6.gz ${GEN}/changelog.gz
-  COMMAND ${GZIP} -9n -c ${GEN}/gromby.6 > ${GEN}/gromby.6.gz
-  COMMAND ${GZIP} -9n -c ${GEN}/changelog > ${GEN}/changelog.gz
-  DEPENDS ${GEN}/gromby.6 ${GEN}/changelog)
-add_custom_target(install_docs ALL DEPENDS ${GEN}/gromby.6.gz ${GEN}/changelog.gz)
+foreach(f gromby.6 changelog)
+  execute_process(COMMAND ${GZIP} -9n -c ${GEN}/${f} OUTPUT_FILE ${GEN}/${f}.gz RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "gzip ${f}: ${rc}")
+  endif()
+endforeach()
 install(FILES ${GEN}/gromby.6.gz DESTINATION share/man/man6)
 install(FILES ${DATA}/copyright ${GEN}/changelog.gz DESTINATION share/doc/gromby)
 
