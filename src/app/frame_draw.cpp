@@ -75,6 +75,9 @@ static bool SaveShot(const char *prefix, int frame) {
   return ok;
 }
 
+extern const unsigned char kWindowIcon[];  // the 128 px icon, compiled in (window_icon.cpp)
+extern const size_t kWindowIconSize;
+
 // A soak's log does not depend on pixels, so GROMBY_HEADLESS=1 runs it without GL; shots need pixels.
 bool HeadlessSoak(const RunOpts &o) {
   const char *e = std::getenv("GROMBY_HEADLESS");
@@ -83,6 +86,8 @@ bool HeadlessSoak(const RunOpts &o) {
 
 int GameMain(int argc, char **argv) {
   RunOpts o = ParseArgs(argc, argv);
+  int early = EarlyOptions(o, stdout, stderr);  // before SDL: works with no display
+  if (early >= 0) return early;
   if (o.error[0]) {
     std::fprintf(stderr, "gromby: %s\n", o.error);
     return 2;
@@ -97,11 +102,13 @@ int GameMain(int argc, char **argv) {
     std::fprintf(stderr, "gromby: cannot open the game window: %s\n", PlatformError());
     return 1;
   }
+  WindowSetIconPng(kWindowIcon, kWindowIconSize);
   if (!o.test && WindowHeadless()) {
     std::fprintf(stderr, "gromby: no display to show the game on (set DISPLAY, or use --shot/--soak for headless runs)\n");
     WindowClose();
     return 1;
   }
+  UseDataFolder(o);  // only once the game really starts: a failed start creates nothing
   if (!o.test) {
     int m = ChooseMonitor(o, MonitorCount());
     if (m >= 0) {

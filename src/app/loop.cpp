@@ -114,9 +114,52 @@ RunOpts ParseArgs(int argc, char **argv) {
       o.audio = true;
     } else if (!std::strcmp(a, "--nocomic")) {
       o.noComic = true;
+    } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+      o.help = true;
+    } else if (!std::strcmp(a, "--version")) {
+      o.version = true;
+    } else if (!std::strcmp(a, "--data")) {
+      const char *d = value(i + 1);
+      if (d && *d) { o.data = d; i++; }
+    } else if (a[0] == '-') {
+      // Still ignored, as always; named once so a typo does not pass unnoticed.
+      bool seen = false;
+      for (int k = 0; k < o.unknownCount; k++) seen = seen || !std::strcmp(o.unknown[k], a);
+      if (!seen && o.unknownCount < 8) o.unknown[o.unknownCount++] = a;
     }
   }
   return o;
+}
+
+const char *UsageText() {
+  return "Usage: gromby [OPTION]...\n"
+         "A super-strong hero wrecks a city; every wreck is booked as insurance damages.\n"
+         "\n"
+         "  --monitor N                   open on monitor N (0-based)\n"
+         "  --nocomic                     start with the comic-book filter off\n"
+         "  --data DIR                    keep the save and mute files in DIR\n"
+         "  --shot SCENE PREFIX F1,F2,... scripted run of SCENE; saves the listed frames as PREFIX_F.png\n"
+         "  --soak SCENE SECONDS          scripted run with the built-in bot; writes bot_log.txt\n"
+         "  --audio                       in a scripted run, still create the sounds (muted)\n"
+         "  --help, -h                    print this help and exit\n"
+         "  --version                     print the version and exit\n"
+         "\n"
+         "The save and mute files live in $XDG_DATA_HOME/gromby/ (default ~/.local/share/gromby/).\n"
+         "See gromby(6) for the scenes, files and environment variables.\n";
+}
+
+int EarlyOptions(const RunOpts &o, FILE *out, FILE *err) {
+  if (o.help) {
+    std::fputs(UsageText(), out);
+    return 0;
+  }
+  if (o.version) {
+    std::fprintf(out, "gromby %s\n", kGameVersion);
+    return 0;
+  }
+  for (int k = 0; k < o.unknownCount; k++)
+    std::fprintf(err, "gromby: unknown option %s ignored (see gromby --help)\n", o.unknown[k]);
+  return -1;
 }
 
 Zone ZoneAt(Vector3 p) {

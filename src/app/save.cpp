@@ -14,6 +14,8 @@
 
 const char *gSavePath = "gromby_save.txt";
 const char *gMutePath = "gromby_mute.txt";
+static const char kSaveName[] = "gromby_save.txt";
+static const char kMuteName[] = "gromby_mute.txt";
 
 namespace {
 
@@ -169,7 +171,7 @@ void Resolve() {
 }
 
 void Prepare() {
-  if (gTestMode || !sSaveable || !sTargetOk) {
+  if (gTestMode || !*gSavePath || !sSaveable || !sTargetOk) {
     sReadyIdx = -1;
     sReadyValid = false;
     return;
@@ -192,7 +194,7 @@ bool gSaveWarned = false;
 bool gMuteWarned = false;
 
 void WriteSave() {
-  if (gTestMode) return;
+  if (gTestMode || !*gSavePath) return;  // no data folder: nothing is saved (said at start-up)
   // What is on disk may be ahead of this run (a second game, or a file this run could not
   // read at start-up). Stars and XP only ever grow, so keep the better of each; a file that
   // exists but cannot be read is left alone rather than replaced blindly.
@@ -290,9 +292,69 @@ void ApplyMuteFile(const RunOpts &o) {
 }
 
 void WriteMute(bool isMuted) {
-  if (gTestMode) return;
+  if (gTestMode || !*gMutePath) return;
   const char *why = nullptr;
   int err = 0;
   if (!WriteFileSafely(gMutePath, isMuted ? "1" : "0", 1, &why, &err))
     SayOnce(gMuteWarned, "the mute setting", gMutePath, why ? why : std::strerror(err ? err : EIO));
+}
+
+// ---- where the files live
+
+bool DataFolderFor(const RunOpts &o, const char *userFolder, char *out, size_t size) {
+  const char *dir = o.data ? o.data : (o.test ? "" : userFolder);
+  if (!dir) dir = "";
+  size_t n = std::strlen(dir);
+  bool slash = n > 0 && dir[n - 1] != '/';
+  int w = std::snprintf(out, size, "%s%s", dir, slash ? "/" : "");
+  if (w < 0 || (size_t)w >= size) {
+    if (size) out[0] = 0;
+    return false;
+  }
+  return o.test || o.data || *out;
+}
+
+namespace {
+// Copies one small file through a temporary name, so a failed copy leaves nothing half-written
+// that would later pass for the player's save.
+bool CopyFile(const std::string &from, const std::string &to) {
+  ReadText(from.c_str(), sText);
+  if (sText.r.state != FILE_PRESENT) return false;
+  const char *why = nullptr;
+  int err = 0;
+  return WriteFileSafely(to.c_str(), sText.buf, sText.r.len, &why, &err);
+}
+}  // namespace
+
+int CopyOldFiles(const char *from, const char *to) {
+  std::string f = from, t = to;
+  // Once anything is in the new folder it is the player's: never copy over it again.
+  if (FileExists((t + kSaveName).c_str()) || FileExists((t + kMuteName).c_str())) return 0;
+  int n = 0;
+  for (const char *name : {kSaveName, kMuteName})
+    if (FileExists((f + name).c_str()) && CopyFile(f + name, t + name)) n++;
+  return n;
+}
+
+void UseDataFolder(const RunOpts &o) {
+  static char dir[1024], save[1100], mute[1100];
+  char user[1024] = "";
+  // Scripted runs never create or read the per-user folder.
+  if (!o.test && !o.data && !UserDataFolder("gromby", user, sizeof user)) user[0] = 0;
+  bool ok = DataFolderFor(o, user, dir, sizeof dir);
+  if (ok && o.data && !o.test) ok = MakeFolder(o.data);
+  if (!ok) {
+    gSavePath = gMutePath = "";
+    if (!o.test) std::fprintf(stderr, "gromby: no folder for the save (%s): progress and the mute choice will not be saved\n",
+                              o.data ? o.data : "cannot create $XDG_DATA_HOME/gromby or ~/.local/share/gromby");
+    return;
+  }
+  if (!o.test && !o.data) {
+    int n = CopyOldFiles("", dir);
+    if (n > 0) std::fprintf(stderr, "gromby: copied %d file(s) of an older version from the working directory to %s\n", n, dir);
+  }
+  std::snprintf(save, sizeof save, "%s%s", dir, kSaveName);
+  std::snprintf(mute, sizeof mute, "%s%s", dir, kMuteName);
+  gSavePath = save;
+  gMutePath = mute;
 }

@@ -2,6 +2,7 @@
 // expects from its window/graphics/audio library. Game code includes only this header.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // ======================================================================== math
@@ -106,6 +107,19 @@ MonitorRect MonitorBounds(int index); // desktop position and size; zero for a b
 void CursorCapture();
 void CursorRelease();
 bool CursorCaptured();
+
+// ======================================================================== folders
+// The per-user data folder of `app` (SDL's pref path: $XDG_DATA_HOME/app/, else
+// ~/.local/share/app/), created when missing; written to `out` with a trailing '/'. False when
+// it cannot be found or made (no HOME, a file in the way, no permission).
+bool UserDataFolder(const char *app, char *out, size_t size);
+bool FolderExists(const char *path);
+bool FileExists(const char *path);   // a regular file
+bool MakeFolder(const char *path);   // one level, mode 0700; true when it exists afterwards
+
+// The window icon (task bar, window switcher) from a PNG held in memory; false when it
+// cannot be decoded or no window is open.
+bool WindowSetIconPng(const unsigned char *png, size_t size);
 
 // ======================================================================== input
 // Sampled once per frame by PresentFrame() (and once by WindowOpen). "Pressed" and

@@ -18,7 +18,7 @@ for _ in $(seq 1 100); do [ -s display ] && break; sleep 0.1; done
 # A hand-edited save: the game rewrites it in its own form at shutdown, so the new form shows
 # the shutdown save ran and kept the career.
 printf '3,3,3,3,3,3,3,3,3,3,0,0,0,0,0,0\n5000000000\n' > gromby_save.txt
-DISPLAY=":$(cat display)" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" >game.log 2>&1 </dev/null & gpid=$!
+HOME="$dir" XDG_DATA_HOME="$dir/xdg" DISPLAY=":$(cat display)" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" --data "$dir" >game.log 2>&1 </dev/null & gpid=$!
 sleep 4  # start-up and the first frames of the title
 kill -HUP "$gpid"
 for _ in $(seq 1 300); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
