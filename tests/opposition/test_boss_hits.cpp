@@ -1,5 +1,5 @@
 // THE ADJUSTER from the hero's side, continued: what the dive-bomb and the beam take off him and
-// from how far, and what the end of his death chain leaves behind (the last ring, the payout,
+// from how far, how close a shell or a blast must come, and what the end of his death chain leaves behind (the last ring, the payout,
 // the sounds).
 #include "opposition/test_foes_fixture.h"
 
@@ -155,6 +155,45 @@ TEST_F(BossHitsTest, BeamHurtsHimEveryTickWithinItsRadiusPlusTenRagingOrNot) {
     EXPECT_GE(hp0 - B.hp, 20 * c.perTick - 1e-3f);
     EXPECT_LE(hp0 - B.hp, 21 * c.perTick + 1e-3f);
     H.pos = V3(0, 0, 0);
+  }
+}
+
+// ---------------------------------------------------------------- shells and blasts, by reach
+
+// A friendly shell strikes him within 8 of his feet across while below 26; a blast hurts him
+// 9 x its size within 16 of his middle (10 up), but only the hero's blasts, not the enemy's.
+TEST_F(BossHitsTest, ShellsAndBlastsReachHimOnlyWithinTheirRange) {
+  enum Kind { Shell, HeroBlast, EnemyBlast };
+  struct Case {
+    const char *what;
+    Kind kind;
+    Vector3 at;  // from his feet: where the shell ends its frame, or the blast's centre
+    float hurt;
+  };
+  // Shell positions keep its own burst more than 16 from his middle, so only the strike counts.
+  const Case cases[] = {
+      {"shell just inside across", Shell, {7.9f, 25.5f, 0.5f}, 42},
+      {"shell just outside across", Shell, {8.1f, 25.5f, 0.5f}, 0},
+      {"shell just under his top", Shell, {5, 25.9f, 0.5f}, 42},
+      {"shell just over his top", Shell, {5, 26.1f, 0.5f}, 0},
+      {"blast just inside", HeroBlast, {0, 10, 15.9f}, 18},
+      {"blast just outside", HeroBlast, {0, 10, 16.1f}, 0},
+      {"blast above him", HeroBlast, {0, 25.9f, 0}, 18},
+      {"enemy blast on him", EnemyBlast, {0, 10, 4}, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    SpawnBoss(V3(0, 0, 60));
+    B.attackCd = 100;
+    const float hp0 = B.hp;
+    if (c.kind == Shell) {
+      FireShot(1, B.pos + c.at - V3(0, 0, 2.5f), V3(0, 0, 150), true);  // 2.5 a frame along +z
+      UpdateShots(kDt);
+    } else {
+      Explode(B.pos + c.at, 2, c.kind == EnemyBlast);
+    }
+    EXPECT_NEAR(hp0 - B.hp, c.hurt, 1e-3f);
   }
 }
 
