@@ -1,6 +1,6 @@
 // THE ADJUSTER from the hero's side, continued: what the dive-bomb and the beam take off him and
-// from how far, how close a shell or a blast must come, and what the end of his death chain leaves behind (the last ring, the payout,
-// the sounds).
+// from how far, how close a shell or a blast must come, and what the end of his death chain
+// leaves behind (the last ring, the payout, the sounds).
 #include "opposition/test_foes_fixture.h"
 
 #include "claims/claims.h"
