@@ -1,6 +1,6 @@
 // THE ADJUSTER from the hero's side, continued: what the dive-bomb and the beam take off him and
-// from how far, how close a shell or a blast must come, and what the end of his death chain
-// leaves behind (the last ring, the payout, the sounds).
+// from how far, how gear and perks widen a slam's reach, how close a shell or a blast must come,
+// and what the end of his death chain leaves behind (the last ring, the payout, the sounds).
 #include "opposition/test_foes_fixture.h"
 
 #include "claims/claims.h"
@@ -156,6 +156,33 @@ TEST_F(BossHitsTest, BeamHurtsHimEveryTickWithinItsRadiusPlusTenRagingOrNot) {
     EXPECT_LE(hp0 - B.hp, 21 * c.perTick + 1e-3f);
     H.pos = V3(0, 0, 0);
   }
+}
+
+// ---------------------------------------------------------------- the ground slam's gear and perks
+
+// A half-strength slam (R = 19.5) reaches him within R + 9 and takes 42: VAN STOMPERS widen R
+// by half and the landing perk (more than 11 collected) by a quarter, neither adds damage.
+TEST_F(BossHitsTest, StompersAndTheLandingPerkWidenTheSlamButNotItsDamage) {
+  struct Case { bool stompers; int collected; float reach; float hurt; };
+  const Case cases[] = {
+      {true, 0, 38.1f, 42},  {true, 0, 38.4f, 0},     // 29.25 + 9
+      {false, 12, 33.3f, 42}, {false, 12, 33.5f, 0},  // 24.375 + 9
+      {false, 11, 28.4f, 42}, {false, 11, 28.6f, 0},  // 11 is not yet more than 11
+      {true, 12, 45.5f, 42},  {true, 12, 45.7f, 0},   // 36.5625 + 9
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    gHubs.assign(size_t(c.collected), Hub{V3(0, 0, 0), true});
+    H.pos = V3(0, 0, 0);
+    H.stompers = c.stompers ? 10.0f : 0.0f;
+    SpawnBoss(V3(0, 0, c.reach));
+    B.attackCd = 100;
+    const float hp0 = B.hp;
+    Impact(H.pos, 0.5f);
+    EXPECT_NEAR(hp0 - B.hp, c.hurt, 1e-3f)
+        << "stompers " << c.stompers << ", " << c.collected << " collected, at " << c.reach;
+  }
+  gHubs.clear();
 }
 
 // ---------------------------------------------------------------- shells and blasts, by reach
