@@ -5,7 +5,7 @@
 #      the GCC build, give the same log apart from fps (the first differing line is named);
 #   3. a sanitizer build (ASan with leak detection + UBSan): its unit tests and a short headless
 #      soak of every scripted scene, with zero reports.
-# Usage: ci.sh [clang|determinism|sanitize]...   (no argument: all three, in that order)
+# Usage: ci.sh [clang|determinism|sanitize|package]...   (no argument: all, in that order; package: scripts/ci_package.sh)
 # Expects the GCC build in build/ (./scripts/test.sh makes it). Environment: SOAK_SECONDS (length of
 # each determinism soak, default 10), SAN_SECONDS (each sanitizer soak, default 5: the first log
 # line is written at frame 300).
@@ -16,7 +16,7 @@ jobs=$(nproc)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(clang determinism sanitize)
+[ ${#stages[@]} -gt 0 ] || stages=(clang determinism sanitize package)
 out=$root/build-ci
 mkdir -p "$out"
 stage() { echo "=== $* ($(date -u +%H:%M:%S))"; }
@@ -84,6 +84,7 @@ for st in "${stages[@]}"; do
     clang) build_clang ;;
     determinism) determinism ;;
     sanitize) sanitize ;;
+    package) scripts/ci_package.sh ;;
     *) echo "unknown stage: $st"; exit 2 ;;
   esac
 done

@@ -2,9 +2,11 @@
 # Installs the Debian packages the game and its tests need (only those missing).
 set -euo pipefail
 PKGS="cmake g++ make pkg-config python3 libsdl2-dev libepoxy-dev libstb-dev libpng-dev fonts-bebas-neue libgtest-dev
-      libbenchmark-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0"
+      libbenchmark-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 xvfb"
 # CI also builds with Clang (scripts/ci.sh).
 [ "${CI:-}" = true ] && PKGS="$PKGS clang"
+# and packages the game (scripts/ci_package.sh).
+[ "${CI:-}" = true ] && PKGS="$PKGS lintian desktop-file-utils appstream dpkg-dev fakeroot file"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

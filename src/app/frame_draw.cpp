@@ -6,6 +6,7 @@
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,15 +60,23 @@ void DrawFrame() {
   End2D();
 }
 
-static void SaveShot(const char *prefix, int frame) {
+// False (after saying which file) when the screenshot could not be written.
+static bool SaveShot(const char *prefix, int frame) {
   char name[256];
   std::snprintf(name, sizeof name, "%s_%d.png", prefix, frame);
   Image img = TargetRead(gPostRT);
-  if (!img.pixels) return;
-  ImageFlipVertical(img);
-  ImageSavePng(img, name);  // a shot that cannot be written is skipped
-  ImageFree(img);
+  bool ok = img.pixels != nullptr;
+  if (ok) {
+    ImageFlipVertical(img);
+    ok = ImageSavePng(img, name);
+    ImageFree(img);
+  }
+  if (!ok) std::fprintf(stderr, "gromby: could not write the screenshot %s\n", name);
+  return ok;
 }
+
+extern const unsigned char kWindowIcon[];  // the 128 px icon, compiled in (window_icon.cpp)
+extern const size_t kWindowIconSize;
 
 // A soak's log does not depend on pixels, so GROMBY_HEADLESS=1 runs it without GL; shots need pixels.
 bool HeadlessSoak(const RunOpts &o) {
@@ -77,6 +86,13 @@ bool HeadlessSoak(const RunOpts &o) {
 
 int GameMain(int argc, char **argv) {
   RunOpts o = ParseArgs(argc, argv);
+  int early = EarlyOptions(o, stdout, stderr);  // before SDL: works with no display
+  if (early >= 0) return early;
+  if (o.error[0]) {
+    std::fprintf(stderr, "gromby: %s\n", o.error);
+    return 2;
+  }
+  InstallSignalHandlers();
   StartUpState(o);
 
   unsigned flags = o.test ? WINDOW_HIDDEN : (WINDOW_VSYNC | WINDOW_RESIZABLE);
@@ -86,11 +102,13 @@ int GameMain(int argc, char **argv) {
     std::fprintf(stderr, "gromby: cannot open the game window: %s\n", PlatformError());
     return 1;
   }
+  WindowSetIconPng(kWindowIcon, kWindowIconSize);
   if (!o.test && WindowHeadless()) {
     std::fprintf(stderr, "gromby: no display to show the game on (set DISPLAY, or use --shot/--soak for headless runs)\n");
     WindowClose();
     return 1;
   }
+  UseDataFolder(o);  // only once the game really starts: a failed start creates nothing
   if (!o.test) {
     int m = ChooseMonitor(o, MonitorCount());
     if (m >= 0) {
@@ -129,32 +147,54 @@ int GameMain(int argc, char **argv) {
   } else {
     gGameState = 0;
   }
-  FILE *log = (o.test && o.soak) ? std::fopen("bot_log.txt", "w") : nullptr;
+  FILE *log = (o.test && o.soak) ? OpenLogFile("bot_log.txt") : nullptr;
+  int rc = 0;
+  if (o.test && o.soak && !log) {
+    std::fprintf(stderr, "gromby: cannot write the soak log bot_log.txt: %s\n", std::strerror(errno));
+    PadShutdown();
+    WindowClose();
+    return 1;
+  }
+  StartWatchdog();
 
   while (!gQuit) {
-    if (WindowCloseRequested()) break;
+    Heartbeat();
+    KeepSaveReady();
+    if (WindowCloseRequested() || CaughtSignal()) break;
     float dt = o.test ? 1.0f / 60.0f : std::fmin(FrameTime(), 0.04f);
     FrameStep(dt);
     if (gQuit) break;
     EaseComic(dt);
     gFrame++;
     UpdateCamera(dt);
-    if (log && gFrame % 300 == 0) WriteBotLog(log, (float)FrameRate());
+    if (log && gFrame % 300 == 0) {
+      WriteBotLog(log, (float)FrameRate());
+      if (std::ferror(log)) {
+        std::fprintf(stderr, "gromby: could not write the soak log bot_log.txt\n");
+        rc = 1;
+        break;
+      }
+    }
     DrawFrame();
     PresentFrame();
     if (o.test) {
-      for (int k = 0; k < o.shotCount; k++)
-        if (o.shots[k] == gFrame) SaveShot(o.prefix, gFrame);
-      if (gFrame >= o.frameLimit) break;
+      for (int k = 0; k < o.shotCount && rc == 0; k++)
+        if (o.shots[k] == gFrame && !SaveShot(o.prefix, gFrame)) rc = 1;
+      if (rc != 0 || gFrame >= o.frameLimit) break;
       // An autopilot soak is over once its claim is settled.
       if (gAutopilot && gMisEnd != 0 && gMisEndT > 2) break;
     }
   }
 
+  StopWatchdog();
   if (log && gAutopilot) WriteClaimOutcome(log);
-  if (log) std::fclose(log);
+  if (log && std::fclose(log) != 0 && rc == 0) {
+    std::fprintf(stderr, "gromby: could not write the soak log bot_log.txt\n");
+    rc = 1;
+  }
   if (!o.test) WriteSave();
   PadShutdown();
   WindowClose();
-  return 0;
+  if (CaughtSignal() && rc == 0) rc = 128 + CaughtSignal();  // ended from outside, not finished
+  return rc;
 }

@@ -50,29 +50,61 @@ RunOpts ParseArgs(int argc, char **argv) {
     } else if (!std::strcmp(a, "--shot")) {
       const char *sc = value(i + 1), *pre = value(i + 2), *fr = value(i + 3);
       if (!sc || !pre || !fr) continue;
-      // Frame list: comma separated whole numbers; a non-numeric item makes the option void.
-      int shots[64], n = 0, lim = 0;
-      bool ok = true;
-      char buf[512];
-      std::snprintf(buf, sizeof buf, "%s", fr);
-      for (char *tok = std::strtok(buf, ","); tok; tok = std::strtok(nullptr, ",")) {
-        long v;
-        if (!ParseInt(tok, &v) || v < 0 || v > 100000000) { ok = false; break; }
-        if (n < 64) shots[n++] = (int)v;
-        if (v > lim) lim = (int)v;
+      // A scripted run that cannot do what was asked must fail, never fall back to a game
+      // that waits for a player.
+      if (std::strlen(sc) >= sizeof o.scene) {
+        std::snprintf(o.error, sizeof o.error, "--shot: the scene name is too long (at most %d characters)", (int)sizeof o.scene - 1);
+        return o;
       }
-      if (!ok || n == 0) continue;
+      if (std::strlen(pre) >= sizeof o.prefix) {
+        std::snprintf(o.error, sizeof o.error, "--shot: the prefix is too long (at most %d characters)", (int)sizeof o.prefix - 1);
+        return o;
+      }
+      // Frame list: comma separated whole numbers.
+      int n = 0, lim = 0;
+      for (const char *p = fr;;) {
+        const char *comma = std::strchr(p, ',');
+        size_t len = comma ? (size_t)(comma - p) : std::strlen(p);
+        char item[16];
+        long v;
+        bool ok = len < sizeof item;
+        if (ok) {
+          std::memcpy(item, p, len);
+          item[len] = 0;
+          ok = ParseInt(item, &v) && v >= 0 && v <= 100000000;
+        }
+        if (!ok) {
+          std::snprintf(o.error, sizeof o.error, "--shot: '%.*s' in the frame list '%.60s%s' is not a frame number",
+                        (int)(len < 40 ? len : 40), p, fr, std::strlen(fr) > 60 ? "..." : "");
+          return o;
+        }
+        if (n == 64) {
+          std::snprintf(o.error, sizeof o.error, "--shot: more than 64 frames listed");
+          return o;
+        }
+        o.shots[n++] = (int)v;
+        if (v > lim) lim = (int)v;
+        if (!comma) break;
+        p = comma + 1;
+      }
       o.test = true; o.soak = false;
       std::snprintf(o.scene, sizeof o.scene, "%s", sc);
       std::snprintf(o.prefix, sizeof o.prefix, "%s", pre);
-      std::memcpy(o.shots, shots, sizeof(int) * n);
       o.shotCount = n;
       o.frameLimit = lim < 1 ? 1 : lim; // a lone frame 0 still runs frame 1
       i += 3;
     } else if (!std::strcmp(a, "--soak")) {
       const char *sc = value(i + 1), *sec = value(i + 2);
       long v;
-      if (!sc || !ParseInt(sec, &v) || v < 0 || v > 10000000) continue;
+      if (!sc || !sec) continue;
+      if (std::strlen(sc) >= sizeof o.scene) {
+        std::snprintf(o.error, sizeof o.error, "--soak: the scene name is too long (at most %d characters)", (int)sizeof o.scene - 1);
+        return o;
+      }
+      if (!ParseInt(sec, &v) || v < 0 || v > 10000000) {
+        std::snprintf(o.error, sizeof o.error, "--soak: '%.60s' is not a whole number of seconds (0 to 10000000)", sec);
+        return o;
+      }
       o.test = true; o.soak = true;
       std::snprintf(o.scene, sizeof o.scene, "%s", sc);
       o.shotCount = 0;
@@ -87,9 +119,54 @@ RunOpts ParseArgs(int argc, char **argv) {
     } else if (!std::strcmp(a, "--seed")) {
       long v;
       if (ParseInt(value(i + 1), &v) && v >= 1 && v <= 4294967295L) { o.seed = (uint32_t)v; o.seedSet = true; i++; }
+    } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+      o.help = true;
+    } else if (!std::strcmp(a, "--version")) {
+      o.version = true;
+    } else if (!std::strcmp(a, "--data")) {
+      const char *d = value(i + 1);
+      if (d && *d) { o.data = d; i++; }
+    } else if (a[0] == '-') {
+      // Still ignored, as always; named once so a typo does not pass unnoticed.
+      bool seen = false;
+      for (int k = 0; k < o.unknownCount; k++) seen = seen || !std::strcmp(o.unknown[k], a);
+      if (!seen && o.unknownCount < 8) o.unknown[o.unknownCount++] = a;
     }
   }
   return o;
+}
+
+const char *UsageText() {
+  return "Usage: gromby [OPTION]...\n"
+         "A super-strong hero wrecks a city; every wreck is booked as insurance damages.\n"
+         "\n"
+         "  --monitor N                   open on monitor N (0-based)\n"
+         "  --nocomic                     start with the comic-book filter off\n"
+         "  --data DIR                    keep the save and mute files in DIR\n"
+         "  --shot SCENE PREFIX F1,F2,... scripted run of SCENE; saves the listed frames as PREFIX_F.png\n"
+         "  --soak SCENE SECONDS          scripted run with the built-in bot; writes bot_log.txt\n"
+         "  --autopilot                   with --soak misN: the autopilot plays the claim instead of the bot\n"
+         "  --seed N                      in a scripted run, seed the generator with N instead of the fixed seed\n"
+         "  --audio                       in a scripted run, still create the sounds (muted)\n"
+         "  --help, -h                    print this help and exit\n"
+         "  --version                     print the version and exit\n"
+         "\n"
+         "The save and mute files live in $XDG_DATA_HOME/gromby/ (default ~/.local/share/gromby/).\n"
+         "See gromby(6) for the scenes, files and environment variables.\n";
+}
+
+int EarlyOptions(const RunOpts &o, FILE *out, FILE *err) {
+  if (o.help) {
+    std::fputs(UsageText(), out);
+    return 0;
+  }
+  if (o.version) {
+    std::fprintf(out, "gromby %s\n", kGameVersion);
+    return 0;
+  }
+  for (int k = 0; k < o.unknownCount; k++)
+    std::fprintf(err, "gromby: unknown option %s ignored (see gromby --help)\n", o.unknown[k]);
+  return -1;
 }
 
 Zone ZoneAt(Vector3 p) {

@@ -2,16 +2,20 @@
 #include "app/app.h"
 #include "claims/claims.h"
 #include "progress/progress.h"
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <string>
 
 const char *gSavePath = "gromby_save.txt";
 const char *gMutePath = "gromby_mute.txt";
+static const char kSaveName[] = "gromby_save.txt";
+static const char kMuteName[] = "gromby_mute.txt";
 
 namespace {
 
@@ -20,81 +24,169 @@ constexpr size_t kMaxRead = 64 * 1024;
 
 struct Text {
   char buf[kMaxRead + 1];
-  size_t len = 0;
-  bool opened = false;  // the file exists and could be opened
-  bool readFailed = false;  // opened, but reading it failed (a folder, an I/O error)
-  int err = 0;              // errno of that failure
+  FileRead r;
 };
 
 // Reads at most kMaxRead bytes as one NUL-terminated string. When the file is longer, the
 // last, possibly cut, item is dropped so that it is never mistaken for a whole number.
 void ReadText(const char *path, Text &t) {
-  t.len = 0;
-  t.buf[0] = 0;
-  t.readFailed = false;
-  FILE *f = std::fopen(path, "rb");
-  t.opened = f != nullptr;
-  if (!f) return;
-  errno = 0;
-  t.len = std::fread(t.buf, 1, kMaxRead, f);
-  t.readFailed = std::ferror(f) != 0;
-  t.err = errno ? errno : EIO;
-  bool more = t.len == kMaxRead && std::fgetc(f) != EOF;
-  std::fclose(f);
-  if (more)
-    while (t.len > 0 && !std::strchr(" \t\n\v\f\r", t.buf[t.len - 1])) t.len--;
-  t.buf[t.len] = 0;
+  t.r = ReadSmallFile(path, t.buf, sizeof t.buf);
+  if (t.r.cut) {
+    size_t len = t.r.len;
+    while (len > 0 && !std::strchr(" \t\n\v\f\r,", t.buf[len - 1])) len--;
+    t.buf[len] = 0;
+    t.r.len = len;
+  }
 }
 
-// One "%d" item from *p: leading white space, then a whole number; one too large for an int
-// is held at the int range (the callers bring every value into their own range anyway).
-bool NextInt(const char *&p, int &out) {
-  char *end = nullptr;
-  long v = std::strtol(p, &end, 10);
-  if (end == p) return false;
-  out = v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : (int)v);
-  p = end;
+// Items are separated by white space or commas (text editors and spreadsheets add those).
+bool IsSeparator(char c) { return c == ',' || std::strchr(" \t\n\v\f\r", c) != nullptr; }
+
+// The next item of *p, or false at the end of the text.
+bool NextItem(const char *&p, const char *&item, size_t &len) {
+  while (*p && IsSeparator(*p)) p++;
+  if (!*p) return false;
+  item = p;
+  while (*p && !IsSeparator(*p)) p++;
+  len = (size_t)(p - item);
   return true;
 }
 
-// One "%lf" item from *p.
-bool NextDouble(const char *&p, double &out) {
+// A whole number, also written with a zero fraction ("3.0"); one too large for an int is held
+// at the int range (the callers bring every value into their own range anyway).
+bool ItemInt(const char *item, size_t len, int &out) {
+  char tmp[64];
+  if (len >= sizeof tmp) return false;
+  std::memcpy(tmp, item, len);
+  tmp[len] = 0;
   char *end = nullptr;
-  double v = std::strtod(p, &end);
-  if (end == p) return false;
+  errno = 0;
+  long v = std::strtol(tmp, &end, 10);
+  if (end == tmp) return false;
+  if (*end == '.') {
+    end++;
+    while (*end == '0') end++;
+  }
+  if (*end) return false;
+  out = v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : (int)v);
+  return true;
+}
+
+bool ItemDouble(const char *item, size_t len, double &out) {
+  char tmp[512];
+  if (len >= sizeof tmp) return false;
+  std::memcpy(tmp, item, len);
+  tmp[len] = 0;
+  char *end = nullptr;
+  double v = std::strtod(tmp, &end);
+  if (end == tmp || *end) return false;
   out = v;
-  p = end;
   return true;
 }
 
 struct SaveData {
   int stars[16] = {};
   double xp = 0;
+  bool damaged = false;  // an item could not be read (the file is kept as .bad before replacing)
 };
 
-// The reading rules of the save file, on text already in memory.
+// The reading rules of the save file, on text already in memory. An item that cannot be read
+// costs that item only: its slot stays 0 and the next item fills the next slot.
 SaveData ParseSave(const char *p) {
   SaveData d;
-  bool ok = true;
-  for (int i = 0; i < 16 && ok; i++) {
+  if ((unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF) p += 3;
+  const char *item;
+  size_t len;
+  for (int i = 0; i < 16; i++) {
+    if (!NextItem(p, item, len)) return d;
     int v = 0;
-    ok = NextInt(p, v);
     // A hand-edited or damaged file must not give impossible star counts.
-    if (ok) d.stars[i] = v < 0 ? 0 : (v > 3 ? 3 : v);
+    if (ItemInt(item, len, v)) d.stars[i] = v < 0 ? 0 : (v > 3 ? 3 : v);
+    else d.damaged = true;
   }
+  if (!NextItem(p, item, len)) return d;
   double xp = 0;
-  if (!NextDouble(p, xp)) xp = 0;
-  d.xp = (std::isfinite(xp) && xp > 0) ? xp : 0;
+  if (!ItemDouble(item, len, xp) || !std::isfinite(xp)) {
+    d.damaged = true;
+    xp = 0;
+  }
+  d.xp = xp > 0 ? xp : 0;
   return d;
+}
+
+size_t FormatSave(const SaveData &d, char *out, size_t cap) {
+  size_t at = 0;
+  for (int i = 0; i < 16; i++) at += (size_t)std::snprintf(out + at, cap - at, "%d ", d.stars[i]);
+  at += (size_t)std::snprintf(out + at, cap - at, "\n%.0f\n", d.xp);
+  return at < cap ? at : cap - 1;
 }
 
 Text sText;  // one reading buffer: the files are read once at start-up and before each save
 
+const char *Reason(const FileCheck &c, int err) {
+  if (c.why) return c.why;
+  return std::strerror(err ? err : EIO);
+}
+
 // Each file complains once per run, so a game on a read-only disk does not flood the terminal.
-void SayOnce(bool &said, const char *what, const char *path, int err) {
+void SayOnce(bool &said, const char *what, const char *path, const char *why) {
   if (said) return;
   said = true;
-  std::fprintf(stderr, "gromby: could not save %s (%s): %s\n", what, path, std::strerror(err));
+  std::fprintf(stderr, "gromby: could not save %s (%s): %s\n", what, path, why);
+}
+
+// What the emergency save writes: the run's progress merged with the last save seen on disk,
+// kept twice so that a handler interrupting an update reads the other, whole copy.
+struct Ready {
+  char text[512];
+  size_t len;
+  char target[PATH_MAX];
+  bool keepBad;  // the file on disk had unreadable items: keep it as .bad first
+  char badPath[PATH_MAX + 8];
+};
+Ready sReady[2];
+volatile sig_atomic_t sReadyIdx = -1;  // copy a handler may use; -1 none
+char sBad[kMaxRead + 1];               // the damaged file's bytes while it is still on disk
+size_t sBadLen = 0;
+SaveData sDisk;         // the save last read or written
+bool sSaveable = false; // the save may be written (missing, or read as a regular file)
+bool sReadyValid = false;
+int sReadyStars[16];
+double sReadyXP = 0;
+char sTarget[PATH_MAX];  // the file the save replaces (a linked save's own file)
+bool sTargetOk = false;
+
+SaveData Merge(const SaveData &disk) {
+  SaveData best;
+  for (int i = 0; i < 16; i++) best.stars[i] = gStars[i] > disk.stars[i] ? gStars[i] : disk.stars[i];
+  double xp = std::isfinite(gXP) && gXP > 0 ? gXP : 0;
+  best.xp = disk.xp > xp ? disk.xp : xp;
+  return best;
+}
+
+// Resolves the save's file again (start-up and each save); a frame only formats the text.
+void Resolve() {
+  FileCheck c = CheckFile(gSavePath, sTarget, sizeof sTarget);
+  sTargetOk = c.state != FILE_BAD;
+}
+
+void Prepare() {
+  if (gTestMode || !*gSavePath || !sSaveable || !sTargetOk) {
+    sReadyIdx = -1;
+    sReadyValid = false;
+    return;
+  }
+  int next = sReadyIdx == 0 ? 1 : 0;
+  Ready &r = sReady[next];
+  std::memcpy(r.target, sTarget, sizeof r.target);
+  r.len = FormatSave(Merge(sDisk), r.text, sizeof r.text);
+  r.keepBad = sDisk.damaged;
+  std::snprintf(r.badPath, sizeof r.badPath, "%s.bad", sTarget);
+  std::atomic_signal_fence(std::memory_order_release);  // the copy is whole before it is published
+  sReadyIdx = next;
+  for (int i = 0; i < 16; i++) sReadyStars[i] = gStars[i];
+  sReadyXP = gXP;
+  sReadyValid = true;
 }
 }  // namespace
 
@@ -102,60 +194,97 @@ bool gSaveWarned = false;
 bool gMuteWarned = false;
 
 void WriteSave() {
-  if (gTestMode) return;
+  if (gTestMode || !*gSavePath) return;  // no data folder: nothing is saved (said at start-up)
   // What is on disk may be ahead of this run (a second game, or a file this run could not
   // read at start-up). Stars and XP only ever grow, so keep the better of each; a file that
   // exists but cannot be read is left alone rather than replaced blindly.
-  SaveData best;
-  for (int i = 0; i < 16; i++) best.stars[i] = gStars[i];
-  best.xp = std::isfinite(gXP) && gXP > 0 ? gXP : 0;
   ReadText(gSavePath, sText);
-  if (sText.readFailed) {
-    SayOnce(gSaveWarned, "the game", gSavePath, sText.err);
+  if (sText.r.state == FILE_BAD) {
+    SayOnce(gSaveWarned, "the game", gSavePath, Reason(sText.r, sText.r.err));
     return;
   }
-  if (sText.opened) {
-    SaveData disk = ParseSave(sText.buf);
-    for (int i = 0; i < 16; i++)
-      if (disk.stars[i] > best.stars[i]) best.stars[i] = disk.stars[i];
-    if (disk.xp > best.xp) best.xp = disk.xp;
-  }
-  // Write beside the real file, then rename over it: the old save survives any failure.
-  std::string tmp = std::string(gSavePath) + ".tmp";
-  FILE *f = std::fopen(tmp.c_str(), "w");
-  if (!f) {
-    SayOnce(gSaveWarned, "the game", gSavePath, errno);
+  SaveData disk;
+  if (sText.r.state == FILE_PRESENT) disk = ParseSave(sText.buf);
+  char target[PATH_MAX];
+  FileCheck c = CheckFile(gSavePath, target, sizeof target);
+  if (c.state == FILE_BAD) {
+    SayOnce(gSaveWarned, "the game", gSavePath, Reason(c, c.err));
     return;
   }
-  bool ok = true;
-  for (int i = 0; i < 16; i++) ok = ok && std::fprintf(f, "%d ", best.stars[i]) > 0;
-  ok = ok && std::fprintf(f, "\n%.0f\n", best.xp) > 0;
-  ok = (std::fflush(f) == 0) && ok;
-  int err = ok ? 0 : errno;
-  if (std::fclose(f) != 0 && ok) { ok = false; err = errno; }
-  if (ok && std::rename(tmp.c_str(), gSavePath) != 0) { ok = false; err = errno; }
-  if (!ok) {
-    std::remove(tmp.c_str());
-    SayOnce(gSaveWarned, "the game", gSavePath, err ? err : EIO);
+  int err = 0;
+  if (disk.damaged) {
+    // The player's own file is kept beside the new one before anything replaces it (its first
+    // 64 KiB; a real save is a few dozen bytes).
+    char bad[PATH_MAX + 8];
+    std::snprintf(bad, sizeof bad, "%s.bad", target);
+    if (!WriteFileAtomic(bad, sText.buf, sText.r.len, &err)) {
+      SayOnce(gSaveWarned, "the game", gSavePath, Reason(FileCheck{}, err));
+      return;
+    }
   }
+  SaveData best = Merge(disk);
+  char text[512];
+  size_t len = FormatSave(best, text, sizeof text);
+  if (!WriteFileAtomic(target, text, len, &err)) {
+    SayOnce(gSaveWarned, "the game", gSavePath, Reason(FileCheck{}, err));
+    return;
+  }
+  sDisk = best;
+  sDisk.damaged = false;
+  sSaveable = true;
+  Resolve();
+  Prepare();
 }
 
 void LoadSave() {
   ReadText(gSavePath, sText);
-  if (sText.opened && !sText.readFailed) {
-    SaveData d = ParseSave(sText.buf);
-    for (int i = 0; i < 16; i++) gStars[i] = d.stars[i];
-    gXP = d.xp;
+  sDisk = SaveData{};
+  sSaveable = sText.r.state != FILE_BAD;
+  if (sText.r.state == FILE_PRESENT) {
+    sDisk = ParseSave(sText.buf);
+    for (int i = 0; i < 16; i++) gStars[i] = sDisk.stars[i];
+    gXP = sDisk.xp;
+    if (sDisk.damaged) {  // kept for an emergency save, which cannot read the file again
+      std::memcpy(sBad, sText.buf, sText.r.len);
+      sBadLen = sText.r.len;
+    }
+  } else if (sText.r.state == FILE_BAD && !gTestMode) {
+    // Said once: the later failed saves stay quiet.
+    gSaveWarned = true;
+    std::fprintf(stderr, "gromby: cannot read the save (%s): %s; it is left as it is and this run's progress will not be saved\n",
+                 gSavePath, Reason(sText.r, sText.r.err));
   }
   DeriveTier();
+  Resolve();
+  Prepare();
+}
+
+void KeepSaveReady() {
+  if (gTestMode || !sSaveable) return;
+  bool same = sReadyValid && gXP == sReadyXP;
+  for (int i = 0; i < 16 && same; i++) same = gStars[i] == sReadyStars[i];
+  if (!same) Prepare();
+}
+
+bool EmergencySave() {
+  int idx = sReadyIdx;
+  std::atomic_signal_fence(std::memory_order_acquire);
+  if (gTestMode || idx < 0 || idx > 1) return false;
+  const Ready &r = sReady[idx];
+  int err = 0;
+  if (r.keepBad && !WriteFileAtomic(r.badPath, sBad, sBadLen, &err)) return false;
+  return WriteFileAtomic(r.target, r.text, r.len, &err);
 }
 
 bool LoadMute() {
   ReadText(gMutePath, sText);
-  if (!sText.opened || sText.readFailed) return false;
+  if (sText.r.state != FILE_PRESENT) return false;
   const char *p = sText.buf;
+  if ((unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF) p += 3;
+  const char *item;
+  size_t len;
   int v = 0;
-  return NextInt(p, v) && v != 0;
+  return NextItem(p, item, len) && ItemInt(item, len, v) && v != 0;
 }
 
 void ApplyMuteFile(const RunOpts &o) {
@@ -163,14 +292,69 @@ void ApplyMuteFile(const RunOpts &o) {
 }
 
 void WriteMute(bool isMuted) {
-  if (gTestMode) return;
-  FILE *f = std::fopen(gMutePath, "w");
-  if (!f) {
-    SayOnce(gMuteWarned, "the mute setting", gMutePath, errno);
+  if (gTestMode || !*gMutePath) return;
+  const char *why = nullptr;
+  int err = 0;
+  if (!WriteFileSafely(gMutePath, isMuted ? "1" : "0", 1, &why, &err))
+    SayOnce(gMuteWarned, "the mute setting", gMutePath, why ? why : std::strerror(err ? err : EIO));
+}
+
+// ---- where the files live
+
+bool DataFolderFor(const RunOpts &o, const char *userFolder, char *out, size_t size) {
+  const char *dir = o.data ? o.data : (o.test ? "" : userFolder);
+  if (!dir) dir = "";
+  size_t n = std::strlen(dir);
+  bool slash = n > 0 && dir[n - 1] != '/';
+  int w = std::snprintf(out, size, "%s%s", dir, slash ? "/" : "");
+  if (w < 0 || (size_t)w >= size) {
+    if (size) out[0] = 0;
+    return false;
+  }
+  return o.test || o.data || *out;
+}
+
+namespace {
+// Copies one small file through a temporary name, so a failed copy leaves nothing half-written
+// that would later pass for the player's save.
+bool CopyFile(const std::string &from, const std::string &to) {
+  ReadText(from.c_str(), sText);
+  if (sText.r.state != FILE_PRESENT) return false;
+  const char *why = nullptr;
+  int err = 0;
+  return WriteFileSafely(to.c_str(), sText.buf, sText.r.len, &why, &err);
+}
+}  // namespace
+
+int CopyOldFiles(const char *from, const char *to) {
+  std::string f = from, t = to;
+  // Once anything is in the new folder it is the player's: never copy over it again.
+  if (FileExists((t + kSaveName).c_str()) || FileExists((t + kMuteName).c_str())) return 0;
+  int n = 0;
+  for (const char *name : {kSaveName, kMuteName})
+    if (FileExists((f + name).c_str()) && CopyFile(f + name, t + name)) n++;
+  return n;
+}
+
+void UseDataFolder(const RunOpts &o) {
+  static char dir[1024], save[1100], mute[1100];
+  char user[1024] = "";
+  // Scripted runs never create or read the per-user folder.
+  if (!o.test && !o.data && !UserDataFolder("gromby", user, sizeof user)) user[0] = 0;
+  bool ok = DataFolderFor(o, user, dir, sizeof dir);
+  if (ok && o.data && !o.test) ok = MakeFolder(o.data);
+  if (!ok) {
+    gSavePath = gMutePath = "";
+    if (!o.test) std::fprintf(stderr, "gromby: no folder for the save (%s): progress and the mute choice will not be saved\n",
+                              o.data ? o.data : "cannot create $XDG_DATA_HOME/gromby or ~/.local/share/gromby");
     return;
   }
-  bool ok = std::fprintf(f, "%d", isMuted ? 1 : 0) > 0;
-  int err = ok ? 0 : errno;
-  if (std::fclose(f) != 0 && ok) { ok = false; err = errno; }
-  if (!ok) SayOnce(gMuteWarned, "the mute setting", gMutePath, err ? err : EIO);
+  if (!o.test && !o.data) {
+    int n = CopyOldFiles("", dir);
+    if (n > 0) std::fprintf(stderr, "gromby: copied %d file(s) of an older version from the working directory to %s\n", n, dir);
+  }
+  std::snprintf(save, sizeof save, "%s%s", dir, kSaveName);
+  std::snprintf(mute, sizeof mute, "%s%s", dir, kMuteName);
+  gSavePath = save;
+  gMutePath = mute;
 }

@@ -3,6 +3,7 @@
 // the controller events alone. Only the driving controller (the first one opened) is read.
 #include <SDL.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -36,6 +37,10 @@ int sBindCount = 0;
 
 float sRumbleLow = 0, sRumbleHigh = 0;  // levels last sent
 Uint32 sRumbleAt = 0;
+// Levels are refreshed this often while they stay the same, and each message lasts only a
+// little longer, so the motors stop soon after the game stops asking.
+constexpr Uint32 kRumbleRefreshMs = 100, kRumbleMs = 150;
+std::atomic<bool> sRumbling{false};  // motors were last asked to run (read by the watchdog)
 
 int ButtonFromSdl(int b) {
   switch (b) {
@@ -79,6 +84,7 @@ void ReleaseAll() {
 void StopRumble() {
   if (sPadCount > 0 && (sRumbleLow > 0 || sRumbleHigh > 0)) SDL_GameControllerRumble(sPads[0], 0, 0, 0);
   sRumbleLow = sRumbleHigh = 0;
+  sRumbling.store(false);
 }
 
 // Opens every controller not open yet. The index an "added" event carries may be stale,
@@ -103,6 +109,7 @@ void RemovePad(SDL_JoystickID id) {
       ReleaseAll();
       sLost = true;
       sRumbleLow = sRumbleHigh = 0;
+      sRumbling.store(false);
     }
     SDL_GameControllerClose(sPads[i]);
     for (int k = i; k + 1 < sPadCount; k++) sPads[k] = sPads[k + 1];
@@ -269,10 +276,18 @@ void PadRumble(float low, float high) {
   high = level(high);
   Uint32 now = SDL_GetTicks();
   bool same = low == sRumbleLow && high == sRumbleHigh;
-  if (same && (low + high == 0 || now - sRumbleAt < 100)) return;
-  // Each message lasts a little longer than the refresh, so a stalled game goes quiet.
-  SDL_GameControllerRumble(sPads[0], (Uint16)(low * 65535), (Uint16)(high * 65535), low + high > 0 ? 250 : 0);
+  if (same && (low + high == 0 || now - sRumbleAt < kRumbleRefreshMs)) return;
+  SDL_GameControllerRumble(sPads[0], (Uint16)(low * 65535), (Uint16)(high * 65535), low + high > 0 ? kRumbleMs : 0);
+  sRumbling.store(low + high > 0);
   sRumbleLow = low;
   sRumbleHigh = high;
   sRumbleAt = now;
+}
+
+// SDL ends a rumble's duration only while events are processed, so a stalled game would
+// leave the motors running: the watchdog thread stops them. It only acts while the main
+// thread is stuck, and only after a rumble was started, so the two never touch the pad at once.
+void PadRumbleSilence() {
+  if (!sRumbling.exchange(false)) return;
+  if (sPadCount > 0) SDL_GameControllerRumble(sPads[0], 0, 0, 0);
 }

@@ -2,6 +2,7 @@
 // expects from its window/graphics/audio library. Game code includes only this header.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 // ======================================================================== math
@@ -107,6 +108,19 @@ void CursorCapture();
 void CursorRelease();
 bool CursorCaptured();
 
+// ======================================================================== folders
+// The per-user data folder of `app` (SDL's pref path: $XDG_DATA_HOME/app/, else
+// ~/.local/share/app/), created when missing; written to `out` with a trailing '/'. False when
+// it cannot be found or made (no HOME, a file in the way, no permission).
+bool UserDataFolder(const char *app, char *out, size_t size);
+bool FolderExists(const char *path);
+bool FileExists(const char *path);   // a regular file
+bool MakeFolder(const char *path);   // one level, mode 0700; true when it exists afterwards
+
+// The window icon (task bar, window switcher) from a PNG held in memory; false when it
+// cannot be decoded or no window is open.
+bool WindowSetIconPng(const unsigned char *png, size_t size);
+
 // ======================================================================== input
 // Sampled once per frame by PresentFrame() (and once by WindowOpen). "Pressed" and
 // "released" are true for exactly the frame after the change.
@@ -170,8 +184,10 @@ void PadBindKeys(const PadKeyBind *binds, int count);
 bool PadCanRumble();       // the driving controller has rumble motors
 // Motor levels 0..1 wanted now (low = heavy motor, high = light motor). Call every frame;
 // repeated levels are refreshed rather than resent, and the motors stop on their own a
-// quarter second after the calls stop.
+// sixth of a second after the calls stop.
 void PadRumble(float low, float high);
+// Stops motors left running; safe from another thread while the main thread is stuck.
+void PadRumbleSilence();
 
 // ======================================================================== time
 float FrameTime();                 // seconds the last frame took (0 before the first)

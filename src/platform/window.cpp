@@ -8,6 +8,19 @@
 
 #include "platform/platform.h"
 
+// PNG decoding for the window icon only, private to this file (tests bring their own stb_image).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
 void GfxInit(int windowW, int windowH);
 void GfxShutdown();
 void GfxWindowResized(int w, int h);
@@ -197,6 +210,20 @@ void WindowClose() {
 }
 
 bool WindowCloseRequested() { return sCloseAsked; }
+
+bool WindowSetIconPng(const unsigned char *png, size_t size) {
+  if (!sWin || !png || size == 0 || size > 0x7fffffff) return false;
+  int w = 0, h = 0, n = 0;
+  unsigned char *px = stbi_load_from_memory(png, (int)size, &w, &h, &n, 4);
+  if (!px) return false;
+  SDL_Surface *s = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (s) {
+    SDL_SetWindowIcon(sWin, s);  // SDL copies the pixels
+    SDL_FreeSurface(s);
+  }
+  stbi_image_free(px);
+  return s != nullptr;
+}
 bool WindowIsOpen() { return sWin != nullptr; }
 bool WindowHeadless() { return sHeadless; }
 

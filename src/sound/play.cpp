@@ -6,6 +6,7 @@
 #include <vector>
 
 bool gAudio = false;
+bool gSfxDraws = false;
 // No voice until the device opens and the sounds are built.
 Sound gSnd[SFX_COUNT][SFX_VOICES] = {
     {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
@@ -29,25 +30,32 @@ Sound Upload(const std::vector<float> &f) {
 void InitAudio() {
   for (auto &row : gSnd)
     for (Sound &s : row) s.voice = -1;
-  if (!AudioOpen() || !AudioReady()) return;
-  gAudio = true;
+  bool device = AudioOpen() && AudioReady();
+  // A scripted run (--audio) builds the sounds and takes every Sfx draw whether or not a
+  // device opened, so its log is the same on every machine.
+  if (!device && !gTestMode) return;
+  gAudio = device;
+  gSfxDraws = true;
   std::vector<float> buf;
   buf.reserve(160000);
   for (int id = 0; id < SFX_COUNT; id++) {
     SynthEffect(id, buf);
+    if (!device) continue;
     gSnd[id][0] = Upload(buf);
     for (int v = 1; v < SFX_VOICES; v++) gSnd[id][v] = SoundAlias(gSnd[id][0]);
   }
   SynthMusic(buf);
-  gMusic = Upload(buf);
+  if (device) gMusic = Upload(buf);
 }
 
 void Sfx(int id, float vol, float pitch) {
-  if (!gAudio || id < 0 || id >= SFX_COUNT) return;
+  if (!(gAudio || gSfxDraws) || id < 0 || id >= SFX_COUNT) return;
   gSndI[id] = (gSndI[id] + 1) % SFX_VOICES;
+  float p = pitch * (0.94f + 0.12f * Rf(0, 1));
+  if (!gAudio) return;
   Sound s = gSnd[id][gSndI[id]];
   SoundSetVolume(s, vol);
-  SoundSetPitch(s, pitch * (0.94f + 0.12f * Rf(0, 1)));
+  SoundSetPitch(s, p);
   SoundPlay(s);
 }
 
@@ -55,5 +63,5 @@ float SfxAtVolume(Vector3 pos, float vol) { return vol / (1.0f + 0.018f * V3Dist
 
 void SfxAt(int id, Vector3 pos, float vol, float pitch) {
   float v = SfxAtVolume(pos, vol);
-  if (v > 0.04f && gAudio) Sfx(id, v, pitch);
+  if (v > 0.04f && (gAudio || gSfxDraws)) Sfx(id, v, pitch);
 }

@@ -21,6 +21,7 @@ int16_t ToPcm(float x);                            // clamp to -1..1, times 3200
 
 // ---- play.cpp: playback.
 extern bool gAudio;                       // the device opened; every sound call is skipped while false
+extern bool gSfxDraws;  // Sfx takes its pitch draw even without a device (set by InitAudio)
 extern Sound gSnd[SFX_COUNT][SFX_VOICES]; // per effect: the sound and its four extra voices
 extern int gSndI[SFX_COUNT];              // per effect: the voice used last
 extern Sound gMusic;                      // the music loop

@@ -40,16 +40,14 @@ TEST(ParseArgs, ShotSoakAndFlags) {
   EXPECT_EQ(o.frameLimit, 3);
 }
 
-TEST(ParseArgs, MissingOrNonNumericValuesAreIgnored) {
+TEST(ParseArgs, MissingValuesAreIgnored) {
   struct Case { std::vector<std::string> args; };
   const Case cases[] = {
       {{"--shot", "title", "shot"}},             // frames missing
       {{"--shot", "title"}},
       {{"--shot"}},
-      {{"--shot", "title", "shot", "5,x"}},      // not numeric
       {{"--shot", "title", "--audio", "5"}},     // an option is not a value
       {{"--soak", "x"}},
-      {{"--soak", "x", "ten"}},
       {{"--soak", "--audio", "10"}},
   };
   for (const Case &c : cases) {
@@ -57,11 +55,52 @@ TEST(ParseArgs, MissingOrNonNumericValuesAreIgnored) {
     EXPECT_FALSE(o.test) << c.args[0] << " " << c.args.size();
     EXPECT_EQ(o.frameLimit, 0);
     EXPECT_STREQ(o.prefix, "shot");
+    EXPECT_STREQ(o.error, "");
   }
   EXPECT_EQ(Parse({"--monitor"}).monitor, -1);
   EXPECT_EQ(Parse({"--monitor", "two"}).monitor, -1);
   EXPECT_EQ(Parse({"--monitor", "--audio"}).monitor, -1);
   EXPECT_TRUE(Parse({"--monitor", "--audio"}).audio);  // the next option still counts
+}
+
+// A value that is there but unusable must stop the run (a scripted run that turned into a game
+// waiting for a player would hang a CI job); the message names the option and the value.
+TEST(ParseArgs, UnusableScriptedRunValuesAreErrors) {
+  std::string frames65, longList;
+  for (int i = 1; i <= 65; i++) frames65 += (i > 1 ? "," : "") + std::to_string(i);
+  for (int i = 0; i < 60; i++) longList += "0000000001,";  // long, but every item a frame
+  longList += "30";
+  const struct { std::vector<std::string> args; const char *names; } bad[] = {
+      {{"--soak", "x", "-5"}, "-5"},
+      {{"--soak", "x", "nan"}, "nan"},
+      {{"--soak", "x", "inf"}, "inf"},
+      {{"--soak", "x", "1.5"}, "1.5"},
+      {{"--soak", "x", "0x10"}, "0x10"},
+      {{"--soak", "x", "ten"}, "ten"},
+      {{"--soak", "x", "99999999999"}, "99999999999"},
+      {{"--soak", std::string(64, 's'), "10"}, "scene"},
+      {{"--shot", "title", "shot", "5,x"}, "x"},
+      {{"--shot", "title", "shot", "1,,2"}, "1,,2"},
+      {{"--shot", "title", "shot", "-1"}, "-1"},
+      {{"--shot", "title", "shot", "1e3"}, "1e3"},
+      {{"--shot", "title", "shot", frames65}, "64"},
+      {{"--shot", "title", std::string(200, 'p'), "1"}, "prefix"},
+      {{"--shot", std::string(64, 's'), "p", "1"}, "scene"},
+  };
+  for (const auto &c : bad) {
+    RunOpts o = Parse(c.args);
+    std::string err = o.error;
+    EXPECT_NE(err.find(c.args[0]), std::string::npos) << err;
+    EXPECT_NE(err.find(c.names), std::string::npos) << err;
+    EXPECT_FALSE(o.test) << err;
+  }
+  // Long lists and prefixes that fit are kept whole, never cut.
+  RunOpts o = Parse({"--shot", "title", std::string(199, 'p'), longList});
+  EXPECT_STREQ(o.error, "");
+  EXPECT_EQ(std::string(o.prefix), std::string(199, 'p'));
+  ASSERT_EQ(o.shotCount, 61);
+  EXPECT_EQ(o.shots[60], 30);
+  EXPECT_EQ(o.frameLimit, 30);
 }
 
 TEST(Zones, TableOrderAndTheMoon) {

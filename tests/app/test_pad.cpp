@@ -496,3 +496,28 @@ TEST_F(PadPlay, HintsNameTheDeviceLastUsed) {
   gMis = -1;
   gMisEnd = 0;
 }
+
+// SDL times a rumble out only while events are processed: when the frame loop stalls, the
+// watchdog stops the motors; a loop that keeps beating is left alone.
+TEST_F(PadPlay, AStalledLoopHasItsRumbleStoppedByTheWatchdog) {
+  StartWatchdog();
+  for (bool stall : {false, true}) {
+    SCOPED_TRACE(stall ? "stalled" : "beating");
+    pad->rumbles.calls.clear();
+    PadRumble(0.8f, 0.4f);
+    ASSERT_EQ(pad->rumbles.calls.size(), 1u);
+    for (int i = 0; i < 8; i++) {  // 0.4 s with no events processed
+      if (!stall) Heartbeat();
+      SDL_Delay(50);
+    }
+    if (stall) {
+      ASSERT_EQ(pad->rumbles.calls.size(), 2u);
+      EXPECT_EQ(pad->rumbles.calls[1], std::make_pair(0, 0));
+    } else {
+      EXPECT_EQ(pad->rumbles.calls.size(), 1u);
+    }
+    Heartbeat();
+    PadRumble(0, 0);
+  }
+  StopWatchdog();
+}

@@ -8,6 +8,13 @@
 #include <string>
 #include <vector>
 #include <cstdint>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,10 +35,9 @@ struct SaveFiles : ::testing::Test {
     gTier = 0;
   }
   void TearDown() override {
-    std::remove(save.c_str());
-    std::remove((save + ".tmp").c_str());
-    std::remove(mute.c_str());
-    rmdir(dir.c_str());
+    gFileOpen = [](const char *p, int f, int m) { return ::open(p, f, m); };
+    std::string cmd = "rm -rf '" + dir + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
     gSavePath = "gromby_save.txt";
     gMutePath = "gromby_mute.txt";
   }
@@ -194,7 +200,7 @@ TEST_F(SaveFiles, DamagedSaveFilesNeverCrashOrInventProgress) {
       {"-NaN XP", kStars16 + "\n-nan\n", 1, 1, 1, 0},
       {"infinite XP", kStars16 + "\ninf\n", 1, 1, 1, 0},
       {"overflowing XP", kStars16 + "\n1e999\n", 1, 1, 1, 0},
-      {"NaN star", "nan 1 1\n5\n", 0, 0, 0, 0},
+      {"NaN star: that slot only", "nan 1 1\n5\n", 0, 1, 0, 0},
       {"star too big for an int", "99999999999999999999 -99999999999999999999\n", 3, 0, 0, 0},
       {"fewer fields: stars only", kStars16, 1, 1, 1, 0},
       {"fewer fields: two stars", "2 3", 2, 3, 0, 0},
@@ -347,4 +353,195 @@ TEST_F(SaveFiles, ATestRunReadsNoMuteFileAndWritesNothingOnTierUp) {
     EXPECT_EQ(Get(mute), "1") << test;
   }
   gTestMode = false;
+}
+
+namespace {
+std::string sDenied;  // the one path the open seam refuses, as permissions would for a player
+int DenyOne(const char *path, int flags, int mode) {
+  if (sDenied == path) {
+    errno = EACCES;
+    return -1;
+  }
+  return ::open(path, flags, mode);
+}
+
+std::vector<std::string> Names(const std::string &dir) {
+  std::vector<std::string> v;
+  if (DIR *d = opendir(dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") v.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+bool IsLink(const std::string &p) { struct stat st; return lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode); }
+bool IsFifo(const std::string &p) { struct stat st; return lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode); }
+size_t Lines(const std::string &s) { return (size_t)std::count(s.begin(), s.end(), '\n'); }
+
+// A full career: ten claims at three stars.
+const std::string kCareer = "3 3 3 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n";
+// The same after this run cleared claim 11 once and booked 1000 more.
+const std::string kCareerPlus = "3 3 3 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n";
+
+void SetFileLimit(rlim_t bytes) {
+  rlimit r;
+  getrlimit(RLIMIT_FSIZE, &r);
+  r.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &r);
+}
+}  // namespace
+
+// Each row puts one fault in place, then a run loads the save, makes progress and saves twice
+// (a tier-up and the shutdown). Faults keep the player's file as it was and are reported on one
+// line; situations that are not faults save the progress and say nothing.
+TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
+  std::signal(SIGXFSZ, SIG_IGN);  // the game ignores it too, so a file-size limit fails a write
+  std::string other = dir + "/synced", real = other + "/real.txt", victim = dir + "/victim.txt";
+  bool root = geteuid() == 0;
+  struct Row {
+    const char *what;
+    std::function<bool()> arrange;  // false: the row cannot be set up here
+    std::function<void(const std::string &err)> check;
+  };
+  auto unchanged = [&](const std::string &path, const std::string &text) {
+    return [=](const std::string &err) {
+      EXPECT_EQ(Get(path), text);
+      EXPECT_EQ(Lines(err), 1u) << err;
+    };
+  };
+  const Row rows[] = {
+      {"a save the player cannot open",
+       [&] { Put(save, kCareer); sDenied = save; gFileOpen = DenyOne; return true; },
+       [&](const std::string &err) {
+         EXPECT_EQ(Get(save), kCareer);
+         EXPECT_EQ(Lines(err), 1u) << err;
+         EXPECT_NE(err.find("cannot read the save"), std::string::npos) << err;
+         EXPECT_EQ(Names(dir), std::vector<std::string>{"gromby_save.txt"});
+       }},
+      {"a link planted under the old temporary name",
+       [&] { Put(save, kCareer); Put(victim, "victim"); return symlink(victim.c_str(), (save + ".tmp").c_str()) == 0; },
+       [&](const std::string &err) {
+         EXPECT_EQ(Get(victim), "victim");
+         EXPECT_FALSE(IsLink(save));
+         EXPECT_EQ(Get(save), kCareerPlus);
+         EXPECT_TRUE(IsLink(save + ".tmp"));
+         EXPECT_EQ(err, "");
+       }},
+      {"a save linked to the player's own file in another folder",
+       [&] { mkdir(other.c_str(), 0700); Put(real, kCareer); return symlink(real.c_str(), save.c_str()) == 0; },
+       [&](const std::string &err) {
+         EXPECT_TRUE(IsLink(save));
+         EXPECT_EQ(Get(real), kCareerPlus);
+         EXPECT_EQ(Names(other), std::vector<std::string>{"real.txt"});  // no temporary file left
+         EXPECT_EQ(err, "");
+       }},
+      {"a link made by someone else",
+       [&] {
+         mkdir(other.c_str(), 0700);
+         Put(real, kCareer);
+         return root && symlink(real.c_str(), save.c_str()) == 0 && lchown(save.c_str(), 65534, 65534) == 0;
+       },
+       unchanged(real, kCareer)},
+      {"a link to a folder",
+       [&] { mkdir(other.c_str(), 0700); return symlink(other.c_str(), save.c_str()) == 0; },
+       [&](const std::string &err) {
+         EXPECT_TRUE(IsLink(save));
+         EXPECT_TRUE(Names(other).empty());
+         EXPECT_EQ(Lines(err), 1u) << err;
+       }},
+      {"a FIFO in place of the save",
+       [&] { return mkfifo(save.c_str(), 0600) == 0; },
+       [&](const std::string &err) {
+         EXPECT_TRUE(IsFifo(save));
+         EXPECT_EQ(Lines(err), 1u) << err;
+       }},
+      {"a link to a FIFO",
+       [&] { std::string f = dir + "/fifo"; return mkfifo(f.c_str(), 0600) == 0 && symlink(f.c_str(), save.c_str()) == 0; },
+       [&](const std::string &err) {
+         EXPECT_TRUE(IsFifo(dir + "/fifo"));
+         EXPECT_TRUE(IsLink(save));
+         EXPECT_EQ(Lines(err), 1u) << err;
+       }},
+      {"a full disk",
+       [&] { Put(save, kCareer); SetFileLimit(0); return true; },
+       [&](const std::string &err) {
+         SetFileLimit(RLIM_INFINITY);
+         EXPECT_EQ(Get(save), kCareer);
+         EXPECT_EQ(Names(dir), std::vector<std::string>{"gromby_save.txt"});
+         EXPECT_TRUE(gSaveWarned);  // said on stderr (the captured copy is a file, cut off by the limit too)
+         (void)err;
+       }},
+      {"a byte-order mark, commas and a star written 3.0",
+       [&] { Put(save, "\xEF\xBB\xBF" "3,3,3.0,3,3,3,3,3,3,3,0,0,0,0,0,0\n5000000000\n"); return true; },
+       [&](const std::string &err) {
+         EXPECT_EQ(Get(save), kCareerPlus);
+         EXPECT_FALSE(std::ifstream(save + ".bad").good());  // nothing was unreadable
+         EXPECT_EQ(err, "");
+       }},
+      {"one unreadable star among good ones",
+       [&] { Put(save, "3 3 3.5 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n"); return true; },
+       [&](const std::string &err) {
+         EXPECT_EQ(Get(save), "3 3 0 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n");
+         EXPECT_EQ(Get(save + ".bad"), "3 3 3.5 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n");
+         EXPECT_EQ(err, "");
+       }},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(std::system(("rm -rf '" + dir + "'/* '" + dir + "'/.[!.]*").c_str()), 0);
+    for (int &st : gStars) st = 0;
+    gXP = 0;
+    gTier = 0;
+    gSaveWarned = false;
+    if (!r.arrange()) {
+      std::printf("[ skipped  ] %s (needs root)\n", r.what);
+      continue;
+    }
+    testing::internal::CaptureStderr();
+    LoadSave();
+    gXP += 1000;
+    gStars[10] = 1;
+    WriteSave();
+    WriteSave();
+    std::string err = testing::internal::GetCapturedStderr();
+    gFileOpen = [](const char *p, int f, int m) { return ::open(p, f, m); };
+    r.check(err);
+  }
+}
+
+TEST_F(SaveFiles, TheMuteFileIsNeverTruncatedWaitedOnOrWrittenThroughAStrangersLink) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  // A FIFO is neither waited on nor replaced.
+  ASSERT_EQ(mkfifo(mute.c_str(), 0600), 0);
+  EXPECT_FALSE(LoadMute());
+  gMuteWarned = false;
+  testing::internal::CaptureStderr();
+  WriteMute(true);
+  EXPECT_EQ(Lines(testing::internal::GetCapturedStderr()), 1u);
+  EXPECT_TRUE(IsFifo(mute));
+  unlink(mute.c_str());
+  // A full disk keeps the old choice instead of leaving an empty file.
+  Put(mute, "1");
+  SetFileLimit(0);
+  testing::internal::CaptureStderr();
+  WriteMute(false);
+  testing::internal::GetCapturedStderr();
+  SetFileLimit(RLIM_INFINITY);
+  EXPECT_EQ(Get(mute), "1");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"gromby_mute.txt"});
+  // A link someone else planted toward another file of the player's is not written through.
+  if (geteuid() == 0) {
+    unlink(mute.c_str());
+    std::string victim = dir + "/victim.txt";
+    Put(victim, "victim");
+    ASSERT_EQ(symlink(victim.c_str(), mute.c_str()), 0);
+    ASSERT_EQ(lchown(mute.c_str(), 65534, 65534), 0);
+    testing::internal::CaptureStderr();
+    WriteMute(true);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Get(victim), "victim");
+    EXPECT_TRUE(IsLink(mute));
+  }
 }

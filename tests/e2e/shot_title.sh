@@ -21,7 +21,7 @@ GROMBY_HEADLESS=1 "$BIN" --shot title zero 0,1 || { echo "exit status $? for fra
 png_is_rgb_1080p zero_1.png || fail=1
 python3 "$SRC/tests/e2e/lib/png_pixels.py" zero_1.png || fail=1
 
-# A prefix in a directory that does not exist: the shot is skipped, the run still ends well.
-"$BIN" --shot title nodir/x 1 || { echo "exit status $? with an unwritable prefix"; fail=1; }
+# A prefix in a directory that does not exist: the run says so and fails (scripted_exit.sh has more).
+"$BIN" --shot title nodir/x 1 2>/dev/null && { echo "exit status 0 with an unwritable prefix"; fail=1; }
 
 exit $fail

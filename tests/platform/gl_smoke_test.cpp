@@ -148,3 +148,17 @@ TEST_F(GlWindow, TargetCopiesUprightAndBlendsAdditively) {
 }
 
 }  // namespace
+
+extern const unsigned char kWindowIcon[];  // the game's 128 px icon, built into the binary
+extern const size_t kWindowIconSize;
+
+namespace {
+// The built-in icon decodes and is handed to the window; a damaged PNG is refused.
+TEST_F(GlWindow, WindowIconFromTheBuiltInPng) {
+  EXPECT_TRUE(WindowSetIconPng(kWindowIcon, kWindowIconSize));
+  const unsigned char junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  EXPECT_FALSE(WindowSetIconPng(junk, sizeof junk));
+  EXPECT_FALSE(WindowSetIconPng(kWindowIcon, kWindowIconSize / 2));  // cut short
+  EXPECT_FALSE(WindowSetIconPng(nullptr, 0));
+}
+}  // namespace

@@ -1,0 +1,275 @@
+// Where the save and mute files live: the per-user folder in normal play, --data DIR, the
+// working directory for scripted runs; the one-time copy of an older version's files.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "progress/progress.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+RunOpts Parse(std::vector<std::string> args) {
+  static std::vector<std::string> keep;  // unknown[] points into the arguments
+  keep = std::move(args);
+  keep.insert(keep.begin(), "gromby");
+  std::vector<char *> argv;
+  for (auto &a : keep) argv.push_back(&a[0]);
+  return ParseArgs((int)argv.size(), argv.data());
+}
+
+bool Exists(const std::string &p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0;
+}
+
+// A scratch HOME, XDG_DATA_HOME and working directory per test; the real ones are untouched.
+struct DataFolder : ::testing::Test {
+  std::string root, home, xdg, cwd, oldCwd;
+  std::string oldHome, oldXdg;
+  bool hadHome = false, hadXdg = false;
+  void SetUp() override {
+    char tmpl[] = "/tmp/gromby_data_XXXXXX";
+    root = mkdtemp(tmpl);
+    home = root + "/home";
+    xdg = root + "/xdg";
+    cwd = root + "/cwd";
+    mkdir(home.c_str(), 0700);
+    mkdir(cwd.c_str(), 0700);
+    if (const char *h = std::getenv("HOME")) { hadHome = true; oldHome = h; }
+    if (const char *x = std::getenv("XDG_DATA_HOME")) { hadXdg = true; oldXdg = x; }
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    char buf[4096];
+    oldCwd = getcwd(buf, sizeof buf) ? buf : "/";
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    gTestMode = false;
+    for (int &s : gStars) s = 0;
+    gXP = 0;
+    gTier = 0;
+  }
+  void TearDown() override {
+    if (chdir(oldCwd.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << oldCwd;
+    hadHome ? (void)setenv("HOME", oldHome.c_str(), 1) : (void)unsetenv("HOME");
+    hadXdg ? (void)setenv("XDG_DATA_HOME", oldXdg.c_str(), 1) : (void)unsetenv("XDG_DATA_HOME");
+    gSavePath = "gromby_save.txt";
+    gMutePath = "gromby_mute.txt";
+    gTestMode = false;
+    gSaveWarned = gMuteWarned = false;
+    std::string cmd = "rm -rf '" + root + "'";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << root;
+  }
+  void Put(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
+  std::string Get(const std::string &path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+};
+}  // namespace
+
+TEST(ParseArgs, HelpVersionDataAndUnknownOptions) {
+  RunOpts o = Parse({"--help"});
+  EXPECT_TRUE(o.help);
+  EXPECT_TRUE(Parse({"-h"}).help);
+  EXPECT_TRUE(Parse({"--soak", "x", "5", "--version"}).version);
+
+  o = Parse({"--data", "/some/where", "--soak", "x", "5"});
+  ASSERT_NE(o.data, nullptr);
+  EXPECT_STREQ(o.data, "/some/where");
+  EXPECT_TRUE(o.soak);
+  EXPECT_EQ(Parse({"--data"}).data, nullptr);               // value missing
+  EXPECT_EQ(Parse({"--data", "--nocomic"}).data, nullptr);  // an option is not a folder
+  EXPECT_TRUE(Parse({"--data", "--nocomic"}).noComic);
+
+  // Unknown options are still ignored, each named once however often it is given.
+  o = Parse({"--fullscreen", "--nocomic", "-x", "--fullscreen", "stray"});
+  EXPECT_TRUE(o.noComic);
+  ASSERT_EQ(o.unknownCount, 2);
+  EXPECT_STREQ(o.unknown[0], "--fullscreen");
+  EXPECT_STREQ(o.unknown[1], "-x");
+  EXPECT_EQ(Parse({"--soak", "x", "5", "--shot", "t", "p", "1"}).unknownCount, 0);
+}
+
+TEST(EarlyOptions, HelpAndVersionStopTheRunUnknownOptionsDoNot) {
+  struct Case { std::vector<std::string> args; int status; const char *out; const char *err; };
+  const std::string version = std::string("gromby ") + kGameVersion + "\n";
+  const Case cases[] = {
+      {{"--help"}, 0, "--data DIR", ""},
+      {{"--version"}, 0, version.c_str(), ""},
+      {{"--help", "--bogus"}, 0, "Usage: gromby", ""},       // help wins, nothing else said
+      {{"--bogus", "--nocomic", "--bogus"}, -1, "", "gromby: unknown option --bogus ignored (see gromby --help)\n"},
+      {{"--nocomic"}, -1, "", ""},
+  };
+  for (const Case &c : cases) {
+    RunOpts o = Parse(c.args);
+    FILE *out = std::tmpfile(), *err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(EarlyOptions(o, out, err), c.status) << c.args[0];
+    auto text = [](FILE *f) {
+      std::rewind(f);
+      std::string s;
+      for (int ch; (ch = std::fgetc(f)) != EOF;) s += (char)ch;
+      std::fclose(f);
+      return s;
+    };
+    std::string o1 = text(out), e1 = text(err);
+    if (*c.out) EXPECT_NE(o1.find(c.out), std::string::npos) << c.args[0] << ": " << o1;
+    else EXPECT_EQ(o1, "") << c.args[0];
+    EXPECT_EQ(e1, c.err) << c.args[0];
+  }
+  EXPECT_STRNE(kGameVersion, "");
+}
+
+TEST(DataFolderFor, WhichFolderEachKindOfRunUses) {
+  struct Case { std::vector<std::string> args; const char *user; bool ok; const char *dir; };
+  const Case cases[] = {
+      {{}, "/home/p/.local/share/gromby/", true, "/home/p/.local/share/gromby/"},  // normal play
+      {{}, "", false, ""},                                        // no per-user folder: no saving
+      {{"--data", "portable"}, "/u/", true, "portable/"},         // --data wins, gains its '/'
+      {{"--data", "/abs/dir/"}, "", true, "/abs/dir/"},           // even with no per-user folder
+      {{"--soak", "x", "5"}, "/u/", true, ""},                    // scripted: working directory
+      {{"--shot", "title", "p", "1"}, "", true, ""},
+      {{"--soak", "x", "5", "--data", "d"}, "/u/", true, "d/"},   // scripted with --data
+  };
+  for (const Case &c : cases) {
+    RunOpts o = Parse(c.args);
+    char out[256];
+    EXPECT_EQ(DataFolderFor(o, c.user, out, sizeof out), c.ok) << c.dir;
+    EXPECT_STREQ(out, c.dir);
+  }
+  // A path that does not fit is refused rather than cut short.
+  RunOpts o = Parse({"--data", std::string(300, 'a')});
+  char out[256];
+  EXPECT_FALSE(DataFolderFor(o, "", out, sizeof out));
+  EXPECT_STREQ(out, "");
+}
+
+TEST_F(DataFolder, NormalPlayUsesThePerUserFolderAndLeavesTheWorkingDirectoryAlone) {
+  UseDataFolder(Parse({}));
+  EXPECT_EQ(std::string(gSavePath), xdg + "/gromby/gromby_save.txt");
+  EXPECT_EQ(std::string(gMutePath), xdg + "/gromby/gromby_mute.txt");
+  gXP = 5000;
+  WriteSave();
+  WriteMute(true);
+  EXPECT_EQ(Get(xdg + "/gromby/gromby_save.txt"), "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n5000\n");
+  EXPECT_EQ(Get(xdg + "/gromby/gromby_mute.txt"), "1");
+  EXPECT_FALSE(Exists(cwd + "/gromby_save.txt"));
+  EXPECT_FALSE(Exists(cwd + "/gromby_mute.txt"));
+
+  // Without XDG_DATA_HOME, SDL's rule gives ~/.local/share.
+  unsetenv("XDG_DATA_HOME");
+  UseDataFolder(Parse({}));
+  EXPECT_EQ(std::string(gSavePath), home + "/.local/share/gromby/gromby_save.txt");
+}
+
+TEST_F(DataFolder, ScriptedRunsNeverCreateOrReadThePerUserFolder) {
+  Put(cwd + "/gromby_save.txt", "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n700\n");
+  mkdir(xdg.c_str(), 0700);
+  mkdir((xdg + "/gromby").c_str(), 0700);
+  Put(xdg + "/gromby/gromby_save.txt", "3 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n999999\n");
+  RunOpts o = Parse({"--soak", "x", "5"});
+  StartUpState(o);
+  UseDataFolder(o);
+  LoadSave();
+  EXPECT_EQ(gStars[0], 1);  // the working directory's save, as before
+  EXPECT_EQ(gXP, 700);
+
+  // And with a fresh HOME nothing appears there at all.
+  std::string cmd = "rm -rf '" + xdg + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  UseDataFolder(o);
+  EXPECT_FALSE(Exists(xdg));
+  EXPECT_FALSE(Exists(home + "/.local"));
+
+  // --data DIR points a scripted run at another save, still without creating anything.
+  mkdir((root + "/other").c_str(), 0700);
+  Put(root + "/other/gromby_save.txt", "2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n42\n");
+  o = Parse({"--soak", "x", "5", "--data", root + "/other"});
+  UseDataFolder(o);
+  LoadSave();
+  EXPECT_EQ(gStars[0], 2);
+  EXPECT_EQ(gXP, 42);
+  o = Parse({"--soak", "x", "5", "--data", root + "/missing"});
+  UseDataFolder(o);
+  EXPECT_FALSE(Exists(root + "/missing"));
+}
+
+TEST_F(DataFolder, DataOptionInNormalPlayMakesItsFolder) {
+  UseDataFolder(Parse({"--data", root + "/portable"}));
+  EXPECT_EQ(std::string(gSavePath), root + "/portable/gromby_save.txt");
+  gXP = 10;
+  WriteSave();
+  EXPECT_EQ(Get(root + "/portable/gromby_save.txt"), "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n10\n");
+  EXPECT_FALSE(Exists(xdg));  // the per-user folder is not made when --data is given
+}
+
+TEST_F(DataFolder, NoFolderStillPlaysAndSavesNothing) {
+  Put(root + "/file", "x");  // a file where the folder should go: SDL cannot make it
+  setenv("XDG_DATA_HOME", (root + "/file").c_str(), 1);
+  Put(cwd + "/gromby_save.txt", "3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n100\n");
+  UseDataFolder(Parse({}));
+  EXPECT_STREQ(gSavePath, "");
+  EXPECT_STREQ(gMutePath, "");
+  LoadSave();  // reads nothing: a fresh game
+  EXPECT_EQ(gStars[0], 0);
+  gXP = 777;
+  WriteSave();
+  WriteMute(true);
+  // Nothing written anywhere: not beside the old save, not as a stray temporary file.
+  EXPECT_EQ(Get(cwd + "/gromby_save.txt"), "3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n100\n");
+  EXPECT_FALSE(Exists(cwd + "/gromby_mute.txt"));
+  EXPECT_FALSE(Exists(cwd + "/.tmp"));
+  EXPECT_FALSE(Exists(cwd + "/gromby_save.txt.tmp"));
+
+  // --data naming a folder that cannot be made behaves the same.
+  UseDataFolder(Parse({"--data", root + "/file/sub"}));
+  EXPECT_STREQ(gSavePath, "");
+}
+
+TEST_F(DataFolder, AnOlderVersionsFilesAreCopiedOnceAndKept) {
+  const std::string oldSave = "2 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n3000000\n";
+  Put(cwd + "/gromby_save.txt", oldSave);
+  Put(cwd + "/gromby_mute.txt", "1");
+  UseDataFolder(Parse({}));
+  std::string dir = xdg + "/gromby/";
+  EXPECT_EQ(Get(dir + "gromby_save.txt"), oldSave);
+  EXPECT_EQ(Get(dir + "gromby_mute.txt"), "1");
+  EXPECT_EQ(Get(cwd + "/gromby_save.txt"), oldSave);  // never deleted
+  EXPECT_EQ(Get(cwd + "/gromby_mute.txt"), "1");
+  LoadSave();
+  EXPECT_EQ(gStars[0], 2);
+  EXPECT_EQ(gXP, 3000000);
+  EXPECT_TRUE(LoadMute());
+
+  // The new folder is the player's from now on: a later start copies nothing over it, even
+  // when the old file changed or one of the new files is missing.
+  gXP = 9000000;
+  WriteSave();
+  Put(cwd + "/gromby_save.txt", "3 3 3 0 0 0 0 0 0 0 0 0 0 0 0 0 \n1\n");
+  std::remove((dir + "gromby_mute.txt").c_str());
+  UseDataFolder(Parse({}));
+  LoadSave();
+  EXPECT_EQ(gXP, 9000000);
+  EXPECT_EQ(gStars[1], 1);
+  EXPECT_FALSE(Exists(dir + "gromby_mute.txt"));
+}
+
+TEST_F(DataFolder, CopyOldFilesTakesWhatThereIs) {
+  std::string from = root + "/old/", to = root + "/new/";
+  mkdir(from.c_str(), 0700);
+  mkdir(to.c_str(), 0700);
+  EXPECT_EQ(CopyOldFiles(from.c_str(), to.c_str()), 0);  // nothing to copy
+  Put(from + "gromby_mute.txt", "0");
+  mkdir((from + "gromby_save.txt").c_str(), 0700);      // a folder by the save's name is no save
+  EXPECT_EQ(CopyOldFiles(from.c_str(), to.c_str()), 1);
+  EXPECT_EQ(Get(to + "gromby_mute.txt"), "0");
+  EXPECT_FALSE(Exists(to + "gromby_save.txt"));
+  EXPECT_FALSE(Exists(to + "gromby_mute.txt.tmp"));
+}

@@ -1,0 +1,121 @@
+#include "app/app.h"
+#include "claims/claims.h"
+#include "progress/progress.h"
+#include <gtest/gtest.h>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+std::string Get(const std::string &path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Ten claims at three stars, and the same after a run cleared claim 11 and booked 1000 more.
+const std::string kCareer = "3 3 3 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n";
+const std::string kCareerPlus = "3 3 3 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n";
+
+struct Emergency : ::testing::Test {
+  std::string dir, save;
+  void SetUp() override {
+    char tmpl[] = "/tmp/gromby_guard_XXXXXX";
+    dir = mkdtemp(tmpl);
+    save = dir + "/gromby_save.txt";
+    gSavePath = save.c_str();
+    gTestMode = false;
+  }
+  void TearDown() override {
+    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+    gSavePath = "gromby_save.txt";
+  }
+  // In the child: a run that loaded `text`, made progress the frame loop has not saved yet.
+  void Play(const std::string &text) {
+    std::ofstream(save) << text;
+    LoadSave();
+    gXP += 1000;
+    gStars[10] = 1;
+    KeepSaveReady();
+    InstallSignalHandlers();
+    Heartbeat();
+  }
+};
+}  // namespace
+
+// The handler's own write: a second signal, or a first one the frame loop has left unanswered
+// (a frame stuck inside the driver), saves what was kept ready and exits with 128 + signal.
+TEST_F(Emergency, ASecondSignalOrAStuckLoopSavesAndExits) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const struct {
+    const char *what;
+    int sig, count;
+    float stall;     // gStallSeconds
+    bool watchdog;   // the loop answered the first signal too late: the watchdog acts
+  } rows[] = {
+      {"second SIGTERM", SIGTERM, 2, 5.0f, false},
+      {"second SIGINT", SIGINT, 2, 5.0f, false},
+      {"second SIGHUP", SIGHUP, 2, 5.0f, false},
+      {"first SIGTERM to a loop silent for longer than the limit", SIGTERM, 1, 0.05f, false},
+      {"first SIGINT, then the loop stops answering", SIGINT, 1, 0.2f, true},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.what);
+    std::remove(save.c_str());
+    EXPECT_EXIT(
+        {
+          Play(kCareer);
+          gStallSeconds = r.stall;
+          if (r.watchdog) {
+            StartWatchdog();
+            raise(r.sig);          // answered in time: only the loop is asked to finish...
+            if (CaughtSignal() != r.sig) _exit(3);
+            usleep(2000 * 1000);   // ...and then it never does
+          } else {
+            if (!r.watchdog && r.count == 1) usleep(100 * 1000);
+            for (int k = 0; k < r.count; k++) raise(r.sig);
+          }
+          _exit(4);
+        },
+        ::testing::ExitedWithCode(128 + r.sig), "");
+    EXPECT_EQ(Get(save), kCareerPlus);
+  }
+}
+
+TEST_F(Emergency, OneSignalToAnAnsweringLoopOnlyAsksItToFinish) {
+  EXPECT_EXIT(
+      {
+        Play(kCareer);
+        raise(SIGHUP);
+        _exit(CaughtSignal() == SIGHUP ? 7 : 8);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(Get(save), kCareer);  // the normal shutdown saves; nothing was written in between
+}
+
+TEST_F(Emergency, KeepsTheRulesOfANormalSave) {
+  // A save with an unreadable item is kept as .bad first; one that cannot be read is never
+  // replaced; a test run writes nothing.
+  const std::string damaged = "3 3 3.5 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n";
+  EXPECT_EXIT({ Play(damaged); raise(SIGTERM); raise(SIGTERM); }, ::testing::ExitedWithCode(143), "");
+  EXPECT_EQ(Get(save), "3 3 0 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n");
+  EXPECT_EQ(Get(save + ".bad"), damaged);
+
+  std::remove(save.c_str());
+  EXPECT_EXIT(
+      {
+        gFileOpen = [](const char *, int, int) { errno = EACCES; return -1; };
+        Play(kCareer);
+        raise(SIGTERM);
+        raise(SIGTERM);
+      },
+      ::testing::ExitedWithCode(143), "cannot read the save");
+  EXPECT_EQ(Get(save), kCareer);
+
+  EXPECT_EXIT({ gTestMode = true; Play(kCareer); raise(SIGTERM); raise(SIGTERM); }, ::testing::ExitedWithCode(143), "");
+  EXPECT_EQ(Get(save), kCareer);
+}
