@@ -33,6 +33,9 @@ struct RunOpts {
   int frameLimit = 0;        // 0: no limit
   bool audio = false;
   bool noComic = false;
+  bool autopilot = false;    // --autopilot: the autopilot plays instead of the soak bot
+  bool seedSet = false;      // --seed N for a scripted run
+  uint32_t seed = 0;
   char error[300] = "";      // a --shot/--soak value given but unusable: the run must not start
   bool help = false;         // --help / -h: print the usage and stop
   bool version = false;      // --version: print the version and stop
@@ -103,6 +106,34 @@ extern float sceneT, acT, chargeT, beamFor;
 void SceneSetup(const char *name);
 void BotInput(float dt);
 void WriteBotLog(FILE *f, float fps);   // one status line
+
+// ---- autopilot.cpp: plays the running claim through the player's controls (--autopilot)
+// What the current step asks of the hero, as a player would read it off the screen.
+enum class AutoAct { Idle, Go, Smash, Ram, Kick, Hoop, Grab, Carry, Dive, Mount, Forge };
+struct AutoGoal {
+  AutoAct act;
+  Vector3 at;    // where to go or what to hit
+  int car;       // car (Grab, Carry, Forge, Smash) or helicopter (Dive) slot, -1 none
+  Vector3 dest;  // where a carried car or a kicked ball should end up
+  float size = 0;  // half the footprint of a building to bring down
+};
+struct Autopilot {
+  float t;          // seconds driven
+  float pressCd;    // seconds until the next button press
+  float chargeT;    // below 0: no leap charging; else seconds SPACE has been held
+  float chargeFor;  // seconds to hold SPACE for this leap
+  float stuckT;     // seconds on the ground without getting nearer the goal
+  float bestD;      // nearest the hero has come to the goal of this step
+  int step;         // step the tracking above belongs to
+  int startStars;   // best stars of the claim when it started, -1 not seen yet
+  int stars;        // stars the claim was paid with, 0 until paid
+  int retreat;      // 1 while backing off to heal
+};
+extern bool gAutopilot;   // scripted runs: the autopilot drives instead of the soak bot
+extern Autopilot gAuto;
+AutoGoal AutopilotGoal();
+void AutopilotInput(float dt);   // fills In and the camera angles; draws nothing from the generator
+void WriteClaimOutcome(FILE *f); // the claim's last line of an autopilot soak
 
 // ---- screens_draw.cpp
 void DrawTitle();

@@ -181,10 +181,13 @@ int GameMain(int argc, char **argv) {
       for (int k = 0; k < o.shotCount && rc == 0; k++)
         if (o.shots[k] == gFrame && !SaveShot(o.prefix, gFrame)) rc = 1;
       if (rc != 0 || gFrame >= o.frameLimit) break;
+      // An autopilot soak is over once its claim is settled.
+      if (gAutopilot && gMisEnd != 0 && gMisEndT > 2) break;
     }
   }
 
   StopWatchdog();
+  if (log && gAutopilot) WriteClaimOutcome(log);
   if (log && std::fclose(log) != 0 && rc == 0) {
     std::fprintf(stderr, "gromby: could not write the soak log bot_log.txt\n");
     rc = 1;

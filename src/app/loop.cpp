@@ -114,6 +114,11 @@ RunOpts ParseArgs(int argc, char **argv) {
       o.audio = true;
     } else if (!std::strcmp(a, "--nocomic")) {
       o.noComic = true;
+    } else if (!std::strcmp(a, "--autopilot")) {
+      o.autopilot = true;
+    } else if (!std::strcmp(a, "--seed")) {
+      long v;
+      if (ParseInt(value(i + 1), &v) && v >= 1 && v <= 4294967295L) { o.seed = (uint32_t)v; o.seedSet = true; i++; }
     } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       o.help = true;
     } else if (!std::strcmp(a, "--version")) {
@@ -140,6 +145,8 @@ const char *UsageText() {
          "  --data DIR                    keep the save and mute files in DIR\n"
          "  --shot SCENE PREFIX F1,F2,... scripted run of SCENE; saves the listed frames as PREFIX_F.png\n"
          "  --soak SCENE SECONDS          scripted run with the built-in bot; writes bot_log.txt\n"
+         "  --autopilot                   with --soak misN: the autopilot plays the claim instead of the bot\n"
+         "  --seed N                      in a scripted run, seed the generator with N instead of the fixed seed\n"
          "  --audio                       in a scripted run, still create the sounds (muted)\n"
          "  --help, -h                    print this help and exit\n"
          "  --version                     print the version and exit\n"
@@ -237,7 +244,8 @@ void StartUpState(const RunOpts &o) {
   gTestMode = o.test;
   std::snprintf(gScene, sizeof gScene, "%s", o.scene);
   if (o.noComic) gComic = gComicK = 0;
-  gSeed = o.test ? 987654321u : ((uint32_t)std::time(nullptr) | 1u);
+  gSeed = o.test ? (o.seedSet ? o.seed : 987654321u) : ((uint32_t)std::time(nullptr) | 1u);
+  gAutopilot = o.test && o.soak && o.autopilot;
   gSun = V3Norm(V3(0.62f, 0.5f, 0.45f));
 }
 
@@ -264,7 +272,7 @@ void FrameStep(float dt) {
     PadAfterScreens();
   }
   if (gGameState == 1) {
-    if (gTestMode) BotInput(dt);
+    if (gTestMode) { if (gAutopilot) AutopilotInput(dt); else BotInput(dt); }
     else { PlayInput(); MergePad(In, dt); }
     PlayUpdate(dt);
   } else if (gGameState == 0 || gGameState == 3) {

@@ -1,0 +1,308 @@
+// The autopilot: what it goes for in each kind of step, and that it plays only through the controls.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "destruction/destruction.h"
+#include "hero/hero.h"
+#include "opposition/opposition.h"
+#include "world/world.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+RunOpts Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "gromby");
+  std::vector<char *> argv;
+  for (auto &a : args) argv.push_back(&a[0]);
+  return ParseArgs((int)argv.size(), argv.data());
+}
+
+// An empty world with claim `mis` running at its step `step`.
+void Fixture(int mis, int step) {
+  if (gMissions.empty()) GenMissions();
+  for (Car &c : gCars) c = Car{};
+  for (Heli &h : gHelis) h = Heli{};
+  gFoes.clear();
+  gB.clear();
+  gTargets.clear();
+  gHoops.clear();
+  gToys.clear();
+  gMarkers.clear();
+  B = Boss{};
+  H = HeroInitial();
+  H.pos = V3(0, 0, 0);
+  gMis = mis;
+  gStep = step;
+  gMisEnd = 0;
+  gMisTally = 0;
+  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0};
+  gCamPos = V3(0, 6, -12);
+}
+
+Car &PutCar(int slot, int kind, Vector3 pos, int mode = Drive) {
+  Car &c = gCars[slot];
+  c = Car{};
+  c.alive = true;
+  c.kind = kind;
+  c.mode = mode;
+  c.pos = pos;
+  c.hp = KIND[kind].hp;
+  return c;
+}
+
+Building &PutBuilding(float x, float z) {
+  Building b{};
+  b.x = x; b.z = z; b.nx = 2; b.nz = 2; b.cell = 6; b.floors = 8; b.floorH = 4;
+  gB.push_back(b);
+  return gB.back();
+}
+
+Heli FlyingHeli(Vector3 pos) { Heli h{}; h.alive = true; h.pos = pos; return h; }
+Toy MakeToy(int kind, Vector3 pos) { Toy t{}; t.kind = kind; t.pos = pos; t.r = 1.5f; return t; }
+Foe StandingFoe(Vector3 pos) { Foe f{}; f.alive = true; f.pos = pos; return f; }
+
+float YawTo(Vector3 at) { return std::atan2(at.x - H.pos.x, at.z - H.pos.z); }
+}  // namespace
+
+// Claim and step indices of the career: FIRST CLAIM 0 (reach, cars, buildings), CONDEMNED 2,
+// RETURN THE RENTAL 3 (crusher), PITCH INVASION 4 (goals at step 1), FORT PREMIUM 6 (tanks at
+// step 2), AIR ADJUSTMENT 7 (choppers), MOON CLAIM 8 (boots at 1, home at 2), THE ADJUSTER 9.
+TEST(Autopilot, GoalPerStepKind) {
+  // Reach: the step's place.
+  Fixture(0, 0);
+  AutoGoal g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Go);
+  EXPECT_FLOAT_EQ(g.at.x, 60);
+  EXPECT_FLOAT_EQ(g.at.z, 40);
+
+  // Cars: the nearest car the step counts; set pieces and the car in hand do not.
+  Fixture(0, 1);
+  PutCar(0, KIND_SEDAN, V3(0, 0.75f, 30));
+  PutCar(1, KIND_SEDAN, V3(0, 0.75f, 5)).fixture = true;
+  PutCar(2, KIND_TAXI, V3(3, 0.75f, 3), Held);
+  PutCar(3, KIND_VAN, V3(20, 1.25f, 0));
+  g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Smash);
+  EXPECT_EQ(g.car, 3);
+
+  // Condemned: the nearest target still standing, never a bystander nearer still.
+  Fixture(2, 0);
+  PutBuilding(2, 2);                        // not a target
+  PutBuilding(40, 0).state = 2;             // target, already down
+  PutBuilding(-80, 0);                      // target
+  PutBuilding(120, 0);                      // target, farther
+  gTargets = {1, 2, 3};
+  g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Ram);
+  EXPECT_FLOAT_EQ(g.at.x, -80 + 6);
+
+  // Tanks: a resting wreck is not a tank to wreck.
+  Fixture(6, 2);
+  PutCar(0, KIND_TANK, V3(5, 1.15f, 0), Rest);
+  PutCar(1, KIND_TANK, V3(50, 1.15f, 0));
+  g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Smash);
+  EXPECT_EQ(g.car, 1);
+
+  // Choppers: the nearest one still flying.
+  Fixture(7, 0);
+  gHelis[0] = FlyingHeli(V3(5, 30, 0));
+  gHelis[0].downed = true;
+  gHelis[2] = FlyingHeli(V3(60, 40, 0));
+  g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Dive);
+  EXPECT_EQ(g.car, 2);
+
+  // Boots: the rocket on Earth; a buggy on the moon, ripped once in hand. Home: the pod.
+  Fixture(8, 1);
+  g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Mount);
+  EXPECT_FLOAT_EQ(g.at.x, -406);
+  H.pos = V3(6000, 0, 0);
+  PutCar(4, KIND_BUGGY, V3(6030, 0.8f, 0));
+  PutCar(5, KIND_SEDAN, V3(6002, 0.75f, 0));
+  g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Grab);
+  EXPECT_EQ(g.car, 4);
+  H.held = 4;
+  gCars[4].mode = Held;
+  EXPECT_EQ(AutopilotGoal().act, AutoAct::Forge);
+  gStep = 2;
+  g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Mount);
+  EXPECT_FLOAT_EQ(g.at.x, 6000);
+
+  // The boss: a dive at his body while he stands; nothing once he is dying.
+  Fixture(9, 1);
+  B.alive = true;
+  B.pos = V3(0, 0, 80);
+  g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Dive);
+  EXPECT_FLOAT_EQ(g.at.y, 14);
+  B.dying = true;
+  EXPECT_EQ(AutopilotGoal().act, AutoAct::Idle);
+
+  // A settled claim and free roam ask for nothing.
+  Fixture(0, 0);
+  gMisEnd = 1;
+  EXPECT_EQ(AutopilotGoal().act, AutoAct::Idle);
+  gMisEnd = 0;
+  gMis = -1;
+  EXPECT_EQ(AutopilotGoal().act, AutoAct::Idle);
+}
+
+TEST(Autopilot, CrusherPicksALiftableCarAndSetsItDownInside) {
+  Fixture(3, 0);
+  const Step &s = gMissions[3].steps[0];
+  PutCar(0, KIND_TANK, H.pos + V3(2, 0, 0));
+  PutCar(1, KIND_BUS, H.pos + V3(0, 0, 3));
+  PutCar(2, KIND_SEDAN, s.pos + V3(2, 0, 0), Rest);  // already in the crusher
+  PutCar(3, KIND_SEDAN, H.pos + V3(0, 0, 40));
+  PutCar(4, KIND_TAXI, H.pos + V3(0, 0, 60));
+  AutoGoal g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Grab);
+  EXPECT_EQ(g.car, 3);
+
+  // Carrying one inside the crusher: E sets it down.
+  H.pos = s.pos + V3(1, 0, 1);
+  H.held = 3;
+  gCars[3].mode = Held;
+  g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Carry);
+  bool dropped = false;
+  for (int f = 0; f < 40 && !dropped; f++) {
+    AutopilotInput(1 / 60.0f);
+    dropped = In.grab;
+    EXPECT_FALSE(In.punch);  // never thrown away
+  }
+  EXPECT_TRUE(dropped);
+}
+
+TEST(Autopilot, LinesUpBehindTheBallBeforeKicking) {
+  struct Case { Vector3 hero; bool runsAtBall; const char *what; };
+  // Ball at the centre spot, goal mouth at x = +82: behind the ball is the -x side.
+  const Case cases[] = {
+      {{-20, 0, 406}, true, "lined up behind"},
+      {{-20, 0, 420}, false, "behind but off the line"},
+      {{30, 0, 406}, false, "between ball and goal"},
+  };
+  for (const Case &c : cases) {
+    Fixture(4, 1);
+    gToys.push_back(MakeToy(0, V3(0.5f, 2, 406)));
+    H.pos = c.hero;
+    AutopilotInput(1 / 60.0f);
+    float toBall = YawTo(gToys[0].pos);
+    float d = std::fabs(std::remainder(camYaw - toBall, 2 * 3.14159265f));
+    if (c.runsAtBall) EXPECT_LT(d, 0.05f) << c.what;
+    else EXPECT_GT(d, 0.2f) << c.what;
+    EXPECT_GT(In.moveZ, 0) << c.what;
+  }
+}
+
+TEST(Autopilot, StepsOutOfAComingSlam) {
+  Fixture(9, 1);
+  B.alive = true;
+  B.pos = V3(0, 0, 30);
+  H.hp = 1000;
+  gMarkers.push_back(Marker{V3(3, 0, 0), 25, 0.2f, 1.25f});
+  AutopilotInput(1 / 60.0f);
+  // Running away from the ring's centre, not leaping at the boss (a charge would hold him still).
+  float away = std::atan2(H.pos.x - 3, H.pos.z - 0);
+  EXPECT_LT(std::fabs(std::remainder(camYaw - away, 2 * 3.14159265f)), 0.05f);
+  EXPECT_TRUE(In.sprint);
+  EXPECT_FALSE(In.jumpPressed);
+
+  // Once the ring has gone, back to the attack.
+  gMarkers.clear();
+  H.pos = V3(0, 0, 0);
+  AutopilotInput(1 / 60.0f);
+  EXPECT_TRUE(In.jumpPressed);
+}
+
+TEST(Autopilot, RageAndRetreatWhenHurt) {
+  struct Case { float hp, rage; bool boss; bool rageKey; bool retreats; };
+  const Case cases[] = {
+      {1000, 100, false, false, false},  // healthy: the meter is kept
+      {500, 100, false, true, false},    // hurt with a full meter: rage heals
+      {1000, 100, true, true, false},    // the boss: rage at once
+      {200, 40, false, false, true},     // badly hurt, no rage: back off
+  };
+  for (const Case &c : cases) {
+    Fixture(0, 1);
+    PutCar(0, KIND_SEDAN, V3(0, 0.75f, 30));
+    gFoes.push_back(StandingFoe(V3(0, 0, 20)));
+    if (c.boss) { B.alive = true; B.pos = V3(0, 0, 60); }
+    H.hp = c.hp;
+    H.rage = c.rage;
+    AutopilotInput(1 / 60.0f);
+    EXPECT_EQ(In.rage, c.rageKey) << c.hp << " " << c.rage;
+    EXPECT_EQ(gAuto.retreat, c.retreats ? 1 : 0) << c.hp << " " << c.rage;
+    if (c.retreats) {
+      // Heading away from the foot unit at +z.
+      EXPECT_LT(std::fabs(std::remainder(camYaw - 3.14159265f, 2 * 3.14159265f)), 0.05f);
+    }
+  }
+}
+
+// Every kind of step: the autopilot only fills the controls and the camera angles. It neither
+// moves the hero nor draws from the shared generator (a scripted run stays the same game).
+TEST(Autopilot, TouchesOnlyTheControls) {
+  struct Case { int mis, step; };
+  const Case cases[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}, {3, 0}, {4, 1},
+                        {4, 2}, {5, 0}, {5, 1}, {6, 2}, {7, 0}, {8, 1}, {8, 2}, {9, 1}};
+  for (const Case &c : cases) {
+    Fixture(c.mis, c.step);
+    PutCar(0, KIND_SEDAN, V3(0, 0.75f, 4));
+    PutCar(1, KIND_TANK, V3(30, 1.15f, 0));
+    PutBuilding(40, 40);
+    gTargets = {0};
+    gHoops = {V3(0, 30, 60)};
+    gToys.push_back(MakeToy(0, V3(0, 2, 20)));
+    gToys.push_back(MakeToy(1, V3(20, 1, 0)));
+    gHelis[0] = FlyingHeli(V3(10, 40, 10));
+    gFoes.push_back(StandingFoe(V3(-10, 0, 0)));
+    if (c.mis == 9) { B.alive = true; B.pos = V3(0, 0, 50); }
+    gSeed = 777u;
+    Hero before = H;
+    for (int f = 0; f < 120; f++) {
+      AutopilotInput(1 / 60.0f);
+      if (f == 60) { H.onGround = false; H.vel.y = -2; }  // the same decisions in the air
+    }
+    H.onGround = before.onGround;
+    H.vel = before.vel;
+    EXPECT_EQ(gSeed, 777u) << c.mis << "/" << c.step;
+    EXPECT_TRUE(H.pos.x == before.pos.x && H.pos.y == before.pos.y && H.pos.z == before.pos.z &&
+                H.yaw == before.yaw && H.hp == before.hp && H.rage == before.rage && H.held == before.held &&
+                H.act == before.act && H.charging == before.charging && H.mitts == before.mitts)
+        << c.mis << "/" << c.step;
+  }
+}
+
+TEST(ParseArgs, AutopilotAndSeed) {
+  RunOpts o = Parse({"--soak", "mis3", "200", "--autopilot", "--seed", "42"});
+  EXPECT_TRUE(o.test && o.soak && o.autopilot);
+  EXPECT_TRUE(o.seedSet);
+  EXPECT_EQ(o.seed, 42u);
+  StartUpState(o);
+  EXPECT_EQ(gSeed, 42u);
+  EXPECT_TRUE(gAutopilot);
+
+  // Absent, zero (the generator would stick at zero) or not a number: today's fixed seed.
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"--soak", "x", "5"}, {"--soak", "x", "5", "--seed", "0"},
+        {"--soak", "x", "5", "--seed", "ten"}, {"--soak", "x", "5", "--seed"}}) {
+    o = Parse(args);
+    EXPECT_FALSE(o.seedSet) << args.size();
+    EXPECT_FALSE(o.autopilot);
+    StartUpState(o);
+    EXPECT_EQ(gSeed, 987654321u);
+    EXPECT_FALSE(gAutopilot);
+  }
+  // --autopilot only steers a soak: a screenshot run keeps the soak bot's scripted play.
+  o = Parse({"--shot", "mis0", "p", "1", "--autopilot"});
+  StartUpState(o);
+  EXPECT_FALSE(gAutopilot);
+  gTestMode = false;
+}
