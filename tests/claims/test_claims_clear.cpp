@@ -152,7 +152,9 @@ TEST_F(ClaimEnd, DeniedClaimChangesNeitherTheStarsNorTheSave) {
     ASSERT_EQ(gMisEnd, -1);
     EXPECT_EQ(gStars[5], c.before);
     const std::vector<int> disk = SavedStars();
-    if (!disk.empty()) EXPECT_EQ(disk[5], c.before) << "a save, if any, keeps the stars";
+    if (!disk.empty()) {
+      EXPECT_EQ(disk[5], c.before) << "a save, if any, keeps the stars";
+    }
     for (int f = 0; f < 60; f++) UpdateMission(DT);
     EXPECT_EQ(gMisEnd, -1) << "stays denied";
     EXPECT_EQ(gStars[5], c.before);
