@@ -6,6 +6,7 @@
 #include "feedback/feedback.h"
 #include "hero/hero.h"
 #include "opposition/opposition.h"
+#include "progress/progress.h"
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"
@@ -177,7 +178,7 @@ void Fire(float dt, Vector3 f) {
   HumStart();
   bool raging = H.rageT > 0;
   if (!raging) {
-    float drain = HubCount() >= 4 ? 14.7f : 21.0f;
+    float drain = UnlockBeamDrain();
     H.beamE -= drain * dt;
     if (H.beamE <= 0) {
       H.beamE = 0;
@@ -256,7 +257,7 @@ Color BeamColor() { return H.pink ? Color{255, 150, 220, 255} : Color{120, 210, 
 float BeamRadius() {
   float w = 1.3f + 1.8f * H.beamRamp;
   if (H.rageT > 0) w *= 1.5f;
-  if (HubCount() >= 24) w *= 1.35f;
+  w *= UnlockBeamRadiusMul();
   return w;
 }
 

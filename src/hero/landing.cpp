@@ -78,7 +78,7 @@ static float SlamRadius(float s) {
   float R = 21 * s + 9;
   if (H.stompers > 0) R *= 1.5f;
   if (H.rageT > 0) R *= 1.5f;
-  if (HubCount() > 11) R *= 1.25f;
+  R *= UnlockSlamMul();
   return R;
 }
 

@@ -61,7 +61,7 @@ static void Footstep(float s) {
 static void GroundMove(const Input &in, Vector3 dir, float dt) {
   bool busy = Busy();
   float v = busy ? 0 : (H.charging ? 3.0f : (in.sprint ? 30.0f : 15.0f));
-  v *= 1 + 0.15f * gTier;
+  v *= TierSpeedMul(gTier);
   if (H.held >= 0) v *= 0.72f;
   if (Raging()) v *= 1.2f;
   if (H.act == 1 || H.act == 4) v *= 0.15f;
@@ -81,11 +81,11 @@ static void GroundMove(const Input &in, Vector3 dir, float dt) {
 }
 
 static void Steer(Vector3 dir, float dt) {
-  float a = 27 + 8.0f * gTier;
+  float a = TierAirAccel(gTier);
   if (H.held >= 0) a *= 0.7f;
   H.vel.x += dir.x * a * dt;
   H.vel.z += dir.z * a * dt;
-  float cap = 52 + 14.0f * gTier;
+  float cap = TierAirCap(gTier);
   float s = LenXZ(H.vel);
   if (s > cap) {
     H.vel.x *= cap / s;
@@ -102,7 +102,7 @@ static void Fly(const Input &in, float dt) {
   Vector3 d = f * in.moveZ + right * in.moveX;
   float l = V3Len(d);
   if (l > 1) d = d / l;
-  float S = 26.0f * (gTier - 3) + 46 + (in.sprint ? 30.0f : 0.0f);
+  float S = TierFlySpeed(gTier, in.sprint);
   float e = Ease(3.2f, dt);
   H.vel.x += (d.x * S - H.vel.x) * e;
   H.vel.z += (d.z * S - H.vel.z) * e;
@@ -122,13 +122,13 @@ static void ReleaseLeap(Vector3 dir) {
   float c = H.charge;
   float r = Raging() ? 1.22f : 1.0f;
   float up = ((0.4f * c * c + 0.6f * c) * 60 + 18) * r;
-  if (HubCount() > 7) up *= 1.15f;
+  up *= UnlockLeapMul();
   if (H.moonBoots > 0) up *= 1.15f;
-  up *= 1 + 0.08f * gTier;
+  up *= TierLeapUpMul(gTier);
   H.vel.y = up;
   float h = std::fmax(LenXZ(H.vel), 12.0f);
   float h2 = h + (46 - h) * c;
-  float m = h2 * r * (1 + 0.1f * gTier);
+  float m = h2 * r * TierLeapFwdMul(gTier);
   H.vel.x = dir.x * m;
   H.vel.z = dir.z * m;
   H.squash = 1.3f;
@@ -435,7 +435,7 @@ void UpdateHero(const Input &in, float dt) {
   } else if (H.diving) {
     DiveTrail();
   } else {
-    if (gTier >= 3 && in.jumpHeld && !H.charging && H.held < 0 && H.act != 5 && H.act != 6 && !H.reentry) {
+    if (TierCanFly(gTier) && in.jumpHeld && !H.charging && H.held < 0 && H.act != 5 && H.act != 6 && !H.reentry) {
       Fly(in, dt);
       flying = true;
     } else {
