@@ -47,6 +47,7 @@ bool UpdateZone();          // banner on a zone change; true when one was shown
 float ScaledStep(float dt); // slow-motion step, counts gSlow down
 void PlayUpdate(float dt);  // the play update after the input snapshot (hit-stop .. effect decay)
 void AttractUpdate(float dt); // title and board screens: orbit, menu pose, cars and effects
+void ResetPlayState();       // a new game: no zone announced yet, the controls panel up again
 void FrameStep(float dt);   // clocks, music, screen keys, then the update of the current screen
 int GameMain(int argc, char **argv);
 
@@ -120,6 +121,7 @@ extern int gAimHeli;    // helicopter under the crosshair, -1 none
 
 void MouseLook(float dx, float dy); // mouse delta in pixels (while playing)
 void UpdateCamera(float dt);        // once per frame, raw dt, after the world update
+void ResetCamera();                 // a new game: behind the hero, looking slightly down
 
 // (end of section)
 

@@ -102,3 +102,9 @@ void UpdateCamera(float dt) {
     if (perp < best) { best = perp; gAimHeli = i; }
   }
 }
+
+void ResetCamera() {
+  camPitch = -0.22f;
+  camDist = 13;
+  camYaw = 0.6f;
+}

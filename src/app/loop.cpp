@@ -150,6 +150,11 @@ void PlayUpdate(float dt) {
   DecayEffects(dt);
 }
 
+void ResetPlayState() {
+  gZone = -1;
+  gHelpT = 16;
+}
+
 void AttractUpdate(float dt) {
   camPitch = 0.07f;
   camYaw = gTime * 0.09f + 3.4f;  // slow orbit around the hero

@@ -97,6 +97,8 @@ extern int gJobTally;
 extern int gJobFailed;
 void UpdateExplore(float dt);
 int HubCount();         // hubcaps taken plus side jobs done
+// No claim running, no job, no hubcaps, hoops or targets (the landmarks add the hubcaps again).
+void ResetClaims();
 
 // (end of section)
 

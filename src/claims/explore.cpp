@@ -127,3 +127,12 @@ int HubCount() {
   for (const Job &j : gJobs) n += j.done ? 1 : 0;
   return n;
 }
+
+void ResetClaims() {
+  gHubs.clear();
+  gJob = -1;
+  gMis = -1;
+  gMisEnd = 0;
+  gHoops.clear();
+  gTargets.clear();
+}

@@ -196,3 +196,13 @@ int DamageSphere(Vector3 c, float r, float force) {
   }
   return total;
 }
+
+void ResetDestruction() {
+  gGeysers.clear();
+  gSlabs.clear();
+  gCraters.clear();
+  gSlabI = 0;
+  gCraterI = 0;
+  for (DebrisPiece &d : gD) d.active = false;
+  gBldDone = 0;
+}

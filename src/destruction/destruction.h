@@ -29,6 +29,8 @@ struct Building {
 };
 
 extern int gBldDone; // buildings that started collapsing since the last reset
+// Geysers, slabs, craters and debris gone, the collapse count cleared.
+void ResetDestruction();
 
 // Removes the cells the sphere touches, books them, drops unsupported cells and may start
 // the collapse. Returns the number of cells the sphere itself destroyed.

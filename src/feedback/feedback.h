@@ -35,6 +35,8 @@ constexpr int MAX_FLARES = 61;
 extern Particle gP[MAX_PARTICLES];
 extern int gPI;                    // slot written last
 extern std::vector<Flare> gFlares; // at most MAX_FLARES, reserved once
+// Particles, flares and comic words gone, the banner down.
+void ResetFeedback();
 extern const Color CONFETTI[5];
 
 // Writes the slot after gPI, whatever lives there (the oldest particle makes room).

@@ -169,3 +169,10 @@ void UpdateFx(float dt) {
   gMarkers.erase(std::remove_if(gMarkers.begin(), gMarkers.end(), [](const Marker &m) { return m.t > m.life; }),
                  gMarkers.end());
 }
+
+void ResetFeedback() {
+  for (Particle &p : gP) p.life = 0;
+  gFlares.clear();
+  gWords.clear();
+  gBannerT = 0;
+}

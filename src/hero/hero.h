@@ -91,7 +91,7 @@ extern Hero H;
 
 // hero.cpp
 Hero HeroInitial();          // the record before the first game (pos at the origin)
-void ResetHero();            // a game reset: clear everything, keep pink, pos (-32, 0, -32)
+void ResetHero();            // a game reset: clear everything, keep pink, pos (-32, 0, -32); rocket ride stopped
 // Zeroes `in`, then reads the play controls (keyboard and mouse buttons) into it. P is not read
 // here (ScreenKeys flips H.pink). The frame loop calls it while playing outside test mode.
 void ReadControls(Input &in);

@@ -131,3 +131,26 @@ void UpdateHeat(float dt) {
   gSpawnT = 1.6f;
   TopUp(level);
 }
+
+void ResetOpposition() {
+  ClearCars();
+  gFoes.clear();
+  for (Heli &h : gHelis) {
+    h = Heli{};
+    h.gunCd = 3;
+  }
+  ClearShots();
+  gMarkers.clear();
+  B = Boss{};
+  B.hp = B.maxHp = 2600;
+  B.attackCd = 4;
+  gHeat = 0;
+  gHeatFloor = 0;
+  gMisNoBoss = false;
+  gWon = false;
+  gSpawnT = 2;
+  gCarsDone = 0;
+  gTanksDone = 0;
+  gKills = 0;
+  gHeliDone = 0;
+}

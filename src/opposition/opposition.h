@@ -62,6 +62,8 @@ int CarIndex(const Car &car);               // slot of a car in gCars
 // hero reset SpawnTraffic, SpawnScrapyard (returns false when the pool ran out: the reset
 // stops there), SpawnBaseTanks, SpawnMoonBuggies.
 void ClearCars();
+// Every actor gone, the boss fresh, heat 0 and the run's counters cleared (heat.cpp).
+void ResetOpposition();
 void SpawnTraffic();
 bool SpawnScrapyard();
 void SpawnBaseTanks();

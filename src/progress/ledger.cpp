@@ -122,6 +122,7 @@ std::string Commas(double v) {
 void EaseMoneyShown() { gMoneyShown += (gMoney - gMoneyShown) * 0.14; }
 
 void ResetLedger() {
+  gFeed.clear();
   gMoney = 0;
   gMoneyShown = 0;
   gCombo = 0;

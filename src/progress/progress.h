@@ -43,7 +43,7 @@ void UpdateCombo(float dt);
 void UpdateFeed(float dt);
 // HUD easing: gMoneyShown += (gMoney - gMoneyShown) * 0.14, once per drawn frame.
 void EaseMoneyShown();
-// New game: gMoney, gMoneyShown, gCombo, gComboT, gComboBest, gComboPop to 0 (called by ResetGame).
+// New game: the feed emptied; gMoney, gMoneyShown, gCombo, gComboT, gComboBest, gComboPop to 0.
 void ResetLedger();
 
 // (end of section)

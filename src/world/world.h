@@ -44,6 +44,8 @@ extern const Island ISLANDS[5];
 extern int gWorldGen;
 
 void ResetGame();
+// The world's own per-run state: shockwaves, buildings, props, landmark list, goal and duck counts.
+void ResetWorld();
 
 // --- landmarks.cpp
 void GenLandmarks();
