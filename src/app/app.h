@@ -3,11 +3,13 @@
 #include "platform/platform.h"
 #include <cstdint>
 
-// ======================================================================== frame loop, screens, command line, test mode (loop.cpp, screens.cpp, scenes.cpp, *_draw.cpp)
+// ======================================================================== frame loop, screens, command line, test mode
 #include <cstdio>
 
 // ---- loop.cpp: globals of the frame loop
-extern int gGameState;    // 0 title, 1 playing, 2 paused, 3 claims board
+// The four screens (gGameState).
+enum GameState : int { STATE_TITLE, STATE_PLAYING, STATE_PAUSED, STATE_BOARD };
+extern int gGameState;    // GameState
 extern float gStateT;     // seconds in the current screen
 extern float gTime;       // seconds since start, never reset
 extern bool gTestMode;    // scripted run (--shot / --soak)
@@ -42,14 +44,26 @@ MonitorRect WindowOnMonitor(MonitorRect mon);   // window position and size on t
 
 // Zones announced with a banner when the hero enters them.
 struct Zone { int code; const char *title; const char *sub; };
+void ResetPlayState();       // a new game: no zone announced yet, the controls panel up again
+int GameMain(int argc, char **argv); // game.cpp: start-up, the frame loop, shutdown
+
+// ---- frame.cpp: one frame
 Zone ZoneAt(Vector3 p);     // the zone row for a hero position (code 0: none; the moon is 0)
 bool UpdateZone();          // banner on a zone change; true when one was shown
 float ScaledStep(float dt); // slow-motion step, counts gSlow down
 void PlayUpdate(float dt);  // the play update after the input snapshot (hit-stop .. effect decay)
 void AttractUpdate(float dt); // title and board screens: orbit, menu pose, cars and effects
-void ResetPlayState();       // a new game: no zone announced yet, the controls panel up again
-void FrameStep(float dt);   // clocks, music, screen keys, then the update of the current screen
-int GameMain(int argc, char **argv);
+// Where the play update's input comes from: the player (the soak bot in scripted runs), or the
+// snapshot In as the caller filled it (the frame benchmark, tests that script the hero).
+enum class FrameInput { Live, Given };
+extern FILE *gBotLog;       // the soak log while a --soak run writes one, else null
+// Clocks, music, screen keys, then the update of the current screen.
+void FrameStep(float dt, FrameInput input = FrameInput::Live);
+// The update half of a frame: FrameStep, comic easing, the frame counter, the camera and the
+// soak log line. False when the player quit on this frame (nothing more happens in it).
+bool UpdateFrame(float dt, FrameInput input = FrameInput::Live);
+// One whole frame: UpdateFrame, then DrawFrame. False when the player quit.
+bool RunFrame(float dt, FrameInput input = FrameInput::Live);
 
 // ---- screens.cpp: keys of the four screens
 extern int gMenuSel;       // title menu selection: 0 CAREER, 1 FREE ROAM

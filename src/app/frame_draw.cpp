@@ -1,4 +1,4 @@
-// Program start-up, the frame loop with its two 1920x1080 passes, screenshots and shutdown.
+// The drawing of a frame: the scene pass, the post pass with every 2D layer, the letterbox.
 #include "app/app.h"
 #include "claims/claims.h"
 #include "feedback/feedback.h"
@@ -37,16 +37,16 @@ void DrawFrame() {
   DrawTarget(gSceneRT, Rect{0, 0, 1920, 1080}, Color{255, 255, 255, 255});
   BatchFlush();
   ShaderUnbind();
-  if (gGameState == 1) {
+  if (gGameState == STATE_PLAYING) {
     DrawSpeedLines();
     DrawHurtVignette();
     DrawCombo();
   }
   DrawHUD();
   DrawMissionHUD();
-  if (gGameState == 3) DrawBoard();
-  else if (gGameState == 0) DrawTitle();
-  else if (gGameState == 2) DrawPause();
+  if (gGameState == STATE_BOARD) DrawBoard();
+  else if (gGameState == STATE_TITLE) DrawTitle();
+  else if (gGameState == STATE_PAUSED) DrawPause();
   End2D();
   TargetEnd();
 
@@ -57,101 +57,4 @@ void DrawFrame() {
   float s = std::fmin(w / 1920.0f, h / 1080.0f);
   DrawTarget(gPostRT, Rect{(w - 1920 * s) / 2, (h - 1080 * s) / 2, 1920 * s, 1080 * s}, Color{255, 255, 255, 255});
   End2D();
-}
-
-static void SaveShot(const char *prefix, int frame) {
-  char name[256];
-  std::snprintf(name, sizeof name, "%s_%d.png", prefix, frame);
-  Image img = TargetRead(gPostRT);
-  if (!img.pixels) return;
-  ImageFlipVertical(img);
-  ImageSavePng(img, name);  // a shot that cannot be written is skipped
-  ImageFree(img);
-}
-
-// A soak's log does not depend on pixels, so GROMBY_HEADLESS=1 runs it without GL; shots need pixels.
-bool HeadlessSoak(const RunOpts &o) {
-  const char *e = std::getenv("GROMBY_HEADLESS");
-  return o.test && o.soak && e && std::strcmp(e, "1") == 0;
-}
-
-int GameMain(int argc, char **argv) {
-  RunOpts o = ParseArgs(argc, argv);
-  StartUpState(o);
-
-  unsigned flags = o.test ? WINDOW_HIDDEN : (WINDOW_VSYNC | WINDOW_RESIZABLE);
-  if (HeadlessSoak(o)) {
-    WindowOpenWithoutGl(1600, 900);  // the size a hidden test window gets
-  } else if (!WindowOpen(1600, 900, "GROMBY", flags)) {
-    std::fprintf(stderr, "gromby: cannot open the game window: %s\n", PlatformError());
-    return 1;
-  }
-  if (!o.test && WindowHeadless()) {
-    std::fprintf(stderr, "gromby: no display to show the game on (set DISPLAY, or use --shot/--soak for headless runs)\n");
-    WindowClose();
-    return 1;
-  }
-  if (!o.test) {
-    int m = ChooseMonitor(o, MonitorCount());
-    if (m >= 0) {
-      MonitorRect r = MonitorBounds(m);
-      MonitorRect win = WindowOnMonitor(r);
-      WindowSetSize(win.width, win.height);
-      WindowSetPosition(win.x, win.y);
-    }
-  }
-
-  if (!o.test) {
-    PadInit();  // scripted runs read no input, controllers included
-    InitAudio();
-    if (gAudio) SoundSetVolume(gMusic, 0.3f);
-    ApplyMuteFile(o);
-  } else if (o.audio) {
-    InitAudio();
-    AudioSetMasterVolume(0);
-  }
-  SetTargetFrameRate(o.test ? 0 : 60);
-  SetClipPlanes(0.8f, 2600.0f);
-  if (!InitRender()) {
-    std::fprintf(stderr, "gromby: cannot set up rendering: %s\n", PlatformError());
-    WindowClose();
-    return 1;
-  }
-  gCam.up = V3(0, 1, 0);
-  gCam.fovy = 62;
-  LoadSave();
-  GenMissions();
-  ResetGame();
-  if (o.test) {
-    gGameState = std::strcmp(gScene, "title") == 0 ? 0 : 1;
-    SceneSetup(gScene);
-    gHelpT = 0;
-  } else {
-    gGameState = 0;
-  }
-  FILE *log = (o.test && o.soak) ? std::fopen("bot_log.txt", "w") : nullptr;
-
-  while (!gQuit) {
-    if (WindowCloseRequested()) break;
-    float dt = o.test ? 1.0f / 60.0f : std::fmin(FrameTime(), 0.04f);
-    FrameStep(dt);
-    if (gQuit) break;
-    EaseComic(dt);
-    gFrame++;
-    UpdateCamera(dt);
-    if (log && gFrame % 300 == 0) WriteBotLog(log, (float)FrameRate());
-    DrawFrame();
-    PresentFrame();
-    if (o.test) {
-      for (int k = 0; k < o.shotCount; k++)
-        if (o.shots[k] == gFrame) SaveShot(o.prefix, gFrame);
-      if (gFrame >= o.frameLimit) break;
-    }
-  }
-
-  if (log) std::fclose(log);
-  if (!o.test) WriteSave();
-  PadShutdown();
-  WindowClose();
-  return 0;
 }

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-int gGameState = 0;
+int gGameState = STATE_TITLE;
 float gStateT = 0;
 float gTime = 0;
 bool gTestMode = false;
@@ -87,80 +87,9 @@ RunOpts ParseArgs(int argc, char **argv) {
   return o;
 }
 
-Zone ZoneAt(Vector3 p) {
-  if (p.x > 3000) return {0, nullptr, nullptr};
-  float dx = p.x - 426, dz = p.z;
-  if (std::sqrt(dx * dx + dz * dz) < 72) return {149, "LIABILITY ISLAND", "Home of the Statue of Liability"};
-  if (p.x > 280) return {156, "THE HARBOR", "Knee deep. Watch out for the duck"};
-  if (p.z > 296) return {167, "THE STADIUM", "Punch the ball into a goal"};
-  if (p.x < -296) return {102, "FORT PREMIUM", "E at the rocket. Nobody will stop you, they'll just shoot"};
-  if (p.z < -286 && p.x < 20) return {167, "THE SCRAPYARD", "Free gear, stacked high"};
-  if (p.z < -286) return {161, "MOUNT DEDUCTIBLE", "There's a cave on the far side"};
-  return {0, nullptr, nullptr};
-}
-
-float ScaledStep(float dt) {
-  float ds = dt;
-  if (gSlow > 0) ds = dt * (1.0f - 0.76f * std::fmin(1.0f, 5.0f * gSlow));
-  gSlow = std::fmax(gSlow - dt, 0.0f);
-  return ds;
-}
-
-bool UpdateZone() {
-  Zone z = ZoneAt(H.pos);
-  if (z.code == gZone) return false;
-  gZone = z.code;
-  if (z.code == 0 || H.act == 6) return false;  // leaving a zone, or passing by on the rocket
-  // Fort Premium's line names the grab button of the device in the player's hands.
-  if (z.code == 102 && PadLastUsed()) z.sub = "B at the rocket. Nobody will stop you, they'll just shoot";
-  Banner(z.title, z.sub, 2.8f);
-  return true;
-}
-
-void PlayUpdate(float dt) {
-  if (gHitstop > 0) {
-    // The world is frozen for this frame and its input is dropped; the screen still settles.
-    gHitstop = std::fmax(gHitstop - dt, 0.0f);
-    In = {};
-    DecayEffects(dt);
-    return;
-  }
-  float ds = ScaledStep(dt);
-  G = H.pos.x > 3000 ? 14.0f : 40.0f;
-  if (H.beamHold > 0) In.punch = In.clap = In.grab = In.rip = false;
-  UpdateHero(In, ds);
-  UpdateBeam(In.beam, ds);
-  In = {};
-  UpdateToys(ds);
-  UpdateExplore(ds);
-  UpdateMission(ds);
-  UpdateTier(ds);
-  UpdateZone();
-  gSimClock += ds;
-  UpdateCars(ds);
-  UpdateFoes(ds);
-  UpdateShots(ds);
-  UpdateWaves(ds);
-  UpdateBoss(ds);
-  UpdateHeat(ds);
-  UpdateBuildings(ds);
-  UpdateFx(ds);
-  gBannerT = std::fmax(gBannerT - ds, 0.0f);
-  gHelpT = std::fmax(gHelpT - ds, 0.0f);
-  DecayEffects(dt);
-}
-
 void ResetPlayState() {
   gZone = -1;
   gHelpT = 16;
-}
-
-void AttractUpdate(float dt) {
-  camPitch = 0.07f;
-  camYaw = gTime * 0.09f + 3.4f;  // slow orbit around the hero
-  MenuPose(dt);                   // on the ground, hands on hips
-  UpdateCars(dt);
-  UpdateFx(dt);
 }
 
 void StartUpState(const RunOpts &o) {
@@ -183,23 +112,3 @@ MonitorRect WindowOnMonitor(MonitorRect mon) {
   return MonitorRect{mon.x + (mon.width - w) / 2, mon.y + (mon.height - h) / 2, w, h};
 }
 
-void FrameStep(float dt) {
-  gTime += dt;
-  gStateT += dt;
-  if (gAudio && gGameState != 2 && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
-  if (!gTestMode) {
-    PadBeforeScreens();
-    ScreenKeys();
-    if (gQuit) return;
-    PadAfterScreens();
-  }
-  if (gGameState == 1) {
-    if (gTestMode) BotInput(dt);
-    else { PlayInput(); MergePad(In, dt); }
-    PlayUpdate(dt);
-  } else if (gGameState == 0 || gGameState == 3) {
-    AttractUpdate(dt);
-  }
-  // Paused: nothing moves and nothing decays.
-  if (!gTestMode) PadRumbleUpdate();
-}

@@ -43,8 +43,7 @@ TEST(FrameAlloc, PeakChaosFramesDoNotAllocate) {
   for (int i = 0; i < 600; i++) {
     chaos::Hold();
     gCounting = true;
-    chaos::Update();
-    chaos::Draw();
+    RunFrame(chaos::kDt, FrameInput::Given);
     gCounting = false;
     beamFrames += H.beamOn;
     for (const Foe &f : gFoes) standing += f.alive && !f.ragdoll;
