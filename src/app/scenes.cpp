@@ -63,8 +63,8 @@ void SceneSetup(const char *name) {
   if (Is(name, "tourhub") && gHubs.size() > 1) { Place(gHubs[1].pos.x, 0, gHubs[1].pos.z - 4); Look(0, 0); }
   if (Is(name, "tourjob") && !gJobs.empty()) { H.pos = gJobs[0].pos; Look(0, 0); }
   if (Begins(name, "mis")) StartMission(ClaimNumber(name + 3));
-  if (Is(name, "board")) { gGameState = 3; gBoardSel = 2; }
-  if (Is(name, "menu")) { gGameState = 0; gMenuSel = 0; }
+  if (Is(name, "board")) { gGameState = STATE_BOARD; gBoardSel = 2; }
+  if (Is(name, "menu")) { gGameState = STATE_TITLE; gMenuSel = 0; }
   if (Is(name, "clear")) {
     StartMission(2);
     gMisT = 60; gComboBest = 37; gMoney = 80000000.0;
@@ -182,7 +182,7 @@ void BotInput(float dt) {
 
   if (H.held >= 0) {
     In.moveZ = 0.4f;
-    if (acT > 0 || H.act != 0) return;
+    if (acT > 0 || H.act != ACT_NONE) return;
     acT = 0.8f;
     if (GivesMissingGear(gCars[H.held])) In.rip = true;
     else In.punch = true;
@@ -219,7 +219,7 @@ void BotInput(float dt) {
     if (H.rage >= 100) In.rage = true;
   };
   if (collapse) { walk(); chargeT = 0; In.jumpPressed = true; return; }
-  if (cand >= 0 && acT <= 0 && H.act == 0 && DistXZ(gCars[cand].pos, H.pos) < 7.5f) {
+  if (cand >= 0 && acT <= 0 && H.act == ACT_NONE && DistXZ(gCars[cand].pos, H.pos) < 7.5f) {
     acT = 0.5f; In.moveZ = 1; In.sprint = D > 14;
     if (GivesMissingGear(gCars[cand])) In.grab = true;
     else if (Rf(0, 1) < 0.2f) In.grab = true;

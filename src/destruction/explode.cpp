@@ -72,7 +72,7 @@ void BreakProp(Prop &p, Vector3 from, float force) {
     Debris(p.pos + Vector3{0, 0.6f, 0}, d * force + Vector3{0, force, 0}, {0.26f, 0.42f, 0.26f},
            Color{214, 50, 40, 255}, 3, 0);
     AddMoney(9000, nullptr);
-    SfxAt(2, p.pos, 0.45f, 1.5f);
+    SfxAt(SFX_CLANG, p.pos, 0.45f, 1.5f);
   } else { // tree: six leaf clumps, then the trunk
     for (int i = 0; i < 6; i++) {
       Vector3 vel = RandUnit() * 8 + Vector3{0, 7, 0};
@@ -143,7 +143,7 @@ void Explode(Vector3 pos, float s, bool hurtsHero) {
   bool hitsBuildings = pos.y > 0.8f || PointSolid(pos + Vector3{3, 0, 0}) || PointSolid(pos - Vector3{3, 0, 0}) ||
                        PointSolid(pos + Vector3{0, 0, 3}) || PointSolid(pos - Vector3{0, 0, 3});
   if (hitsBuildings) DamageSphere(pos, 4 * s, 20);
-  SfxAt(7, pos, 0.95f, Rf(0, 1) * 0.3f + 0.85f);
+  SfxAt(SFX_EXPLOSION, pos, 0.95f, Rf(0, 1) * 0.3f + 0.85f);
   float D = V3Dist(H.pos, pos);
   gShake = std::min(gShake + 0.42f * s / (0.03f * D + 1), 2.4f);
   if (hurtsHero) {

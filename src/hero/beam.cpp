@@ -29,7 +29,7 @@ float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 // The hum is one long voice that must not restart every frame, so it bypasses Sfx.
 void HumStart() {
   if (!gAudio) return;
-  Sound &s = gSnd[16][0];
+  Sound &s = gSnd[SFX_HUM][0];
   if (SoundPlaying(s)) return;
   SoundSetVolume(s, 0.45f);
   SoundSetPitch(s, 1);
@@ -38,14 +38,14 @@ void HumStart() {
 
 void HumStop() {
   if (!gAudio) return;
-  Sound &s = gSnd[16][0];
+  Sound &s = gSnd[SFX_HUM][0];
   if (SoundPlaying(s)) SoundStop(s);
 }
 
 void Release(float dt) {
   if (H.beamOn) {
     HumStop();
-    Sfx(5, 0.6f, 0.7f);
+    Sfx(SFX_WHOOSH, 0.6f, 0.7f);
   }
   H.beamOn = false;
   H.beamHold = 0;
@@ -64,8 +64,8 @@ void WindUp(float old, Vector3 f) {
   for (int i = 0; i < 3; i++) {
     if (old <= AT[i] && AT[i] < H.beamHold) {
       Say(WORD[i], H.pos + V3(0, 7.5f, 0), 96, col);
-      Sfx(1, 0.35f, 1.4f + 0.25f * i);
-      if (i == 0) Sfx(11, 0.45f, 1.2f);
+      Sfx(SFX_THUMP, 0.35f, 1.4f + 0.25f * i);
+      if (i == 0) Sfx(SFX_POWER_UP, 0.45f, 1.2f);
     }
   }
   Vector3 hand = HandPoint(f);
@@ -83,7 +83,7 @@ void WindUp(float old, Vector3 f) {
     H.beamRamp = 0;
     H.scorchAt = V3(0, -100, 0);
     Say("BLE!!!", H.pos + V3(0, 8, 0), 190, WHITE);
-    Sfx(0, 1, 1.1f);
+    Sfx(SFX_BIG_BOOM, 1, 1.1f);
     Kick(1, 0.6f, 0.07f, 0.12f);
     gFlash = std::fmax(gFlash, 0.45f);
     gFovKick = std::fmax(gFovKick, 13.0f);
@@ -272,7 +272,7 @@ void UpdateBeam(bool beamHeld, float dt) {
     Release(dt);
     return;
   }
-  bool blocked = H.beamDry || H.act != 0 || H.held >= 0 || H.charging || H.diving || H.clinging;
+  bool blocked = H.beamDry || H.act != ACT_NONE || H.held >= 0 || H.charging || H.diving || H.clinging;
   if (H.beamHold <= 0 && H.beamE < START_ENERGY) blocked = true;
   if (blocked) {
     Release(dt);

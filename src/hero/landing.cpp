@@ -36,7 +36,7 @@ void LandNow(float vy) {
   }
   if (!wasDiving && !wasReentry && std::fabs(vy) <= 24) {
     if (std::fabs(vy) > 10) {
-      Sfx(1, 0.5f, 1.0f);
+      Sfx(SFX_THUMP, 0.5f, 1.0f);
       Dust(H.pos + V3(0, 0.4f, 0), 6, 1.5f, 5.0f, 1.0f, Color{170, 150, 130, 255});
       H.squash = 0.84f;
       gShake = std::fmin(gShake + 0.12f, 2.4f);
@@ -67,7 +67,7 @@ void LandNow(float vy) {
   } else {
     Impact(H.pos, a);
   }
-  H.act = 3;
+  H.act = ACT_LAND;
   H.actT = 0;
   H.squash = 0.82f - 0.26f * std::fmin(a, 1.0f);
   H.vel.x *= 0.1f;
@@ -170,8 +170,8 @@ void Impact(Vector3 at, float s) {
   Kick((1.05f * s + 0.45f) * M, 0.43f * s + 0.12f, 0.08f * s + 0.03f, 0.29f * s + 0.05f);
   gFovKick = std::fmax(gFovKick, 11 * s + 5);
   gFlash = std::fmax(gFlash, 0.3f * s);
-  Sfx(0, 0.45f * s + 0.55f, 1.15f - 0.33f * s);
-  if (s > 0.5f) Sfx(3, 0.7f, 0.6f);
+  Sfx(SFX_BIG_BOOM, 0.45f * s + 0.55f, 1.15f - 0.33f * s);
+  if (s > 0.5f) Sfx(SFX_CRUNCH, 0.7f, 0.6f);
 
   if (!wet) {
     float F = (100 * s + 90) * (raging ? 1.2f : 1.0f);

@@ -131,7 +131,7 @@ void UpdateDriving(int i, Car &c, float dt) {
     c.spin = Vector3{sx, syw, sz};
     DamageCar(c, 30);
     WreckFx(c, nullptr);
-    SfxAt(3, c.pos, 0.6f, 1);
+    SfxAt(SFX_CRUNCH, c.pos, 0.6f, 1);
     if (o.mode == Rest && o.kind <= KIND_VAN) {
       Loosen(o);
       o.vel = Vector3{sy * 0.55f * v, 3, cy * 0.55f * v};
@@ -182,20 +182,20 @@ void UpdateChasing(int i, Car &c, float dt) {
         c.spin = Vector3{sx, 2, sz};
         DamageCar(c, 60);
         WreckFx(c, "KRUNCH!");
-        Sfx(3, 0.8f, 1);
+        Sfx(SFX_CRUNCH, 0.8f, 1);
       }
     }
   } else {
     c.speed = d > 42 ? 9.0f : 0.0f;  // it stops to shoot
     c.turret += Clamp(WrapAngle(a - c.turret), -1, 1) * 1.6f * dt;
     c.gunCd -= dt;
-    if (c.gunCd <= 0 && d < 120 && H.act != 5 && H.act != 6) {
+    if (c.gunCd <= 0 && d < 120 && H.act != ACT_DOWN && H.act != ACT_ROCKET) {
       Vector3 muzzle = c.pos + Vector3{std::sin(c.turret) * 5.6f, 1.3f, std::cos(c.turret) * 5.6f};
       c.gunCd = Rf(2.6f, 4.2f);
       Vector3 aim = H.pos + H.vel * 0.3f + Vector3{0, 2.2f, 0};
       FireShot(1, muzzle, V3Norm(aim - muzzle) * 70, false);
       Emit(muzzle, Vector3{0, 0, 0}, 0.1f, 4, 18, 0, 0, Color{255, 220, 150, 255}, true);
-      SfxAt(7, muzzle, 0.6f, 1.45f);
+      SfxAt(SFX_EXPLOSION, muzzle, 0.6f, 1.45f);
     }
   }
   if (c.mode != Chase) return;
@@ -242,7 +242,7 @@ void UpdateLoose(int i, Car &c, float dt) {
     DamageSphere(c.pos, c.thrown ? 7.5f : 4.0f, 22);
     DamageCar(c, 45);
     WreckFx(c, nullptr);
-    SfxAt(3, c.pos, 0.85f, 0.85f);
+    SfxAt(SFX_CRUNCH, c.pos, 0.85f, 0.85f);
     gShake = std::min(gShake + 0.18f, 2.4f);
     c.vel *= 0.42f;
     if (c.thrown) impact = true;
@@ -268,7 +268,7 @@ void UpdateLoose(int i, Car &c, float dt) {
       DamageCar(o, 50);
       DamageCar(c, 26);
       WreckFx(o, nullptr);
-      SfxAt(3, o.pos, 0.9f, 1);
+      SfxAt(SFX_CRUNCH, o.pos, 0.9f, 1);
       c.vel *= 0.72f;
       if (c.thrown) impact = true;
     }
@@ -302,7 +302,7 @@ void UpdateLoose(int i, Car &c, float dt) {
     ground = true;
     if (!c.thrown) {
       if (c.vel.y < -7) {
-        SfxAt(3, c.pos, std::min(-c.vel.y / 30, 1.0f) * 0.9f, 0.85f);
+        SfxAt(SFX_CRUNCH, c.pos, std::min(-c.vel.y / 30, 1.0f) * 0.9f, 0.85f);
         Vector3 wheels = c.pos - Vector3{0, K.halfH, 0};
         Sparks(wheels, 8, 12);
         Dust(wheels, 3, 1, 6, 2, Color{176, 150, 136, 255});

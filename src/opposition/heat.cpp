@@ -50,7 +50,7 @@ void RaiseLevel() {
         p.x = std::fmin(std::fmax(p.x, -236.0f), 236.0f);
         p.z = std::fmin(std::fmax(p.z, -236.0f), 236.0f);
         SpawnBoss(V3(p.x, 0, p.z));
-        Sfx(12, 1, 0.75f);
+        Sfx(SFX_HUGE_BOOM, 1, 0.75f);
       }
     }
   } else if (m >= HEAT_MONEY[4]) {  // also the top during a claim: its boss comes by its own step
@@ -127,7 +127,7 @@ void UpdateHeat(float dt) {
   int base = bx * bx + bz * bz <= 130.0f * 130.0f ? 2 : 0;  // the army base stirs the army locally
   int level = std::max(std::max(gHeat, gHeatFloor), base);
   if (gSpawnT > 0 || level == 0) return;
-  if (H.act == 5 || H.act == 6 || H.pos.x > 3000) return;  // down, riding, or on the moon
+  if (H.act == ACT_DOWN || H.act == ACT_ROCKET || H.pos.x > 3000) return;  // down, riding, or on the moon
   gSpawnT = 1.6f;
   TopUp(level);
 }

@@ -163,7 +163,7 @@ bool InitRender() {
 
 void DrawSpeedLines() {
   float k = H.diving ? 1.0f : std::fmin(1.0f, (V3Len(H.vel) - 38.0f) / 40.0f);
-  if (k <= 0.01f || H.act == 5) return;
+  if (k <= 0.01f || H.act == ACT_DOWN) return;
   // A pattern that changes 30 times a second, without disturbing the game's generator.
   uint32_t saved = gSeed;
   gSeed = (uint32_t)((uint64_t)(int64_t)std::floor(30.0f * gTime) * 2654435761ull) | 1u;

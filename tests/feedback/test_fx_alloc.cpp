@@ -27,7 +27,7 @@ namespace {
 
 TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
   gSeed = 5;
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   G = 40;
   H.pos = {0, 0, 0};
   H.vel = {50, 0, 0};
@@ -51,7 +51,7 @@ TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
     UpdateFx(1 / 60.0f);
   }
   EXPECT_EQ(gAllocs.load() - before, 0);
-  gGameState = 0;
+  gGameState = STATE_TITLE;
 }
 
 } // namespace

@@ -90,10 +90,10 @@ TEST_F(Tiers, AuraOnlyWhenCameraAndHeroShareAWorld) {
   for (Particle &p : gP) p.life = 0;
   H.pos = V3(0, 0, 0);
   gCamPos = V3(0, 6, -13);
-  H.act = 5;
+  H.act = ACT_DOWN;
   for (int i = 0; i < 30; i++) UpdateTier(1.0f / 60);
-  H.act = 0;
-  gGameState = 2;
+  H.act = ACT_NONE;
+  gGameState = STATE_PAUSED;
   for (int i = 0; i < 30; i++) UpdateTier(1.0f / 60);
   EXPECT_EQ(LiveParticles(), 0);
 }
