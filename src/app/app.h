@@ -39,6 +39,7 @@ struct RunOpts {
 RunOpts ParseArgs(int argc, char **argv);
 void StartUpState(const RunOpts &o); // test mode, scene, comic, seed and sun from the options
 bool HeadlessSoak(const RunOpts &o);  // a --soak run with GROMBY_HEADLESS=1: no window, no GL
+bool SoakTargetSize(const RunOpts &o, int *w, int *h); // GROMBY_SOAK_TARGET=WxH in a --soak run
 int ChooseMonitor(const RunOpts &o, int count); // monitor to centre the window on, -1 to leave it
 MonitorRect WindowOnMonitor(MonitorRect mon);   // window position and size on that monitor
 
@@ -59,8 +60,8 @@ enum class FrameInput { Live, Given };
 extern FILE *gBotLog;       // the soak log while a --soak run writes one, else null
 // Clocks, music, screen keys, then the update of the current screen.
 void FrameStep(float dt, FrameInput input = FrameInput::Live);
-// The update half of a frame: FrameStep, comic easing, the frame counter, the camera and the
-// soak log line. False when the player quit on this frame (nothing more happens in it).
+// The update half of a frame: FrameStep, comic easing, the frame counter, the camera, the
+// soak log line and the HUD's rolling money total. False when the player quit on this frame (nothing more happens in it).
 bool UpdateFrame(float dt, FrameInput input = FrameInput::Live);
 // One whole frame: UpdateFrame, then DrawFrame. False when the player quit.
 bool RunFrame(float dt, FrameInput input = FrameInput::Live);

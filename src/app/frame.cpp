@@ -121,6 +121,7 @@ bool UpdateFrame(float dt, FrameInput input) {
   gFrame++;
   UpdateCamera(dt);
   if (gBotLog && gFrame % 300 == 0) WriteBotLog(gBotLog, (float)FrameRate());
+  EaseMoneyShown();  // the HUD's rolling total, once per drawn frame, before the drawing
   return true;
 }
 

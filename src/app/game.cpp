@@ -27,14 +27,33 @@ bool HeadlessSoak(const RunOpts &o) {
   return o.test && o.soak && e && std::strcmp(e, "1") == 0;
 }
 
+// A rendered soak whose pixels nobody looks at (the test that compares its log with a GL-free
+// run) may draw into small targets and a small hidden window: GROMBY_SOAK_TARGET=WxH, each side
+// 16..1920. The frames still go through GL; only fewer pixels are filled. Shots ignore it.
+bool SoakTargetSize(const RunOpts &o, int *w, int *h) {
+  const char *e = std::getenv("GROMBY_SOAK_TARGET");
+  int tw = 0, th = 0;
+  char end = 0;
+  if (!o.test || !o.soak || !e || std::sscanf(e, "%dx%d%c", &tw, &th, &end) != 2) return false;
+  if (tw < 16 || th < 16 || tw > 1920 || th > 1080) return false;
+  *w = tw;
+  *h = th;
+  return true;
+}
+
 int GameMain(int argc, char **argv) {
   RunOpts o = ParseArgs(argc, argv);
   StartUpState(o);
 
+  int targetW = 1920, targetH = 1080, winW = 1600, winH = 900;
+  if (SoakTargetSize(o, &targetW, &targetH)) {
+    winW = targetW;
+    winH = targetH;
+  }
   unsigned flags = o.test ? WINDOW_HIDDEN : (WINDOW_VSYNC | WINDOW_RESIZABLE);
   if (HeadlessSoak(o)) {
     WindowOpenWithoutGl(1600, 900);  // the size a hidden test window gets
-  } else if (!WindowOpen(1600, 900, "GROMBY", flags)) {
+  } else if (!WindowOpen(winW, winH, "GROMBY", flags)) {
     std::fprintf(stderr, "gromby: cannot open the game window: %s\n", PlatformError());
     return 1;
   }
@@ -64,7 +83,7 @@ int GameMain(int argc, char **argv) {
   }
   SetTargetFrameRate(o.test ? 0 : 60);
   SetClipPlanes(0.8f, 2600.0f);
-  if (!InitRender()) {
+  if (!InitRender(targetW, targetH)) {
     std::fprintf(stderr, "gromby: cannot set up rendering: %s\n", PlatformError());
     WindowClose();
     return 1;

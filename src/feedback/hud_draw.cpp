@@ -241,7 +241,6 @@ void DrawCombo() {
 
 void DrawHUD() {
   DrawWords();
-  EaseMoneyShown();
   if (!HudPlayScreen()) return;
   DrawBars();
   DrawProgress();

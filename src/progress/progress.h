@@ -41,7 +41,7 @@ void PushFeed(const char *text);
 void UpdateCombo(float dt);
 // Ages feed lines and removes those older than FEED_LIFE. Called by UpdateFx each frame.
 void UpdateFeed(float dt);
-// HUD easing: gMoneyShown += (gMoney - gMoneyShown) * 0.14, once per drawn frame.
+// HUD easing: gMoneyShown += (gMoney - gMoneyShown) * 0.14, once per drawn frame (UpdateFrame).
 void EaseMoneyShown();
 // New game: the feed emptied; gMoney, gMoneyShown, gCombo, gComboT, gComboBest, gComboPop to 0.
 void ResetLedger();

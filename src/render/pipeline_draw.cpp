@@ -128,7 +128,7 @@ Texture MakeTexture(int w, int h, void (*gen)(uint8_t *), TexFilter filter, TexW
 }
 }  // namespace
 
-bool InitRender() {
+bool InitRender(int targetW, int targetH) {
   InitSphere();
   gWhite = MakeTexture(4, 4, GenWhitePixels, TexFilter::Point, TexWrap::Clamp);
   gPuff = MakeTexture(64, 64, GenPuffPixels, TexFilter::Bilinear, TexWrap::Clamp);
@@ -156,8 +156,8 @@ bool InitRender() {
   gHasFont = FontValid(gFont) && !gFont.builtin;
   if (!gHasFont) gFont = FontLoadBuiltin();
 
-  gSceneRT = TargetCreate(1920, 1080);
-  gPostRT = TargetCreate(1920, 1080);
+  gSceneRT = TargetCreate(targetW, targetH);
+  gPostRT = TargetCreate(targetW, targetH);
   return noGl || (gSceneRT.fbo != 0 && gPostRT.fbo != 0);
 }
 

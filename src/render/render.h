@@ -35,8 +35,9 @@ extern Shader gPost;       // post-process
 extern int locBlur, locChroma, locFlash, locComic;  // its uniforms blur, chroma, flash, comic
 extern Font gFont;
 extern bool gHasFont;      // the system font file loaded
-extern RenderTarget gSceneRT, gPostRT; // the two 1920x1080 targets
-bool InitRender();         // false when a shader or a target cannot be made
+extern RenderTarget gSceneRT, gPostRT; // the two 1920x1080 targets (smaller only in a soak, see README)
+// Textures, shaders, font and the two targets; false when a shader or a target cannot be made.
+bool InitRender(int targetW = 1920, int targetH = 1080);
 float TextSpacing(float size); // letter spacing TextO uses at this size
 void DrawSpeedLines();
 void DrawHurtVignette();
