@@ -52,7 +52,7 @@ void TakeHub(Hub &h) {
   H.beamE = std::fmin(H.beamE + 30, 100.0f);
   AddMoney(250000, nullptr);
   for (int i = 0; i < 26; i++) {
-    Vector3 d = RandUnit();
+    Vector3 d = RandDir();
     float s = Rf(4, 16);
     Emit(h.pos, d * s, 0.8f, 0.35f, -0.3f, 0, 1.2f, GOLD, true);
   }

@@ -213,7 +213,7 @@ void Crush(Car &c, Vector3 pos) {
   Sfx(SFX_CHIME, 0.8f, 1.1f);
   Kick(0.5f, 0.2f, 0.05f, 0);
   for (int k = 0; k < 14; k++) {
-    Vector3 vel = RandUnit() * 16.0f + V3(0, 14, 0);
+    Vector3 vel = RandDir() * 16.0f + V3(0, 14, 0);
     Vector3 size = Vector3{Rf(0.3f, 0.9f), Rf(0.2f, 0.5f), Rf(0.3f, 0.9f)};
     Debris(pos + V3(0, 2, 0), vel, size, c.color, 2.5f, 0);
   }

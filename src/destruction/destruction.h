@@ -109,7 +109,6 @@ extern DebrisPiece gD[MAX_DEBRIS];
 extern int gDI; // index of the last written piece
 
 // Random unit vector: three draws of Rf(0,1)*2-1, all redrawn until 0.1 < length <= 1.
-Vector3 RandUnit();
 void Debris(Vector3 pos, Vector3 vel, Vector3 size, Color col, float life, float delay);
 void Glass(Vector3 pos, Vector3 dir, int n);
 void BreakProp(Prop &p, Vector3 from, float force);

@@ -19,15 +19,6 @@ static const float kRageTime = 14.0f;
 
 Color RageColor() { return H.pink ? Color{255, 150, 220, 255} : Color{120, 220, 255, 255}; }
 
-// Unit vector by rejection from three draws in [-1, 1].
-static Vector3 RandDir() {
-  for (;;) {
-    float a = Rf(-1, 1), b = Rf(-1, 1), c = Rf(-1, 1);
-    float l = std::sqrt(a * a + b * b + c * c);
-    if (l > 0.1f && l <= 1.0f) return V3(a / l, b / l, c / l);
-  }
-}
-
 static bool GodScene() { return gTestMode && std::strcmp(gScene, "god") == 0; }
 
 void HurtHero(float dmg) {

@@ -44,17 +44,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Random direction by rejection: three draws until the length lies in (0.1, 1].
-Vector3 RandDir() {
-  for (;;) {
-    float x = Rf(-1, 1);
-    float y = Rf(-1, 1);
-    float z = Rf(-1, 1);
-    float l = std::sqrt(x * x + y * y + z * z);
-    if (l > 0.1f && l <= 1.0f) return Vector3{x / l, y / l, z / l};
-  }
-}
-
 // Angle difference wrapped into [-pi, pi].
 float WrapAngle(float a) {
   while (a > kPi) a -= 2 * kPi;

@@ -94,15 +94,6 @@ void Unlocks(int before) {
 
 static Color WithAlpha(Color c, unsigned char a) { return Color{c.r, c.g, c.b, a}; }
 
-// Unit vector by rejection from three draws in [-1, 1], as the particle spawners do.
-static Vector3 RandDir() {
-  for (;;) {
-    float a = Rf(-1, 1), b = Rf(-1, 1), c = Rf(-1, 1);
-    float l = std::sqrt(a * a + b * b + c * c);
-    if (l > 0.1f && l <= 1.0f) return V3(a / l, b / l, c / l);
-  }
-}
-
 static void TierUp() {
   gTier += 1;
   gTierAnim = 1;

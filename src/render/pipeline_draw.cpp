@@ -2,7 +2,7 @@
 #include "render/render.h"
 #include "app/app.h"
 #include "hero/hero.h"
-#include "world/world.h"
+#include "world/random.h"
 #include <cmath>
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Synthesis of the 19 effects and the music loop. The game ships no audio files; every
 // noise sample is one draw of the shared generator, so the order below is fixed.
 #include "sound/sound.h"
-#include "world/world.h"
+#include "world/random.h"
 #include <algorithm>
 #include <cmath>
 

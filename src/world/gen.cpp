@@ -9,23 +9,6 @@
 #include "progress/progress.h"
 #include <cmath>
 
-uint32_t gSeed = 12345;
-
-uint32_t Rnd() {
-  uint32_t x = gSeed;
-  x ^= x << 13;
-  x ^= x >> 17;
-  x ^= x << 5;
-  gSeed = x;
-  return x;
-}
-
-float Rf(float a, float b) {
-  uint32_t x = Rnd();
-  float t = (float)(x & 0xFFFFFFu) / 16777215.0f;
-  return a + t * (b - a);
-}
-
 std::vector<Building> gB;
 std::vector<int> gBlockB[8][8];
 bool gPark[8][8];

@@ -314,7 +314,7 @@ void ToyGoal(Toy &t) {
     float size = Rf(0.25f, 0.6f);
     float life = Rf(1.4f, 3);
     float speed = Rf(6, 40);
-    Vector3 u = RandUnit();
+    Vector3 u = RandDir();
     Emit(t.pos, u * speed + Vector3{0, 16, 0}, life, size, 0, 13, 0.7f, kConfetti[j % 4], false);
   }
   t.vel = Vector3{0, 0, 0};

@@ -7,13 +7,9 @@
 #include <vector>
 #include "destruction/destruction.h"
 
-// --- gen.cpp: the one random generator of the program, and the city
-// Generator state: xorshift32 (13, 17, 5). 12345 until the program seeds it.
-extern uint32_t gSeed;
-// One generator step; returns the new 32-bit state (the integer picks: x % n, x & mask).
-uint32_t Rnd();
-// One step; a + (x & 0xFFFFFF) / 16777215 * (b - a), in [a, b].
-float Rf(float a, float b);
+#include "world/random.h"
+
+// --- gen.cpp: the city
 
 // A street prop: lamp post (0), hydrant (1), anything else a tree (3).
 struct Prop {

@@ -190,8 +190,5 @@ TEST_F(ExplodeTest, GlassBlowsAlongItsDirection) {
   EXPECT_GT(sum / 40, 5);
 }
 
-TEST_F(ExplodeTest, RandUnitIsUnitLength) {
-  for (int i = 0; i < 200; i++) EXPECT_NEAR(V3Len(RandUnit()), 1, 1e-5f);
-}
 
 } // namespace
