@@ -115,11 +115,6 @@ void DrawPause();
 
 // ---- frame_draw.cpp: the two 1920x1080 passes and the letterbox
 void DrawFrame();
-void InitAudio();                // owned by sound
-void Sfx(int id, float vol, float pitch); // owned by sound
-
-// (end of section)
-
 
 // ======================================================================== chase camera (camera.cpp)
 
@@ -137,9 +132,6 @@ extern int gAimHeli;    // helicopter under the crosshair, -1 none
 void MouseLook(float dx, float dy); // mouse delta in pixels (while playing)
 void UpdateCamera(float dt);        // once per frame, raw dt, after the world update
 void ResetCamera();                 // a new game: behind the hero, looking slightly down
-
-// (end of section)
-
 
 // ======================================================================== save and mute files (save.cpp)
 
@@ -165,7 +157,3 @@ bool LoadMute();
 void ApplyMuteFile(const RunOpts &o);
 // Writes the mute choice ("%d", no line break). Does nothing in test mode.
 void WriteMute(bool isMuted);
-
-// (end of section)
-
-

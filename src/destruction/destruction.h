@@ -38,9 +38,6 @@ int DamageSphere(Vector3 center, float radius, float force);
 // After carving a landmark: left = total = standing cells, base = standing ground cells.
 void FinishShaped(Building &b);
 
-// (end of section)
-
-
 // ======================================================================== collapse, slabs, craters, explosions, props, debris (collapse.cpp, explode.cpp)
 #include <vector>
 struct Building; // first section above
@@ -116,8 +113,3 @@ void BreakProp(Prop &p, Vector3 from, float force);
 void UpdateGeysers(float dt);
 // s = 1 is a car-sized blast; hurtsHero for enemy blasts (else it may hurt the boss).
 void Explode(Vector3 pos, float s, bool hurtsHero);
-
-
-// (end of section)
-
-

@@ -96,10 +96,6 @@ void DrawWords();
 void DrawFeed();
 void DrawBanner();
 
-
-// (end of section)
-
-
 // ======================================================================== HUD (hud.cpp, hud_draw.cpp)
 
 // --- hud.cpp: what the instruments show, as plain decisions the drawing follows.
@@ -127,9 +123,6 @@ Vector2 MapPoint(float x, float z);      // world (x, z) to the map screen
 
 // --- hud_draw.cpp
 void DrawHUD();     // every frame: comic words; the play HUD while playing or paused
-void DrawCombo();   // the combo meter, while playing, before DrawHUD
+void DrawCombo();   // the combo meter, while playing, before DrawHUD; its jitter takes two draws
+                    // from the shared generator, as the combo meter's rule asks
 void DrawMap();     // the full-screen map while TAB is held
-
-// (end of section)
-
-

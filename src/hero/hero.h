@@ -109,9 +109,6 @@ void ReadControls(Input &in);
 void MenuPose(float dt);     // title/board screens: standing pose with hands on hips
 bool OverOpenWater(Vector3 p); // the harbour: 280 < x < 3000 and farther than 72 from (426, 0)
 
-// (end of section)
-
-
 // ======================================================================== locomotion, punch and clap, landings, pose, drawing (move.cpp, blows.cpp, landing.cpp, pose.cpp, hero_draw.cpp)
 
 // move.cpp
@@ -139,6 +136,7 @@ void PoseUpdate(float dt, float speed);
 
 // hero_draw.cpp
 void DrawHero();
+void DrawHeroOverlays(); // beam_draw.cpp: beam and glows, rage sparks, landing target rings
 
 // Steps of the frame that belong to the car/gear and rocket work (health steps: next section).
 // UpdateHero calls them in frame order; they live in cars_hero.cpp and rocket.cpp.
@@ -154,9 +152,6 @@ void KnuckleShot();          // right button with knuckle shots (gear)
 void StartRip();             // F while carrying (gear)
 void RipUpdate(float dt);    // ACT_RIP (gear)
 void CarryUpdate();          // places the carried car at the end of the frame (car grab)
-
-// (end of section)
-
 
 // ======================================================================== health, rage and respawn (health.cpp)
 
@@ -175,9 +170,6 @@ void TryRage();
 // Colour of rage words and sparkles: light blue, or pink in the pink scheme.
 Color RageColor();
 
-// (end of section)
-
-
 // ======================================================================== beam, car grab and gear, rocket (beam.cpp, cars_hero.cpp, rocket.cpp)
 
 struct Car;
@@ -195,5 +187,3 @@ void Forge(Car &car);            // rip the held car into gear
 // rocket.cpp
 extern float gRideV;             // rocket speed
 extern float gRideY;             // rocket height above its start
-
-// (end of section)

@@ -98,9 +98,6 @@ void DrawCarShadows();    // world pass, shadows step: one dark quad under each 
 void DrawCar(const Car &car);   // one vehicle model in the current pass
 bool CarInView(const Car &car); // the vehicle culling rule of the current pass
 
-// (end of section)
-
-
 // ======================================================================== foot units, helicopters, heat (foes.cpp, helis.cpp, heat.cpp)
 #include <vector>
 // --- foes.cpp: police, soldiers and rocket soldiers on foot
@@ -176,8 +173,6 @@ void UpdateHeat(float dt);
 // One chaser of this kind (2 police car, 5 tank) at a random road point, unless that point
 // lies within 70 of the hero (in three dimensions): then nothing.
 void AddChaser(int kind);
-// (end of section)
-
 
 // ======================================================================== the boss (boss.cpp, boss_draw.cpp)
 // --- boss.cpp: "THE ADJUSTER"
@@ -219,6 +214,3 @@ void UpdateBoss(float dt);
 void HurtBoss(float amount);
 void DrawBoss();  // boss_draw.cpp, while B.alive
 void DrawBossMarkers();  // the slam warning rings; world pass, culling off
-// (end of section)
-
-

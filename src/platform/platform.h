@@ -55,7 +55,6 @@ struct Camera3D {
 // of view and the clip planes 0.8 / 2600. Returns false when the point is behind the camera.
 bool WorldToScreen(const Camera3D &cam, Vector3 p, Vector2 *out);
 
-
 // Small extras used by the platform layer and handy for the game.
 Matrix MatScale(float x, float y, float z);
 Matrix MatOrtho(float left, float right, float bottom, float top, float nearZ, float farZ);

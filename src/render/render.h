@@ -42,9 +42,6 @@ float TextSpacing(float size); // letter spacing TextO uses at this size
 void DrawSpeedLines();
 void DrawHurtVignette();
 
-// (end of section)
-
-
 // ======================================================================== drawing primitives (primitives_draw.cpp; Lit and MAt are pure and live in lighting.cpp)
 
 // ---- lighting.cpp: lighting rule, transforms and the shared tables
@@ -105,7 +102,3 @@ void TextO(const char *text, float x, float y, float size, Color col, float outl
            float alignX = 0, float rotation = 0);
 void DrawStar(float x, float y, float rad, Color col, float rot);
 void BarSkew(float x, float y, float w, float h, float frac, Color fillCol, Color backCol);
-
-// (end of section)
-
-

@@ -50,7 +50,3 @@ void InitAudio();                          // open the device; when ready, build
 void Sfx(int id, float vol, float pitch);  // next voice of `id`, pitch spread by +-6 %
 void SfxAt(int id, Vector3 pos, float vol, float pitch); // attenuated by distance from gListen
 float SfxAtVolume(Vector3 pos, float vol); // the attenuation rule of SfxAt
-
-// (end of section)
-
-

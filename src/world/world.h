@@ -65,15 +65,8 @@ void DrawIslands();
 void DrawBuildingWalls(Building &b);
 void DrawBuildingPlain(Building &b);
 
-// --- services of other modules not declared yet (weak stand-ins in seams_world.cpp)
-void MisShaft(Vector3 pos, float halfWidth, float height, Color col); // owned by claims
-void DrawHeroOverlays(); // owned by hero: beam and glows, rage sparks, landing target rings
-
 // --- cell_color.cpp
 Color CellColor(const Building &b, int ix, int iy, int iz);
-
-// (end of section)
-
 
 // ======================================================================== shockwaves and toys (waves.cpp)
 
@@ -116,7 +109,3 @@ void ToyHit(Toy &toy, Vector3 kick);
 
 // ---- waves_draw.cpp
 void DrawWaveRings();     // world pass, shockwave step (caller turns back-face culling off)
-
-// (end of section)
-
-
