@@ -141,7 +141,7 @@ int DamageSphere(Vector3 c, float r, float force) {
     for (int iy = y0; iy <= y1; iy++)
       for (int iz = z0; iz <= z1; iz++)
         for (int ix = x0; ix <= x1; ix++) {
-          int idx = ix + b.nx * (iz + b.nz * iy);
+          int idx = CellIndex(b, ix, iy, iz);
           if (!b.cells[idx]) continue;
           Vector3 p = V3(b.x + (ix + 0.5f) * b.cell, (iy + 0.5f) * b.floorH, b.z + (iz + 0.5f) * b.cell);
           Vector3 q = V3(std::clamp(c.x, p.x - hc, p.x + hc), std::clamp(c.y, p.y - 2, p.y + 2),

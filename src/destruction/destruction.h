@@ -40,7 +40,8 @@ void FinishShaped(Building &b);
 
 // ======================================================================== collapse, slabs, craters, explosions, props, debris (collapse.cpp, explode.cpp)
 #include <vector>
-struct Building; // first section above
+// Index of cell (ix, iy, iz) in a building's cell bytes: x fastest, then z, then floors.
+inline int CellIndex(const Building &b, int ix, int iy, int iz) { return ix + b.nx * (iz + b.nz * iy); }
 struct Prop;     // street prop, world module
 
 // --- collapse.cpp: collapsing buildings, rubble slabs, ground craters

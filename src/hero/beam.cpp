@@ -24,8 +24,6 @@ constexpr float MAX_PUSH = 64;
 
 const Color WHITE = {255, 255, 255, 255};
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-
 // The hum is one long voice that must not restart every frame, so it bypasses Sfx.
 void HumStart() {
   if (!gAudio) return;

@@ -17,7 +17,6 @@ float gFlyWind = 0.0f;
 
 static const Color HERO_YELLOW = {255, 226, 40, 255};
 
-static float Clamp(float v, float a, float b) { return v < a ? a : (v > b ? b : v); }
 static float LenXZ(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 static float Ease(float k, float dt) { return 1 - std::exp(-k * dt); }
 static bool Busy() { return H.act == ACT_RIP || H.act == ACT_LAND || H.act == ACT_DOWN; }

@@ -53,8 +53,6 @@ float WrapAngle(float a) {
 
 float NearestPi(float a) { return std::round(a / kPi) * kPi; }
 
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 void Loosen(Car &c) {
   c.mode = Loose;
   c.airborne = true;

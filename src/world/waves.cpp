@@ -29,8 +29,6 @@ int gDuckHits = 0;
 
 namespace {
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-
 // Horizontal push direction from a wave centre; straight along +z at the very centre.
 Vector3 PushDir(Vector3 from, Vector3 to, float d) {
   if (d <= 0.5f) return Vector3{0, 0, 1};

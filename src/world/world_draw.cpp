@@ -28,7 +28,6 @@ void FogSet(Vector3 cam, Vector3 col, int additive, float strength) {
   ShaderSetFloat(gFog, locFogK, strength);
 }
 
-inline float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 inline Color WithA(Color c, int a) { return Color{c.r, c.g, c.b, (unsigned char)std::clamp(a, 0, 255)}; }
 inline float HDist(Vector3 a, Vector3 b) { return V3DistXZ(a, b); }
 
