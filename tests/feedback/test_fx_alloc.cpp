@@ -13,15 +13,7 @@
 #include "progress/progress.h"
 #include "world/world.h"
 
-static std::atomic<long> gAllocs{0};
-
-void *operator new(std::size_t n) {
-  gAllocs++;
-  if (void *p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace {
 
