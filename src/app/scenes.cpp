@@ -33,7 +33,7 @@ int ClaimNumber(const char *rest) {
 void SceneSetup(const char *name) {
   if (Is(name, "forge") || Is(name, "gear")) {
     Vector3 p = H.pos + V3(std::sin(camYaw), 0, std::cos(camYaw)) * 7.0f;
-    if (Car *c = SpawnCar(1, p, camYaw + 1.57f, 3)) c->age = 0;
+    if (Car *c = SpawnCar(KIND_TAXI, p, camYaw + 1.57f, Rest)) c->age = 0;
   }
   if (Is(name, "gear")) {
     H.mitts = 42; H.stompers = 10; H.plate = 650; H.knuckle = 14;
@@ -161,9 +161,9 @@ void BotInput(float dt) {
       const Car &c = gCars[i];
       if (!c.alive || i == H.held) continue;
       float d = DistXZ(c.pos, H.pos);
-      float score = c.mode == 3 ? d + 9 : d;
+      float score = c.mode == Rest ? d + 9 : d;
       if (score < best) { target = c.pos; best = score; cand = i; }
-      if (d < 7.5f && !(c.kind == 5 && c.hp > 100)) cand = i;
+      if (d < 7.5f && !(c.kind == KIND_TANK && c.hp > 100)) cand = i;
     }
   }
 

@@ -26,7 +26,7 @@ void StartPunch() {
   // Auto-aim at the nearest car or foot unit in front of the camera.
   Vector3 look = V3(std::sin(camYaw), 0, std::cos(camYaw));
   float best = 12;
-  for (int i = 0; i < 150; i++) {
+  for (int i = 0; i < MAX_CARS; i++) {
     const Car &c = gCars[i];
     if (!c.alive) continue;
     float d = DistXZ(c.pos, H.pos);
@@ -104,9 +104,9 @@ void DoPunch() {
   Vector3 C = H.pos + f * 3.1f + V3(0, 2.6f, 0);
   bool hitCar = false, hitAny = false, hitBoss = false;
 
-  for (int i = 0; i < 150; i++) {
+  for (int i = 0; i < MAX_CARS; i++) {
     Car &c = gCars[i];
-    if (!c.alive || i == H.held || c.mode == 2) continue;
+    if (!c.alive || i == H.held || c.mode == Held) continue;
     const auto &k = KIND[c.kind];
     if (V3Dist(c.pos, C) > W + 0.55f * k.halfL) continue;
     float kk = (mitts ? 2.1f : 1.0f) * M / std::sqrt(k.mass);
@@ -120,7 +120,7 @@ void DoPunch() {
     }
     c.spin.x = Rf(-5, 5);
     c.spin.z = Rf(-5, 5);
-    c.mode = 1;
+    c.mode = Loose;
     c.airborne = true;
     if (mitts) {
       DamageCar(c, 95 * M);
@@ -223,7 +223,7 @@ void DoClap() {
     float size = Rf(0.9f, 2.4f);
     Emit(O, V3(rf.x * u, u * vy, rf.z * u), life, size, 4.5f, 0, 2.1f, Color{230, 225, 215, 140}, false);
   }
-  for (int i = 0; i < 150; i++) {
+  for (int i = 0; i < MAX_CARS; i++) {
     Car &c = gCars[i];
     if (!c.alive || i == H.held) continue;
     float dx = c.pos.x - H.pos.x, dz = c.pos.z - H.pos.z;
@@ -231,8 +231,8 @@ void DoClap() {
     if (u < 0.1f || u > 44) continue;
     Vector3 n = V3(dx / u, 0, dz / u);
     if (V3Dot(n, f) < 0.76f) continue;
-    if (c.mode != 2) {
-      c.mode = 1;
+    if (c.mode != Held) {
+      c.mode = Loose;
       c.airborne = true;
       float k = (1.1f - u / 44) * 46 / std::sqrt(KIND[c.kind].mass);
       float vy = Rf(11, 19);

@@ -48,7 +48,7 @@ void HurtHero(float dmg) {
     gRespawn = 4;
     if (H.held >= 0) { // the carried car falls where he stands
       Car &c = gCars[H.held];
-      c.mode = 1;
+      c.mode = Loose;
       c.vel = V3(0, 2, 0);
       H.held = -1;
     }

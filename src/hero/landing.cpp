@@ -43,7 +43,7 @@ void LandNow(float vy) {
     }
     return;
   }
-  if (H.held >= 0 && H.held < 150) {
+  if (H.held >= 0 && H.held < MAX_CARS) {
     Car &c = gCars[H.held];
     Say("KAR-NAGE!", H.pos + V3(0, 8, 0), 150, Color{255, 150, 40, 255});
     if (c.hp > 0) CarDied(c);
@@ -53,7 +53,7 @@ void LandNow(float vy) {
     c.burning = false;
     c.wrecked = true;
     c.thrown = false;
-    c.mode = 3;
+    c.mode = Rest;
     c.airborne = false;
     c.age = 0;
     c.vel = V3(0, 0, 0);

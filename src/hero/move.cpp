@@ -284,9 +284,9 @@ static bool MoveVertical(float step) {
 }
 
 static void BodyContacts(float s, float dt) {
-  for (int i = 0; i < 150; i++) {
+  for (int i = 0; i < MAX_CARS; i++) {
     Car &c = gCars[i];
-    if (!c.alive || i == H.held || c.mode == 2 || c.hitCd > 0) continue;
+    if (!c.alive || i == H.held || c.mode == Held || c.hitCd > 0) continue;
     if (std::fabs(c.pos.y - (H.pos.y + 1.5f)) > 3.4f) continue;
     const auto &k = KIND[c.kind];
     float dx = c.pos.x - H.pos.x, dz = c.pos.z - H.pos.z;
@@ -299,7 +299,7 @@ static void BodyContacts(float s, float dt) {
       float q = (H.plate > 0 ? 1.5f : 1.0f) * s / 30;
       float d = q / std::sqrt(k.mass);
       float L = 34 * d + 8;
-      c.mode = 1;
+      c.mode = Loose;
       c.airborne = true;
       c.vel = V3(n.x * L, 13 * d + 4, n.z * L);
       float sx = Rf(-6, 6), sy = Rf(-6, 6), sz = Rf(-6, 6);
@@ -308,13 +308,13 @@ static void BodyContacts(float s, float dt) {
       WreckFx(c, "KRUNCH!");
       Sfx(SFX_CRUNCH, 0.9f, 0.9f);
       Kick(0.35f, 0.1f, 0.03f, 0);
-    } else if (c.mode == 3) {
+    } else if (c.mode == Rest) {
       c.pos.x += n.x * 8 * dt;
       c.pos.z += n.z * 8 * dt;
-    } else if (c.mode == 0 || c.mode == 4) {
+    } else if (c.mode == Drive || c.mode == Chase) {
       c.airborne = true;
       c.hitCd = 0.6f;
-      c.mode = 1;
+      c.mode = Loose;
       c.vel = V3(8 * n.x, 6, 8 * n.z);
       float sx = Rf(-2, 2), sy = Rf(-2, 2), sz = Rf(-2, 2);
       c.spin = V3(sx, sy, sz);

@@ -73,7 +73,7 @@ void AddChaser(int kind) {
   Vector3 p = {0, 0, 0};
   float yaw = 0;
   RoadPoint(p, yaw);
-  if (V3Dist(p, H.pos) > 70) SpawnCar(kind, p, yaw, 4);
+  if (V3Dist(p, H.pos) > 70) SpawnCar(kind, p, yaw, Chase);
 }
 
 namespace {
@@ -87,8 +87,8 @@ void TopUp(int level) {
     else if (f.kind == Rocketeer) r++;
   }
   for (const Car &car : gCars) {
-    if (!car.alive || car.mode != 4) continue;
-    if (car.kind == 5) t++;
+    if (!car.alive || car.mode != Chase) continue;
+    if (car.kind == KIND_TANK) t++;
     else c++;
   }
   for (const Heli &h : gHelis)
