@@ -150,13 +150,13 @@ inline int FarBuilding(const std::vector<int> &taken) {
 // Tops every pool and actor back up and keeps the hero firing; run before each frame, untimed.
 inline void Hold() {
   State &s = S();
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   gHitstop = 0;  // a frozen frame does no work; the measure wants every frame moving
   gSlow = 0;
   gHeat = 5;
   gMoney = 430000000.0;
   // Nothing may interrupt the beam: a release would cost a second of wind-up.
-  H.act = 0;
+  H.act = ACT_NONE;
   H.held = -1;
   H.charging = H.diving = H.clinging = H.beamDry = false;
   H.hp = 1000;
@@ -221,7 +221,7 @@ inline void Build() {
     StartMission(s.claim);
     gStep = s.step;
   }
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   gHelpT = 0;
 
   // The hero in the street a little off the claim's targets, facing into the blocks.
@@ -264,15 +264,8 @@ inline void Build() {
   for (int i = 0; i < 90; i++) UpdateCamera(kDt);
 }
 
-// One frame of the loop as GameMain runs it, split at the draw.
-inline void Update() {
-  gTime += kDt;
-  gStateT += kDt;
-  PlayUpdate(kDt);
-  EaseComic(kDt);
-  gFrame++;
-  UpdateCamera(kDt);
-}
+// The game's frame (RunFrame) with the input Hold set, split at the draw so each half is timed.
+inline void Update() { UpdateFrame(kDt, FrameInput::Given); }
 inline void Draw() { DrawFrame(); }
 
 }  // namespace chaos

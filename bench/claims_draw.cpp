@@ -23,7 +23,7 @@ static void Setup() {
 
 static void BM_DrawBoard(benchmark::State &state) {
   Setup();
-  gGameState = 3;
+  gGameState = STATE_BOARD;
   gMis = -1;
   gBoardSel = 8;  // the longest brief and four objectives
   for (auto _ : state) {
@@ -35,7 +35,7 @@ BENCHMARK(BM_DrawBoard)->Unit(benchmark::kMicrosecond);
 
 static void BM_DrawRunningHud(benchmark::State &state) {
   Setup();
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   gMis = 0;  // a crusher step: label, progress bar and count, dots, clock, par, edge arrow
   gStep = 1;
   gMisTally = 1;
@@ -56,7 +56,7 @@ BENCHMARK(BM_DrawRunningHud)->Unit(benchmark::kMicrosecond);
 
 static void BM_DrawResultPanel(benchmark::State &state) {
   Setup();
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   gMis = 0;
   gMisEnd = 1;
   gMisEndT = 3;

@@ -22,7 +22,7 @@ void Setup(int claim) {
     SpawnCar(i % 5, Vector3{-200.0f + (i % 15) * 28, 0, 100.0f + (i / 15) * 10}, 0, i % 2 ? Rest : Loose);
   }
   H.pos = Vector3{0, 0, 0};  // away from the hoops, the crusher and the car park
-  H.act = 0;
+  H.act = ACT_NONE;
 }
 
 void Run(benchmark::State &state, int claim) {

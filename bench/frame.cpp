@@ -21,26 +21,7 @@
 #include <new>
 #include <sys/resource.h>
 
-namespace {
-
-std::atomic<long> gAllocs{0};
-std::atomic<bool> gCounting{false};
-
-void *Allocate(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocs.fetch_add(1, std::memory_order_relaxed);
-  void *p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void *operator new(std::size_t n) { return Allocate(n); }
-void *operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+#include "../tests/support/alloc_counter.h"
 
 namespace {
 
@@ -77,6 +58,7 @@ long Switches() {
 }
 
 void BM_ChaosFrame(benchmark::State &state) {
+  gCounting = false;  // only the timed frames are counted
   chaos::Build();
   for (int i = 0; i < kWarmUp; i++) {
     chaos::Hold();

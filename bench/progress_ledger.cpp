@@ -8,7 +8,7 @@
 
 static void Quiet() {
   gTestMode = true;
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   H = HeroInitial();
   ResetLedger();
   gFeed.clear();

@@ -1,25 +1,39 @@
 #!/bin/bash
-# The CI stages that follow the GCC build and test of ./scripts/test.sh (run by it when CI=true):
-#   1. a Clang build and its unit tests;
-#   2. determinism: soaks of the same scenes from the GCC and the Clang build, and a second run of
-#      the GCC build, give the same log apart from fps (the first differing line is named);
-#   3. a sanitizer build (ASan with leak detection + UBSan): its unit tests and a short headless
-#      soak of every scripted scene, with zero reports.
-# Usage: ci.sh [clang|determinism|sanitize|package]...   (no argument: all, in that order; package: scripts/ci_package.sh)
-# Expects the GCC build in build/ (./scripts/test.sh makes it). Environment: SOAK_SECONDS (length of
-# each determinism soak, default 10), SAN_SECONDS (each sanitizer soak, default 5: the first log
-# line is written at frame 300).
+# The test and CI stages, run in the order of STAGES below; each prints its time and its budget.
+#   gcc           the GCC build (build/): game, unit tests, benchmarks
+#   test          every ctest of the GCC build: unit tests, headless game runs, script checks
+#   shuffle       each GCC unit-test binary with --gtest_shuffle under the seeds 1..5 (printed, so a
+#                 failure can be repeated with --gtest_shuffle --gtest_random_seed=N)
+#   clang         a Clang build (build-clang/) and its unit tests
+#   determinism   soaks of the same scenes from the GCC build twice and the Clang build give the same
+#                 log apart from fps (the first differing line is named)
+#   sanitize      a sanitizer build (build-san/, ASan with leak detection + UBSan), its unit tests and
+#                 a short headless soak of every scripted scene, with zero reports
+#   package       the Release build, the .deb and its checks (scripts/ci_package.sh)
+# Each compiler's build is made once, by its stage, and shared by the stages after it.
+# Usage: ci.sh [STAGE]...   (no argument: every stage of STAGES, in order)
+# Environment: SOAK_SECONDS (each determinism soak, default 10), SAN_SECONDS (each sanitizer soak,
+# default 5: the first log line is written at frame 300), SHUFFLE_SEEDS (default "1 2 3 4 5").
+# To add a stage: write a function stage_NAME (or a script scripts/ci_NAME.sh, run when no such
+# function exists), add its name to STAGES and its budget in seconds to BUDGET, and to the README.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(clang determinism sanitize package)
 out=$root/build-ci
 mkdir -p "$out"
-stage() { echo "=== $* ($(date -u +%H:%M:%S))"; }
+
+STAGES=(gcc test shuffle clang determinism sanitize package)
+# Seconds each stage may take on a busy two-core machine with a cold compiler cache (README).
+declare -A BUDGET=([gcc]=420 [test]=240 [shuffle]=180 [clang]=480 [determinism]=180 [sanitize]=1200 [package]=360)
+
+# ccache, when present, for every build. The base dir is the folder above the checkout and the
+# working directory is left out of the hash, so a fresh clone in another folder hits the cache.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
 
 # Scripted scenes: the tours, the showcase scenes and the claim scenes.
 SCENES="tourstatue tourbridge tourstadium tourbase touryard tourpeak tourduck tourmoon tourmap tourgoal
@@ -30,23 +44,55 @@ SCENES="tourstatue tourbridge tourstadium tourbase touryard tourpeak tourduck to
 # ADJUSTER's claim long enough for its first step to complete and the boss to arrive and attack.
 # NAME:SECONDS overrides SOAK_SECONDS for one scene.
 SAME_SCENES="heat boss mis0 clear fail mis9:25"
+# ctest names that are not unit tests (the unit tests of the other builds leave them out).
+NOT_UNIT='^(e2e_|draw_order|compare_logs)'
 
-build_clang() {
-  stage "Clang build"
+note() { echo "=== $* ($(date -u +%H:%M:%S))"; }
+
+stage_gcc() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  cmake --build build -j"$jobs"
+}
+
+stage_test() {
+  [ -x build/gromby ] || { echo "need the GCC build in build/ (stage gcc)"; return 1; }
+  (cd build && ctest --output-on-failure -j"$jobs")
+}
+
+stage_shuffle() {
+  local seeds=${SHUFFLE_SEEDS:-1 2 3 4 5} fail=0 t s
+  local bins=(build/test_*)
+  [ -x "${bins[0]}" ] || { echo "need the GCC unit tests in build/ (stage gcc)"; return 1; }
+  for s in $seeds; do
+    echo "  seed $s"
+    for t in build/test_*; do
+      [ -x "$t" ] && [ -f "$t" ] || continue
+      if ! (cd build && SDL_AUDIODRIVER=dummy "./$(basename "$t")" --gtest_shuffle --gtest_random_seed="$s" \
+            --gtest_brief=1 >"$out/shuffle.$(basename "$t").$s.txt" 2>&1); then
+        echo "  $(basename "$t") FAILED with --gtest_shuffle --gtest_random_seed=$s:"
+        grep -E '^\[  FAILED  \]' "$out/shuffle.$(basename "$t").$s.txt" | sort -u | head -20
+        fail=1
+      fi
+    done
+  done
+  return $fail
+}
+
+stage_clang() {
   cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DGROMBY_BENCH=OFF "${launcher[@]}" >/dev/null
   cmake --build build-clang -j"$jobs"
-  stage "Clang unit tests"
-  (cd build-clang && ctest --output-on-failure -j"$jobs" -E '^(e2e_|draw_order|compare_logs)')
+  note "Clang unit tests"
+  (cd build-clang && ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT")
 }
 
-determinism() {
+stage_determinism() {
   local secs=${SOAK_SECONDS:-10} fail=0 s
   [ -x build/gromby ] && [ -x build-clang/gromby ] || { echo "need build/gromby and build-clang/gromby"; return 1; }
   for s in $SAME_SCENES; do
     local len=$secs
     [ "${s#*:}" != "$s" ] && { len=${s#*:}; s=${s%%:*}; }
-    stage "determinism: --soak $s $len"
+    note "determinism: --soak $s $len"
     scripts/soak.sh build/gromby "$s" "$len" "$out/$s.gcc.log" || fail=1
     scripts/soak.sh build/gromby "$s" "$len" "$out/$s.gcc2.log" || fail=1
     scripts/soak.sh build-clang/gromby "$s" "$len" "$out/$s.clang.log" || fail=1
@@ -57,21 +103,20 @@ determinism() {
   return $fail
 }
 
-sanitize() {
-  local secs=${SAN_SECONDS:-5} fail=0 s
-  stage "sanitizer build"
+stage_sanitize() {
+  local secs=${SAN_SECONDS:-5} fail=0
   cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGROMBY_SANITIZE=ON -DGROMBY_BENCH=OFF \
     "${launcher[@]}" >/dev/null
   cmake --build build-san -j"$jobs"
-  stage "sanitizer unit tests"
+  note "sanitizer unit tests"
   # Mesa's software rasteriser (its LLVM JIT) frees with free() what it allocated with new, and
   # keeps a few small blocks past unloading; both are inside the driver, not ours. The window tests
   # that draw through it run without leak detection; everything else runs with it.
   (cd build-san && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:alloc_dealloc_mismatch=0} \
-    ctest --output-on-failure -j"$jobs" -E '^(e2e_|draw_order|compare_logs|GlWindow\.)')
+    ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT|^GlWindow\\.")
   (cd build-san && ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 \
     ctest --output-on-failure -j"$jobs" -R '^GlWindow\.')
-  stage "sanitizer soaks: $secs s of each scene, $jobs at a time"
+  note "sanitizer soaks: $secs s of each scene, $jobs at a time"
   # One soak per core; each prints its scene and status, failures their report.
   printf '%s\n' $SCENES | xargs -P "$jobs" -I{} sh -c \
     'if scripts/soak.sh build-san/gromby {} "$1" "$2/san.{}.log" 2>/dev/null; then echo "  {} clean";
@@ -79,13 +124,31 @@ sanitize() {
   return $fail
 }
 
+stages=("$@")
+[ ${#stages[@]} -gt 0 ] || stages=("${STAGES[@]}")
+summary=()
+total0=$(date +%s)
 for st in "${stages[@]}"; do
-  case $st in
-    clang) build_clang ;;
-    determinism) determinism ;;
-    sanitize) sanitize ;;
-    package) scripts/ci_package.sh ;;
-    *) echo "unknown stage: $st"; exit 2 ;;
-  esac
+  if [ "$(type -t "stage_$st")" = function ]; then run=("stage_$st")
+  elif [ -x "scripts/ci_$st.sh" ]; then run=("scripts/ci_$st.sh")
+  else echo "unknown stage: $st"; exit 2
+  fi
+  note "stage $st"
+  t0=$(date +%s)
+  status=0
+  "${run[@]}" || status=$?
+  secs=$(( $(date +%s) - t0 ))
+  budget=${BUDGET[$st]:-}
+  verdict="within its budget of ${budget:-?} s"
+  [ -n "$budget" ] && [ "$secs" -gt "$budget" ] && verdict="OVER its budget of $budget s"
+  line=$(printf '%-12s %5d s  %s' "$st" "$secs" "$verdict")
+  summary+=("$line")
+  echo "=== stage $st took $secs s, $verdict"
+  if [ $status -ne 0 ]; then
+    echo "=== stage $st FAILED (status $status)"
+    printf '  %s\n' "${summary[@]}"
+    exit $status
+  fi
 done
-stage "CI stages passed: ${stages[*]}"
+echo "=== stages passed: ${stages[*]} in $(( $(date +%s) - total0 )) s"
+printf '  %s\n' "${summary[@]}"

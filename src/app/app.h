@@ -3,11 +3,13 @@
 #include "platform/platform.h"
 #include <cstdint>
 
-// ======================================================================== frame loop, screens, command line, test mode (loop.cpp, screens.cpp, scenes.cpp, *_draw.cpp)
+// ======================================================================== frame loop, screens, command line, test mode
 #include <cstdio>
 
 // ---- loop.cpp: globals of the frame loop
-extern int gGameState;    // 0 title, 1 playing, 2 paused, 3 claims board
+// The four screens (gGameState).
+enum GameState : int { STATE_TITLE, STATE_PLAYING, STATE_PAUSED, STATE_BOARD };
+extern int gGameState;    // GameState
 extern float gStateT;     // seconds in the current screen
 extern float gTime;       // seconds since start, never reset
 extern bool gTestMode;    // scripted run (--shot / --soak)
@@ -51,18 +53,32 @@ const char *UsageText();           // the --help text: every option, one line ea
 int EarlyOptions(const RunOpts &o, FILE *out, FILE *err);
 void StartUpState(const RunOpts &o); // test mode, scene, comic, seed and sun from the options
 bool HeadlessSoak(const RunOpts &o);  // a --soak run with GROMBY_HEADLESS=1: no window, no GL
+bool SoakTargetSize(const RunOpts &o, int *w, int *h); // GROMBY_SOAK_TARGET=WxH in a --soak run
 int ChooseMonitor(const RunOpts &o, int count); // monitor to centre the window on, -1 to leave it
 MonitorRect WindowOnMonitor(MonitorRect mon);   // window position and size on that monitor
 
 // Zones announced with a banner when the hero enters them.
 struct Zone { int code; const char *title; const char *sub; };
+void ResetPlayState();       // a new game: no zone announced yet, the controls panel up again
+int GameMain(int argc, char **argv); // game.cpp: start-up, the frame loop, shutdown
+
+// ---- frame.cpp: one frame
 Zone ZoneAt(Vector3 p);     // the zone row for a hero position (code 0: none; the moon is 0)
 bool UpdateZone();          // banner on a zone change; true when one was shown
 float ScaledStep(float dt); // slow-motion step, counts gSlow down
 void PlayUpdate(float dt);  // the play update after the input snapshot (hit-stop .. effect decay)
 void AttractUpdate(float dt); // title and board screens: orbit, menu pose, cars and effects
-void FrameStep(float dt);   // clocks, music, screen keys, then the update of the current screen
-int GameMain(int argc, char **argv);
+// Where the play update's input comes from: the player (the soak bot in scripted runs), or the
+// snapshot In as the caller filled it (the frame benchmark, tests that script the hero).
+enum class FrameInput { Live, Given };
+extern FILE *gBotLog;       // the soak log while a --soak run writes one, else null
+// Clocks, music, screen keys, then the update of the current screen.
+void FrameStep(float dt, FrameInput input = FrameInput::Live);
+// The update half of a frame: FrameStep, comic easing, the frame counter, the camera, the
+// soak log line and the HUD's rolling money total. False when the player quit on this frame (nothing more happens in it).
+bool UpdateFrame(float dt, FrameInput input = FrameInput::Live);
+// One whole frame: UpdateFrame, then DrawFrame. False when the player quit.
+bool RunFrame(float dt, FrameInput input = FrameInput::Live);
 
 // ---- screens.cpp: keys of the four screens
 extern int gMenuSel;       // title menu selection: 0 CAREER, 1 FREE ROAM
@@ -141,11 +157,6 @@ void DrawPause();
 
 // ---- frame_draw.cpp: the two 1920x1080 passes and the letterbox
 void DrawFrame();
-void InitAudio();                // owned by sound
-void Sfx(int id, float vol, float pitch); // owned by sound
-
-// (end of section)
-
 
 // ======================================================================== chase camera (camera.cpp)
 
@@ -162,9 +173,7 @@ extern int gAimHeli;    // helicopter under the crosshair, -1 none
 
 void MouseLook(float dx, float dy); // mouse delta in pixels (while playing)
 void UpdateCamera(float dt);        // once per frame, raw dt, after the world update
-
-// (end of section)
-
+void ResetCamera();                 // a new game: behind the hero, looking slightly down
 
 // ======================================================================== save and mute files (save.cpp)
 
@@ -245,6 +254,5 @@ bool WriteFileSafely(const char *path, const char *data, size_t len, const char 
 // Opens a log for writing (truncated) without following a link; null when it cannot.
 FILE *OpenLogFile(const char *path);
 
-// (end of section)
 
 

@@ -39,8 +39,8 @@ void UpdateCamera(float dt) {
   float A = 1.9f + 3.2f * h;
 
   float load = 0;
-  if (H.held >= 0 && H.held < 150) load = gCars[H.held].kind == 4 ? 7.0f : 3.0f;
-  float rip = H.act == 2 ? -4.0f : 0.0f;
+  if (H.held >= 0 && H.held < MAX_CARS) load = gCars[H.held].kind == KIND_BUS ? 7.0f : 3.0f;
+  float rip = H.act == ACT_RIP ? -4.0f : 0.0f;
   float boss = B.alive ? 5.0f : 0.0f;
   float D = 13 + 5 * std::fmin(1.0f, V3Len(H.vel) / 60.0f) + 8 * h + load + 10 * (H.scale - 1) + rip + boss;
 
@@ -101,4 +101,10 @@ void UpdateCamera(float dt) {
     float perp = V3Len(v - gCamFwd * q);
     if (perp < best) { best = perp; gAimHeli = i; }
   }
+}
+
+void ResetCamera() {
+  camPitch = -0.22f;
+  camDist = 13;
+  camYaw = 0.6f;
 }

@@ -1,4 +1,4 @@
-// Program start-up, the frame loop with its two 1920x1080 passes, screenshots and shutdown.
+// The drawing of a frame: the scene pass, the post pass with every 2D layer, the letterbox.
 #include "app/app.h"
 #include "claims/claims.h"
 #include "feedback/feedback.h"
@@ -38,16 +38,16 @@ void DrawFrame() {
   DrawTarget(gSceneRT, Rect{0, 0, 1920, 1080}, Color{255, 255, 255, 255});
   BatchFlush();
   ShaderUnbind();
-  if (gGameState == 1) {
+  if (gGameState == STATE_PLAYING) {
     DrawSpeedLines();
     DrawHurtVignette();
     DrawCombo();
   }
   DrawHUD();
   DrawMissionHUD();
-  if (gGameState == 3) DrawBoard();
-  else if (gGameState == 0) DrawTitle();
-  else if (gGameState == 2) DrawPause();
+  if (gGameState == STATE_BOARD) DrawBoard();
+  else if (gGameState == STATE_TITLE) DrawTitle();
+  else if (gGameState == STATE_PAUSED) DrawPause();
   End2D();
   TargetEnd();
 
@@ -58,143 +58,4 @@ void DrawFrame() {
   float s = std::fmin(w / 1920.0f, h / 1080.0f);
   DrawTarget(gPostRT, Rect{(w - 1920 * s) / 2, (h - 1080 * s) / 2, 1920 * s, 1080 * s}, Color{255, 255, 255, 255});
   End2D();
-}
-
-// False (after saying which file) when the screenshot could not be written.
-static bool SaveShot(const char *prefix, int frame) {
-  char name[256];
-  std::snprintf(name, sizeof name, "%s_%d.png", prefix, frame);
-  Image img = TargetRead(gPostRT);
-  bool ok = img.pixels != nullptr;
-  if (ok) {
-    ImageFlipVertical(img);
-    ok = ImageSavePng(img, name);
-    ImageFree(img);
-  }
-  if (!ok) std::fprintf(stderr, "gromby: could not write the screenshot %s\n", name);
-  return ok;
-}
-
-extern const unsigned char kWindowIcon[];  // the 128 px icon, compiled in (window_icon.cpp)
-extern const size_t kWindowIconSize;
-
-// A soak's log does not depend on pixels, so GROMBY_HEADLESS=1 runs it without GL; shots need pixels.
-bool HeadlessSoak(const RunOpts &o) {
-  const char *e = std::getenv("GROMBY_HEADLESS");
-  return o.test && o.soak && e && std::strcmp(e, "1") == 0;
-}
-
-int GameMain(int argc, char **argv) {
-  RunOpts o = ParseArgs(argc, argv);
-  int early = EarlyOptions(o, stdout, stderr);  // before SDL: works with no display
-  if (early >= 0) return early;
-  if (o.error[0]) {
-    std::fprintf(stderr, "gromby: %s\n", o.error);
-    return 2;
-  }
-  InstallSignalHandlers();
-  StartUpState(o);
-
-  unsigned flags = o.test ? WINDOW_HIDDEN : (WINDOW_VSYNC | WINDOW_RESIZABLE);
-  if (HeadlessSoak(o)) {
-    WindowOpenWithoutGl(1600, 900);  // the size a hidden test window gets
-  } else if (!WindowOpen(1600, 900, "GROMBY", flags)) {
-    std::fprintf(stderr, "gromby: cannot open the game window: %s\n", PlatformError());
-    return 1;
-  }
-  WindowSetIconPng(kWindowIcon, kWindowIconSize);
-  if (!o.test && WindowHeadless()) {
-    std::fprintf(stderr, "gromby: no display to show the game on (set DISPLAY, or use --shot/--soak for headless runs)\n");
-    WindowClose();
-    return 1;
-  }
-  UseDataFolder(o);  // only once the game really starts: a failed start creates nothing
-  if (!o.test) {
-    int m = ChooseMonitor(o, MonitorCount());
-    if (m >= 0) {
-      MonitorRect r = MonitorBounds(m);
-      MonitorRect win = WindowOnMonitor(r);
-      WindowSetSize(win.width, win.height);
-      WindowSetPosition(win.x, win.y);
-    }
-  }
-
-  if (!o.test) {
-    PadInit();  // scripted runs read no input, controllers included
-    InitAudio();
-    if (gAudio) SoundSetVolume(gMusic, 0.3f);
-    ApplyMuteFile(o);
-  } else if (o.audio) {
-    InitAudio();
-    AudioSetMasterVolume(0);
-  }
-  SetTargetFrameRate(o.test ? 0 : 60);
-  SetClipPlanes(0.8f, 2600.0f);
-  if (!InitRender()) {
-    std::fprintf(stderr, "gromby: cannot set up rendering: %s\n", PlatformError());
-    WindowClose();
-    return 1;
-  }
-  gCam.up = V3(0, 1, 0);
-  gCam.fovy = 62;
-  LoadSave();
-  GenMissions();
-  ResetGame();
-  if (o.test) {
-    gGameState = std::strcmp(gScene, "title") == 0 ? 0 : 1;
-    SceneSetup(gScene);
-    gHelpT = 0;
-  } else {
-    gGameState = 0;
-  }
-  FILE *log = (o.test && o.soak) ? OpenLogFile("bot_log.txt") : nullptr;
-  int rc = 0;
-  if (o.test && o.soak && !log) {
-    std::fprintf(stderr, "gromby: cannot write the soak log bot_log.txt: %s\n", std::strerror(errno));
-    PadShutdown();
-    WindowClose();
-    return 1;
-  }
-  StartWatchdog();
-
-  while (!gQuit) {
-    Heartbeat();
-    KeepSaveReady();
-    if (WindowCloseRequested() || CaughtSignal()) break;
-    float dt = o.test ? 1.0f / 60.0f : std::fmin(FrameTime(), 0.04f);
-    FrameStep(dt);
-    if (gQuit) break;
-    EaseComic(dt);
-    gFrame++;
-    UpdateCamera(dt);
-    if (log && gFrame % 300 == 0) {
-      WriteBotLog(log, (float)FrameRate());
-      if (std::ferror(log)) {
-        std::fprintf(stderr, "gromby: could not write the soak log bot_log.txt\n");
-        rc = 1;
-        break;
-      }
-    }
-    DrawFrame();
-    PresentFrame();
-    if (o.test) {
-      for (int k = 0; k < o.shotCount && rc == 0; k++)
-        if (o.shots[k] == gFrame && !SaveShot(o.prefix, gFrame)) rc = 1;
-      if (rc != 0 || gFrame >= o.frameLimit) break;
-      // An autopilot soak is over once its claim is settled.
-      if (gAutopilot && gMisEnd != 0 && gMisEndT > 2) break;
-    }
-  }
-
-  StopWatchdog();
-  if (log && gAutopilot) WriteClaimOutcome(log);
-  if (log && std::fclose(log) != 0 && rc == 0) {
-    std::fprintf(stderr, "gromby: could not write the soak log bot_log.txt\n");
-    rc = 1;
-  }
-  if (!o.test) WriteSave();
-  PadShutdown();
-  WindowClose();
-  if (CaughtSignal() && rc == 0) rc = 128 + CaughtSignal();  // ended from outside, not finished
-  return rc;
 }

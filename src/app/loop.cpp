@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-int gGameState = 0;
+int gGameState = STATE_TITLE;
 float gStateT = 0;
 float gTime = 0;
 bool gTestMode = false;
@@ -169,6 +169,7 @@ int EarlyOptions(const RunOpts &o, FILE *out, FILE *err) {
   return -1;
 }
 
+// The named zone around a point; the simulation keeps it because a claim's start reads it too.
 Zone ZoneAt(Vector3 p) {
   if (p.x > 3000) return {0, nullptr, nullptr};
   float dx = p.x - 426, dz = p.z;
@@ -181,63 +182,9 @@ Zone ZoneAt(Vector3 p) {
   return {0, nullptr, nullptr};
 }
 
-float ScaledStep(float dt) {
-  float ds = dt;
-  if (gSlow > 0) ds = dt * (1.0f - 0.76f * std::fmin(1.0f, 5.0f * gSlow));
-  gSlow = std::fmax(gSlow - dt, 0.0f);
-  return ds;
-}
-
-bool UpdateZone() {
-  Zone z = ZoneAt(H.pos);
-  if (z.code == gZone) return false;
-  gZone = z.code;
-  if (z.code == 0 || H.act == 6) return false;  // leaving a zone, or passing by on the rocket
-  // Fort Premium's line names the grab button of the device in the player's hands.
-  if (z.code == 102 && PadLastUsed()) z.sub = "B at the rocket. Nobody will stop you, they'll just shoot";
-  Banner(z.title, z.sub, 2.8f);
-  return true;
-}
-
-void PlayUpdate(float dt) {
-  if (gHitstop > 0) {
-    // The world is frozen for this frame and its input is dropped; the screen still settles.
-    gHitstop = std::fmax(gHitstop - dt, 0.0f);
-    In = {};
-    DecayEffects(dt);
-    return;
-  }
-  float ds = ScaledStep(dt);
-  G = H.pos.x > 3000 ? 14.0f : 40.0f;
-  if (H.beamHold > 0) In.punch = In.clap = In.grab = In.rip = false;
-  UpdateHero(In, ds);
-  UpdateBeam(In.beam, ds);
-  In = {};
-  UpdateToys(ds);
-  UpdateExplore(ds);
-  UpdateMission(ds);
-  UpdateTier(ds);
-  UpdateZone();
-  gSimClock += ds;
-  UpdateCars(ds);
-  UpdateFoes(ds);
-  UpdateShots(ds);
-  UpdateWaves(ds);
-  UpdateBoss(ds);
-  UpdateHeat(ds);
-  UpdateBuildings(ds);
-  UpdateFx(ds);
-  gBannerT = std::fmax(gBannerT - ds, 0.0f);
-  gHelpT = std::fmax(gHelpT - ds, 0.0f);
-  DecayEffects(dt);
-}
-
-void AttractUpdate(float dt) {
-  camPitch = 0.07f;
-  camYaw = gTime * 0.09f + 3.4f;  // slow orbit around the hero
-  MenuPose(dt);                   // on the ground, hands on hips
-  UpdateCars(dt);
-  UpdateFx(dt);
+void ResetPlayState() {
+  gZone = -1;
+  gHelpT = 16;
 }
 
 void StartUpState(const RunOpts &o) {
@@ -261,23 +208,3 @@ MonitorRect WindowOnMonitor(MonitorRect mon) {
   return MonitorRect{mon.x + (mon.width - w) / 2, mon.y + (mon.height - h) / 2, w, h};
 }
 
-void FrameStep(float dt) {
-  gTime += dt;
-  gStateT += dt;
-  if (gAudio && gGameState != 2 && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
-  if (!gTestMode) {
-    PadBeforeScreens();
-    ScreenKeys();
-    if (gQuit) return;
-    PadAfterScreens();
-  }
-  if (gGameState == 1) {
-    if (gTestMode) { if (gAutopilot) AutopilotInput(dt); else BotInput(dt); }
-    else { PlayInput(); MergePad(In, dt); }
-    PlayUpdate(dt);
-  } else if (gGameState == 0 || gGameState == 3) {
-    AttractUpdate(dt);
-  }
-  // Paused: nothing moves and nothing decays.
-  if (!gTestMode) PadRumbleUpdate();
-}

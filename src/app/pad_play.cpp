@@ -79,7 +79,7 @@ void PadBeforeScreens() {
 
 void PadAfterScreens() {
   // The hero must not run on with a stick nobody holds: losing the pad pauses like ESC.
-  if (PadLost() && gGameState == 1 && !ResultShowing()) PauseGame();
+  if (PadLost() && gGameState == STATE_PLAYING && !ResultShowing()) PauseGame();
   // A press that changed the screen is used up.
   if (gGameState != sState || gMis != sMis || gMisEnd != sMisEnd) PadSwallow();
 }
@@ -114,7 +114,7 @@ void MergePad(Input &in, float dt) {
 }
 
 float RumbleLevel() {
-  if (gGameState != 1) return 0;
+  if (gGameState != STATE_PLAYING) return 0;
   float shake = (gShake - kRumbleFrom) / kRumbleSpan;
   float hit = kRumbleHit * H.hurtT * H.hurtT;
   float level = std::fmax(shake, hit);

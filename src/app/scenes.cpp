@@ -33,7 +33,7 @@ int ClaimNumber(const char *rest) {
 void SceneSetup(const char *name) {
   if (Is(name, "forge") || Is(name, "gear")) {
     Vector3 p = H.pos + V3(std::sin(camYaw), 0, std::cos(camYaw)) * 7.0f;
-    if (Car *c = SpawnCar(1, p, camYaw + 1.57f, 3)) c->age = 0;
+    if (Car *c = SpawnCar(KIND_TAXI, p, camYaw + 1.57f, Rest)) c->age = 0;
   }
   if (Is(name, "gear")) {
     H.mitts = 42; H.stompers = 10; H.plate = 650; H.knuckle = 14;
@@ -63,8 +63,8 @@ void SceneSetup(const char *name) {
   if (Is(name, "tourhub") && gHubs.size() > 1) { Place(gHubs[1].pos.x, 0, gHubs[1].pos.z - 4); Look(0, 0); }
   if (Is(name, "tourjob") && !gJobs.empty()) { H.pos = gJobs[0].pos; Look(0, 0); }
   if (Begins(name, "mis")) StartMission(ClaimNumber(name + 3));
-  if (Is(name, "board")) { gGameState = 3; gBoardSel = 2; }
-  if (Is(name, "menu")) { gGameState = 0; gMenuSel = 0; }
+  if (Is(name, "board")) { gGameState = STATE_BOARD; gBoardSel = 2; }
+  if (Is(name, "menu")) { gGameState = STATE_TITLE; gMenuSel = 0; }
   if (Is(name, "clear")) {
     StartMission(2);
     gMisT = 60; gComboBest = 37; gMoney = 80000000.0;
@@ -161,9 +161,9 @@ void BotInput(float dt) {
       const Car &c = gCars[i];
       if (!c.alive || i == H.held) continue;
       float d = DistXZ(c.pos, H.pos);
-      float score = c.mode == 3 ? d + 9 : d;
+      float score = c.mode == Rest ? d + 9 : d;
       if (score < best) { target = c.pos; best = score; cand = i; }
-      if (d < 7.5f && !(c.kind == 5 && c.hp > 100)) cand = i;
+      if (d < 7.5f && !(c.kind == KIND_TANK && c.hp > 100)) cand = i;
     }
   }
 
@@ -182,7 +182,7 @@ void BotInput(float dt) {
 
   if (H.held >= 0) {
     In.moveZ = 0.4f;
-    if (acT > 0 || H.act != 0) return;
+    if (acT > 0 || H.act != ACT_NONE) return;
     acT = 0.8f;
     if (GivesMissingGear(gCars[H.held])) In.rip = true;
     else In.punch = true;
@@ -219,7 +219,7 @@ void BotInput(float dt) {
     if (H.rage >= 100) In.rage = true;
   };
   if (collapse) { walk(); chargeT = 0; In.jumpPressed = true; return; }
-  if (cand >= 0 && acT <= 0 && H.act == 0 && DistXZ(gCars[cand].pos, H.pos) < 7.5f) {
+  if (cand >= 0 && acT <= 0 && H.act == ACT_NONE && DistXZ(gCars[cand].pos, H.pos) < 7.5f) {
     acT = 0.5f; In.moveZ = 1; In.sprint = D > 14;
     if (GivesMissingGear(gCars[cand])) In.grab = true;
     else if (Rf(0, 1) < 0.2f) In.grab = true;

@@ -31,21 +31,21 @@ static int ClaimCount() { return (int)gMissions.size(); }
 
 
 static void StopBeamHum() {
-  if (SoundPlaying(gSnd[16][0])) SoundStop(gSnd[16][0]);
+  if (SoundPlaying(gSnd[SFX_HUM][0])) SoundStop(gSnd[SFX_HUM][0]);
 }
 
 void StartFreeRoam() {
   ResetGame();
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   gStateT = 0;
   CursorCapture();
-  Sfx(6, 1, 1);
+  Sfx(SFX_ROAR, 1, 1);
   Kick(0.5f, 0.3f, 0, 0);
 }
 
 void OpenBoard() {
   StopBeamHum();
-  gGameState = 3;
+  gGameState = STATE_BOARD;
   gStateT = 0;
   CursorRelease();
   int n = ClaimCount();
@@ -57,14 +57,14 @@ void OpenBoard() {
 
 void PauseGame() {
   StopBeamHum();
-  gGameState = 2;
+  gGameState = STATE_PAUSED;
   gPauseSel = 0;
   CursorRelease();
   SoundStop(gMusic);
 }
 
 void ResumeGame() {
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   CursorCapture();
 }
 
@@ -83,9 +83,9 @@ int FirstOpenClaim() {
 
 static void ActivateMenu(int item) {
   if (item == 0) {
-    gGameState = 3;
+    gGameState = STATE_BOARD;
     gStateT = 0;
-    Sfx(18, 0.8f, 1);
+    Sfx(SFX_CHIME, 0.8f, 1);
     gBoardSel = FirstOpenClaim();
   } else {
     StartFreeRoam();
@@ -95,8 +95,8 @@ static void ActivateMenu(int item) {
 static void TitleKeys() {
   bool up = KeyPressed(Key::W) || KeyPressed(Key::Up);
   bool down = KeyPressed(Key::S) || KeyPressed(Key::Down);
-  if (up && gMenuSel > 0) { gMenuSel--; Sfx(13, 0.6f, 1); }
-  if (down && gMenuSel < 1) { gMenuSel++; Sfx(13, 0.6f, 1); }
+  if (up && gMenuSel > 0) { gMenuSel--; Sfx(SFX_POP, 0.6f, 1); }
+  if (down && gMenuSel < 1) { gMenuSel++; Sfx(SFX_POP, 0.6f, 1); }
   Vector2 m = MouseVirtual();
   bool moved = MouseMoved();
   int over = -1;
@@ -114,8 +114,8 @@ static void TitleKeys() {
 static void BoardKeys() {
   int n = ClaimCount();
   if (n > 0) {
-    if (KeyPressed(Key::W) || KeyPressed(Key::Up)) { gBoardSel = (gBoardSel + n - 1) % n; Sfx(13, 0.6f, 1); }
-    if (KeyPressed(Key::S) || KeyPressed(Key::Down)) { gBoardSel = (gBoardSel + 1) % n; Sfx(13, 0.6f, 1); }
+    if (KeyPressed(Key::W) || KeyPressed(Key::Up)) { gBoardSel = (gBoardSel + n - 1) % n; Sfx(SFX_POP, 0.6f, 1); }
+    if (KeyPressed(Key::S) || KeyPressed(Key::Down)) { gBoardSel = (gBoardSel + 1) % n; Sfx(SFX_POP, 0.6f, 1); }
   }
   Vector2 m = MouseVirtual();
   int over = -1;
@@ -123,11 +123,11 @@ static void BoardKeys() {
     if (std::fabs(m.y - (250 + 66 * i)) < 30 && m.x > 90 && m.x < 800) over = i;
   if (over >= 0 && MouseMoved() && over != gBoardSel) {
     gBoardSel = over;
-    Sfx(13, 0.4f, 1);
+    Sfx(SFX_POP, 0.4f, 1);
   }
   if (KeyPressed(Key::Escape)) {
     gMis = -1;
-    gGameState = 0;
+    gGameState = STATE_TITLE;
     return;
   }
   bool go = KeyPressed(Key::Enter);
@@ -169,14 +169,14 @@ void PauseChoose(int item) {
     case PAUSE_RESUME: ResumeGame(); break;
     case PAUSE_RESTART:
       if (gMis >= 0) StartMission(gMis);
-      else { ResetGame(); gGameState = 1; }
+      else { ResetGame(); gGameState = STATE_PLAYING; }
       CursorCapture();
       break;
     case PAUSE_BOARD: if (gMis >= 0) OpenBoard(); break;
     case PAUSE_TITLE:
       gMis = -1;
       ResetGame();
-      gGameState = 0;
+      gGameState = STATE_TITLE;
       break;
     case PAUSE_QUIT: gQuit = true; break;
   }
@@ -186,8 +186,8 @@ void PauseChoose(int item) {
 static bool PauseList() {
   int items[5], n = PauseItems(items);
   if (gPauseSel < 0 || gPauseSel >= n) gPauseSel = 0;
-  if (KeyPressed(Key::Up)) { gPauseSel = (gPauseSel + n - 1) % n; Sfx(13, 0.6f, 1); }
-  if (KeyPressed(Key::Down)) { gPauseSel = (gPauseSel + 1) % n; Sfx(13, 0.6f, 1); }
+  if (KeyPressed(Key::Up)) { gPauseSel = (gPauseSel + n - 1) % n; Sfx(SFX_POP, 0.6f, 1); }
+  if (KeyPressed(Key::Down)) { gPauseSel = (gPauseSel + 1) % n; Sfx(SFX_POP, 0.6f, 1); }
   if (!KeyPressed(Key::Enter)) return false;
   PauseChoose(items[gPauseSel]);
   return true;
@@ -211,7 +211,7 @@ void ScreenKeys() {
     gComic = gComic > 0.5f ? 0.0f : 1.0f;
     Banner(gComic > 0.5f ? "COMIC MODE" : "COMIC OFF", "C to toggle", 1.4f);
   }
-  gShowMap = gGameState == 1 && KeyDown(Key::Tab);
+  gShowMap = gGameState == STATE_PLAYING && KeyDown(Key::Tab);
   switch (gGameState) {
     case 0: TitleKeys(); break;
     case 1: PlayKeys(); break;

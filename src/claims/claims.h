@@ -21,9 +21,6 @@ struct Job {
 extern std::vector<Hub> gHubs;
 extern std::vector<Job> gJobs;
 
-// (end of section)
-
-
 // ======================================================================== claims, board, mission HUD (later)
 
 #include <string>
@@ -86,8 +83,10 @@ bool ClaimOpen(int i);
 // Seconds as "m:ss", rounded up and never negative (par times, limits, time left).
 void ClockText(char *out, int size, float seconds);
 void DrawBoard();       // claims board screen
-void DrawMissionHUD();  // mission HUD in the 2D pass
+void DrawMissionHUD();  // mission HUD in the 2D pass; the result panel's shake and sounds are the
+                        // one place it changes game state, as the claim result asks
 void DrawMission3D();   // world markers, inside the world pass
+void MisShaft(Vector3 pos, float halfWidth, float height, Color col); // shaft_draw.cpp: a beacon's light shaft
 
 // Side jobs and hubcaps at play time.
 extern int gJob;        // running job, -1 none
@@ -97,8 +96,8 @@ extern int gJobTally;
 extern int gJobFailed;
 void UpdateExplore(float dt);
 int HubCount();         // hubcaps taken plus side jobs done
-
-// (end of section)
+// No claim running, no job, no hubcaps, hoops or targets (the landmarks add the hubcaps again).
+void ResetClaims();
 
 // ======================================================================== board and mission HUD helpers (board_draw.cpp, mission_draw.cpp)
 

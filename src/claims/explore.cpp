@@ -47,12 +47,12 @@ int Progress(const Job &j) {
 void TakeHub(Hub &h) {
   const int before = HubCount();
   h.taken = true;
-  Sfx(18, 0.9f, 1);
+  Sfx(SFX_CHIME, 0.9f, 1);
   Say("HUBCAP!", h.pos + V3(0, 3, 0), 88, GOLD);
   H.beamE = std::fmin(H.beamE + 30, 100.0f);
   AddMoney(250000, nullptr);
   for (int i = 0; i < 26; i++) {
-    Vector3 d = RandUnit();
+    Vector3 d = RandDir();
     float s = Rf(4, 16);
     Emit(h.pos, d * s, 0.8f, 0.35f, -0.3f, 0, 1.2f, GOLD, true);
   }
@@ -71,8 +71,8 @@ void RunJob(float dt) {
     j.done = true;
     gJob = -1;
     Banner("CLAIM PAID", "Side job done. Full beam and rage", 3);
-    Sfx(18, 1, 1);
-    Sfx(6, 0.7f, 1.2f);
+    Sfx(SFX_CHIME, 1, 1);
+    Sfx(SFX_ROAR, 0.7f, 1.2f);
     H.beamE = 100;
     H.rage = 100;
     AddMoney(15000000, "SIDE JOB");
@@ -81,7 +81,7 @@ void RunJob(float dt) {
     gJobFailed = gJob;
     gJob = -1;
     Banner("CLAIM DENIED", "Out of time. Walk back into the beacon to retry", 2.6f);
-    Sfx(1, 0.8f, 0.7f);
+    Sfx(SFX_THUMP, 0.8f, 0.7f);
   }
 }
 
@@ -92,7 +92,7 @@ void StartJob(int i) {
   gJobBase = Counter(j.goal);
   gJob = i;
   Banner(j.name, "Side job. Clock's running", 2.2f);
-  Sfx(18, 0.8f, 0.75f);
+  Sfx(SFX_CHIME, 0.8f, 0.75f);
 }
 }  // namespace
 
@@ -126,4 +126,13 @@ int HubCount() {
   for (const Hub &h : gHubs) n += h.taken ? 1 : 0;
   for (const Job &j : gJobs) n += j.done ? 1 : 0;
   return n;
+}
+
+void ResetClaims() {
+  gHubs.clear();
+  gJob = -1;
+  gMis = -1;
+  gMisEnd = 0;
+  gHoops.clear();
+  gTargets.clear();
 }

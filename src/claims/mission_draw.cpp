@@ -140,7 +140,7 @@ void ResultPanel(const Mission &m) {
     TextO(paid ? "CLAIM APPROVED" : "CLAIM DENIED", 960, 300, 120 * o, Alpha(sc, A), 0, INK, 0.5f, -8);
     if (lastT < 0.62f && e >= 0.62f) {
       gShake = std::min(gShake + 0.9f, 2.4f);
-      Sfx(0, 0.8f, 1.6f);
+      Sfx(SFX_BIG_BOOM, 0.8f, 1.6f);
     }
   }
 
@@ -167,7 +167,7 @@ void ResultPanel(const Mission &m) {
           DrawStar(x, 690, r + 5, INK, rot);
           DrawStar(x, 690, r, GOLD, rot);
           TextO(NAMES[k], x, 760, 22, Color{255, 240, 200, 255}, 2, INK, 0.5f);
-          if (lastT < tk) Sfx(18, 1, 1 + 0.15f * k);
+          if (lastT < tk) Sfx(SFX_CHIME, 1, 1 + 0.15f * k);
         } else {
           DrawStar(x, 690, 53, INK, rot);
           DrawStar(x, 690, 48, Color{60, 52, 78, 255}, rot);
@@ -348,7 +348,7 @@ const char *ResultKeys() {
 }
 
 void DrawMissionHUD() {
-  if (gMis < 0 || gMis >= (int)gMissions.size() || gGameState == 0 || gGameState == 3) return;
+  if (gMis < 0 || gMis >= (int)gMissions.size() || gGameState == STATE_TITLE || gGameState == STATE_BOARD) return;
   const Mission &m = gMissions[gMis];
   if (gMisEnd == 0) {
     lastT = -1;

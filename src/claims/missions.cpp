@@ -191,7 +191,7 @@ void BossArrives() {
   p.z = std::fmin(std::fmax(p.z, -236.0f), 236.0f);
   SpawnBoss(V3(p.x, 0, p.z));
   Banner("THE ADJUSTER", "\"We need to talk about your premium.\"", 4);
-  Sfx(12, 1, 0.75f);
+  Sfx(SFX_HUGE_BOOM, 1, 0.75f);
   Kick(0.8f, 0.3f, 0, 0);
   gHeatFloor = 3;
 }
@@ -203,8 +203,8 @@ void PassHoops() {
   if (V3Dist(chest, hoop) > HOOP_REACH) return;
   gMisTally++;
   H.beamE = std::fmin(H.beamE + 25, 100.0f);
-  Sfx(18, 1, 0.9f + 0.08f * gMisTally);
-  SfxAt(5, hoop, 0.8f, 1);
+  Sfx(SFX_CHIME, 1, 0.9f + 0.08f * gMisTally);
+  SfxAt(SFX_WHOOSH, hoop, 0.8f, 1);
   AddFlare(hoop, 34, HOOP_FLARE, 0.45f, 8);
   Confetti(hoop, 60, 22);
   gFovKick = std::fmax(gFovKick, 12.0f);
@@ -216,12 +216,12 @@ void PassHoops() {
 void Crush(Car &c, Vector3 pos) {
   gMisTally++;
   c.alive = false;  // returned, not wrecked: no payout, not a counted wreck
-  Sfx(3, 1, 0.6f);
-  Sfx(2, 0.9f, 0.5f);
-  Sfx(18, 0.8f, 1.1f);
+  Sfx(SFX_CRUNCH, 1, 0.6f);
+  Sfx(SFX_CLANG, 0.9f, 0.5f);
+  Sfx(SFX_CHIME, 0.8f, 1.1f);
   Kick(0.5f, 0.2f, 0.05f, 0);
   for (int k = 0; k < 14; k++) {
-    Vector3 vel = RandUnit() * 16.0f + V3(0, 14, 0);
+    Vector3 vel = RandDir() * 16.0f + V3(0, 14, 0);
     Vector3 size = Vector3{Rf(0.3f, 0.9f), Rf(0.2f, 0.5f), Rf(0.3f, 0.9f)};
     Debris(pos + V3(0, 2, 0), vel, size, c.color, 2.5f, 0);
   }
@@ -258,7 +258,7 @@ void Celebrate(float dt) {
   Vector3 p = H.pos + Vector3{Rf(-30, 30), Rf(25, 45), Rf(-30, 30)};
   Confetti(p, 70, 26);
   AddFlare(p, 26, GOLD_FLARE, 0.5f, 8);
-  SfxAt(0, p, 0.5f, 1.4f);
+  SfxAt(SFX_BIG_BOOM, p, 0.5f, 1.4f);
 }
 }  // namespace
 
@@ -284,10 +284,10 @@ void StartMission(int i) {
   std::snprintf(sub, sizeof sub, "CLAIM %02d  -  %s", i + 1, m.client.c_str());
   Banner(m.title.c_str(), sub, 3.4f);
   StartStep();
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   gStateT = 0;
   if (!gTestMode) CursorCapture();
-  Sfx(6, 0.9f, 1);
+  Sfx(SFX_ROAR, 0.9f, 1);
   Kick(0.5f, 0.3f, 0, 0);
 }
 
@@ -314,9 +314,9 @@ int StepProg(const Step &st) {
   switch ((StepKind)st.kind) {
     case StepKind::Reach: {
       // Riding the rocket counts only at its pad, where the hero boarded it.
-      const bool boarded = H.act == 6 && H.pos.x <= 3000 && V3DistXZ(H.pos, ROCKET_PAD) <= PAD_BOARD_REACH;
+      const bool boarded = H.act == ACT_ROCKET && H.pos.x <= 3000 && V3DistXZ(H.pos, ROCKET_PAD) <= PAD_BOARD_REACH;
       if (boarded && V3DistXZ(ROCKET_PAD, st.pos) <= st.radius) return 1;
-      return V3DistXZ(H.pos, st.pos) <= st.radius && H.act != 6 ? 1 : 0;
+      return V3DistXZ(H.pos, st.pos) <= st.radius && H.act != ACT_ROCKET ? 1 : 0;
     }
     case StepKind::Cars: case StepKind::Buildings: case StepKind::Kills: case StepKind::Duck:
     case StepKind::Goals: case StepKind::Choppers: case StepKind::Tanks:
@@ -332,7 +332,7 @@ int StepProg(const Step &st) {
     case StepKind::Damages: return (int)std::floor((gMoney - gStepMoney) / 1000000.0);
     case StepKind::Boss: return B.dying && !B.alive ? 1 : 0;
     case StepKind::Boots: return H.moonBoots > 0 ? 1 : 0;
-    case StepKind::Home: return H.pos.x <= 3000 && H.onGround && H.act != 6 ? 1 : 0;
+    case StepKind::Home: return H.pos.x <= 3000 && H.onGround && H.act != ACT_ROCKET ? 1 : 0;
     case StepKind::Time: return (int)std::floor(gStepT);
   }
   return 0;
@@ -364,7 +364,7 @@ void UpdateMission(float dt) {
     if (gStep >= (int)m.steps.size()) {
       ClearMission();
     } else {
-      Sfx(18, 1, 1);
+      Sfx(SFX_CHIME, 1, 1);
       Banner("CHECK!", m.steps[gStep].label.c_str(), 2.2f);
       StartStep();
     }
@@ -373,7 +373,7 @@ void UpdateMission(float dt) {
   // Once the boss's health is gone the claim is won: it is paid when his death chain ends, and
   // neither a knock-down nor the clock can deny it in the meantime.
   if (st.kind == (int)StepKind::Boss && B.dying) return;
-  if (H.act == 5) FailMission("HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
+  if (H.act == ACT_DOWN) FailMission("HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
   else if (gMisT > m.limit) FailMission("OUT OF TIME. THE CLAIM HAS LAPSED.");
 }
 
@@ -391,7 +391,7 @@ void ClearMission() {
   Kick(1, 0.5f, 0.1f, 0);
   Confetti(H.pos + V3(0, 6, 0), 260, 40);
   AddFlare(H.pos + V3(0, 4, 0), 60, PAID_FLARE, 0.8f, 10);
-  Sfx(6, 1, 1.15f);
+  Sfx(SFX_ROAR, 1, 1.15f);
 }
 
 void FailMission(const char *why) {
@@ -400,7 +400,7 @@ void FailMission(const char *why) {
   gMisEndT = 0;
   gBannerT = 0;
   gFailWhy = why ? why : "";
-  Sfx(1, 1, 0.6f);
-  Sfx(2, 0.7f, 0.5f);
+  Sfx(SFX_THUMP, 1, 0.6f);
+  Sfx(SFX_CLANG, 0.7f, 0.5f);
   gSlow = 0.8f;
 }

@@ -2,7 +2,6 @@
 #include "claims/claims.h"
 #include "app/app.h"
 #include "render/render.h"
-#include "world/world.h"
 
 // One camera-facing quad standing on pos; it fades out toward its top.
 void MisShaft(Vector3 pos, float halfWidth, float height, Color col) {

@@ -57,7 +57,7 @@ void StartCollapse(Building &b) {
   bool big = b.floors > 14;
   Say(big ? "KRRRAAASH!!" : "KRASH!", V3(cx, std::min(b.floors * b.floorH, 34.0f), cz), big ? 170.0f : 120.0f,
       Color{255, 150, 40, 255});
-  SfxAt(12, mid, 1.2f, 1.0f);
+  SfxAt(SFX_HUGE_BOOM, mid, 1.2f, 1.0f);
   float D = V3Dist(H.pos, mid);
   gShake = std::min(gShake + 0.8f / (D * 0.01f + 1), 2.4f);
   H.rage = std::min(H.rage + 12.0f, 100.0f);
@@ -141,7 +141,7 @@ int DamageSphere(Vector3 c, float r, float force) {
     for (int iy = y0; iy <= y1; iy++)
       for (int iz = z0; iz <= z1; iz++)
         for (int ix = x0; ix <= x1; ix++) {
-          int idx = ix + b.nx * (iz + b.nz * iy);
+          int idx = CellIndex(b, ix, iy, iz);
           if (!b.cells[idx]) continue;
           Vector3 p = V3(b.x + (ix + 0.5f) * b.cell, (iy + 0.5f) * b.floorH, b.z + (iz + 0.5f) * b.cell);
           Vector3 q = V3(std::clamp(c.x, p.x - hc, p.x + hc), std::clamp(c.y, p.y - 2, p.y + 2),
@@ -182,8 +182,8 @@ int DamageSphere(Vector3 c, float r, float force) {
     b.pristine = false;
     total += lost;
     AddMoney((double)lost * b.cellValue, (lost > 9 && !b.shaped) ? "OFFICE SPACE" : nullptr);
-    SfxAt(4, c, 0.5f, 1.0f);
-    SfxAt(3, c, 0.65f, 0.7f);
+    SfxAt(SFX_GLASS, c, 0.5f, 1.0f);
+    SfxAt(SFX_CRUNCH, c, 0.65f, 0.7f);
     if (b.state == 0 && b.left > 0) {
       int g = 0, per = b.nx * b.nz;
       for (int i = 0; i < per; i++) g += b.cells[i] != 0;
@@ -195,4 +195,14 @@ int DamageSphere(Vector3 c, float r, float force) {
     }
   }
   return total;
+}
+
+void ResetDestruction() {
+  gGeysers.clear();
+  gSlabs.clear();
+  gCraters.clear();
+  gSlabI = 0;
+  gCraterI = 0;
+  for (DebrisPiece &d : gD) d.active = false;
+  gBldDone = 0;
 }

@@ -29,6 +29,8 @@ struct Building {
 };
 
 extern int gBldDone; // buildings that started collapsing since the last reset
+// Geysers, slabs, craters and debris gone, the collapse count cleared.
+void ResetDestruction();
 
 // Removes the cells the sphere touches, books them, drops unsupported cells and may start
 // the collapse. Returns the number of cells the sphere itself destroyed.
@@ -36,12 +38,10 @@ int DamageSphere(Vector3 center, float radius, float force);
 // After carving a landmark: left = total = standing cells, base = standing ground cells.
 void FinishShaped(Building &b);
 
-// (end of section)
-
-
 // ======================================================================== collapse, slabs, craters, explosions, props, debris (collapse.cpp, explode.cpp)
 #include <vector>
-struct Building; // first section above
+// Index of cell (ix, iy, iz) in a building's cell bytes: x fastest, then z, then floors.
+inline int CellIndex(const Building &b, int ix, int iy, int iz) { return ix + b.nx * (iz + b.nz * iy); }
 struct Prop;     // street prop, world module
 
 // --- collapse.cpp: collapsing buildings, rubble slabs, ground craters
@@ -107,7 +107,6 @@ extern DebrisPiece gD[MAX_DEBRIS];
 extern int gDI; // index of the last written piece
 
 // Random unit vector: three draws of Rf(0,1)*2-1, all redrawn until 0.1 < length <= 1.
-Vector3 RandUnit();
 void Debris(Vector3 pos, Vector3 vel, Vector3 size, Color col, float life, float delay);
 void Glass(Vector3 pos, Vector3 dir, int n);
 void BreakProp(Prop &p, Vector3 from, float force);
@@ -115,8 +114,3 @@ void BreakProp(Prop &p, Vector3 from, float force);
 void UpdateGeysers(float dt);
 // s = 1 is a car-sized blast; hurtsHero for enemy blasts (else it may hurt the boss).
 void Explode(Vector3 pos, float s, bool hurtsHero);
-
-
-// (end of section)
-
-

@@ -17,14 +17,6 @@ std::vector<Geyser> gGeysers = ReservedGeysers();
 DebrisPiece gD[MAX_DEBRIS] = {};
 int gDI = 0;
 
-Vector3 RandUnit() {
-  for (;;) {
-    float a = Rf(0, 1) * 2 - 1, b = Rf(0, 1) * 2 - 1, c = Rf(0, 1) * 2 - 1;
-    float l = std::sqrt(a * a + b * b + c * c);
-    if (l > 0.1f && l <= 1) return Vector3{a / l, b / l, c / l};
-  }
-}
-
 void Debris(Vector3 pos, Vector3 vel, Vector3 size, Color col, float life, float delay) {
   gDI = (gDI + 1) % MAX_DEBRIS;
   DebrisPiece &d = gD[gDI];
@@ -47,7 +39,7 @@ void Debris(Vector3 pos, Vector3 vel, Vector3 size, Color col, float life, float
 void Glass(Vector3 pos, Vector3 dir, int n) {
   for (int i = 0; i < n; i++) {
     float m = Rf(0, 1) * 7 + 1;
-    Vector3 u = RandUnit();
+    Vector3 u = RandDir();
     float a = Rf(0, 1) * 13 + 3;
     float size = Rf(0, 1) * 0.16f + 0.1f;
     float life = Rf(0, 1) * 1.1f + 0.9f;
@@ -72,11 +64,11 @@ void BreakProp(Prop &p, Vector3 from, float force) {
     Debris(p.pos + Vector3{0, 0.6f, 0}, d * force + Vector3{0, force, 0}, {0.26f, 0.42f, 0.26f},
            Color{214, 50, 40, 255}, 3, 0);
     AddMoney(9000, nullptr);
-    SfxAt(2, p.pos, 0.45f, 1.5f);
+    SfxAt(SFX_CLANG, p.pos, 0.45f, 1.5f);
   } else { // tree: six leaf clumps, then the trunk
     for (int i = 0; i < 6; i++) {
-      Vector3 vel = RandUnit() * 8 + Vector3{0, 7, 0};
-      Vector3 pos = p.pos + Vector3{0, 4, 0} + RandUnit() * 1.5f;
+      Vector3 vel = RandDir() * 8 + Vector3{0, 7, 0};
+      Vector3 pos = p.pos + Vector3{0, 4, 0} + RandDir() * 1.5f;
       Debris(pos, vel, {0.5f, 0.4f, 0.5f}, p.col, 2.5f, 0);
     }
     Debris(p.pos + Vector3{0, 1.5f, 0}, d * force + Vector3{0, 7, 0}, {0.28f, 1.5f, 0.28f}, Color{90, 66, 44, 255},
@@ -106,7 +98,7 @@ void Explode(Vector3 pos, float s, bool hurtsHero) {
   // Fire: flames thrown upward and outward.
   int flames = (int)(26 * s);
   for (int i = 0; i < flames; i++) {
-    Vector3 u = RandUnit();
+    Vector3 u = RandDir();
     u.y = std::fabs(u.y);
     Color col = Rf(0, 1) < 0.5f ? Color{255, 200, 80, 255} : Color{255, 110, 30, 255};
     float size = (Rf(0, 1) * 2.2f + 1.4f) * s;
@@ -118,7 +110,7 @@ void Explode(Vector3 pos, float s, bool hurtsHero) {
   // Smoke.
   int puffs = (int)(14 * s);
   for (int i = 0; i < puffs; i++) {
-    Vector3 u = RandUnit();
+    Vector3 u = RandDir();
     float size = (Rf(0, 1) * 2 + 2) * s;
     float life = Rf(0, 1) * 2 + 1.6f;
     float speed = Rf(0, 1) * 5 + 1;
@@ -133,8 +125,8 @@ void Explode(Vector3 pos, float s, bool hurtsHero) {
     size.x = Rf(0, 1) * 0.35f + 0.15f;
     size.y = 0.08f;
     size.z = Rf(0, 1) * 0.4f + 0.2f;
-    Vector3 vel = RandUnit() * 17 + Vector3{0, 9, 0};
-    Vector3 p = pos + RandUnit();
+    Vector3 vel = RandDir() * 17 + Vector3{0, 9, 0};
+    Vector3 p = pos + RandDir();
     Debris(p, vel, size, Color{40, 36, 38, 255}, 2.5f, 0);
   }
   // The hero's own blasts make friendly waves.
@@ -143,7 +135,7 @@ void Explode(Vector3 pos, float s, bool hurtsHero) {
   bool hitsBuildings = pos.y > 0.8f || PointSolid(pos + Vector3{3, 0, 0}) || PointSolid(pos - Vector3{3, 0, 0}) ||
                        PointSolid(pos + Vector3{0, 0, 3}) || PointSolid(pos - Vector3{0, 0, 3});
   if (hitsBuildings) DamageSphere(pos, 4 * s, 20);
-  SfxAt(7, pos, 0.95f, Rf(0, 1) * 0.3f + 0.85f);
+  SfxAt(SFX_EXPLOSION, pos, 0.95f, Rf(0, 1) * 0.3f + 0.85f);
   float D = V3Dist(H.pos, pos);
   gShake = std::min(gShake + 0.42f * s / (0.03f * D + 1), 2.4f);
   if (hurtsHero) {

@@ -35,6 +35,8 @@ constexpr int MAX_FLARES = 61;
 extern Particle gP[MAX_PARTICLES];
 extern int gPI;                    // slot written last
 extern std::vector<Flare> gFlares; // at most MAX_FLARES, reserved once
+// Particles, flares and comic words gone, the banner down.
+void ResetFeedback();
 extern const Color CONFETTI[5];
 
 // Writes the slot after gPI, whatever lives there (the oldest particle makes room).
@@ -94,10 +96,6 @@ void DrawWords();
 void DrawFeed();
 void DrawBanner();
 
-
-// (end of section)
-
-
 // ======================================================================== HUD (hud.cpp, hud_draw.cpp)
 
 // --- hud.cpp: what the instruments show, as plain decisions the drawing follows.
@@ -125,9 +123,6 @@ Vector2 MapPoint(float x, float z);      // world (x, z) to the map screen
 
 // --- hud_draw.cpp
 void DrawHUD();     // every frame: comic words; the play HUD while playing or paused
-void DrawCombo();   // the combo meter, while playing, before DrawHUD
+void DrawCombo();   // the combo meter, while playing, before DrawHUD; its jitter takes two draws
+                    // from the shared generator, as the combo meter's rule asks
 void DrawMap();     // the full-screen map while TAB is held
-
-// (end of section)
-
-

@@ -43,7 +43,7 @@ void Sparks(Vector3 pos, int n, float speed) {
     float size = 0.08f + 0.14f * Rf(0, 1);
     float life = 0.2f + 0.5f * Rf(0, 1);
     float s = 0.3f * speed + 0.7f * speed * Rf(0, 1);
-    Vector3 d = RandUnit();
+    Vector3 d = RandDir();
     Color col = c < 0.5f ? Color{255, 220, 130, 255} : Color{255, 150, 60, 255};
     Emit(pos, d * s, life, size, -0.1f, 26, 0.6f, col, true);
   }
@@ -51,7 +51,7 @@ void Sparks(Vector3 pos, int n, float speed) {
 
 void Dust(Vector3 pos, int n, float radius, float speed, float sizeScale, Color col) {
   for (int i = 0; i < n; i++) {
-    Vector3 d = RandUnit();
+    Vector3 d = RandDir();
     float m = 0.8f + 0.25f * Rf(0, 1);
     float factor = 0.6f + 0.7f * Rf(0, 1);
     float life = 0.9f + 1.5f * Rf(0, 1);
@@ -68,14 +68,14 @@ void Confetti(Vector3 pos, int n, float speed) {
     float size = 0.25f + 0.35f * Rf(0, 1);
     float life = 1.4f + 1.6f * Rf(0, 1);
     float s = 0.2f * speed + 0.8f * speed * Rf(0, 1);
-    Vector3 d = RandUnit();
+    Vector3 d = RandDir();
     Emit(pos, d * s + Vector3{0, 0.4f * speed, 0}, life, size, 0, 12, 0.9f, CONFETTI[i % 5], i % 3 == 0);
   }
 }
 
 void Cash(Vector3 pos, int n) {
   for (int i = 0; i < n; i++) {
-    Vector3 d = RandUnit();
+    Vector3 d = RandDir();
     bool coin = Rf(0, 1) >= 0.6f;
     float size = coin ? 0.2f + 0.12f * Rf(0, 1) : 0.35f + 0.25f * Rf(0, 1);
     float life = 1.6f + 1.4f * Rf(0, 1);
@@ -141,7 +141,7 @@ static void UpdateDebris(float dt) {
 
 // Two glowing streaks a frame behind a fast or dive-bombing hero.
 static void HeroTrail() {
-  if (gGameState != 1 || H.act == 5) return;
+  if (gGameState != STATE_PLAYING || H.act == ACT_DOWN) return;
   if ((gCamPos.x > 3000) != (H.pos.x > 3000)) return;
   if (!(V3Len(H.vel) > 34 || H.diving)) return;
   Color col = H.rageT > 0 ? Color{150, 235, 255, 255} : H.pink ? Color{255, 120, 200, 255} : Color{70, 140, 255, 255};
@@ -168,4 +168,11 @@ void UpdateFx(float dt) {
   for (Marker &m : gMarkers) m.t += dt;
   gMarkers.erase(std::remove_if(gMarkers.begin(), gMarkers.end(), [](const Marker &m) { return m.t > m.life; }),
                  gMarkers.end());
+}
+
+void ResetFeedback() {
+  for (Particle &p : gP) p.life = 0;
+  gFlares.clear();
+  gWords.clear();
+  gBannerT = 0;
 }

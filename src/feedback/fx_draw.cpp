@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-static float Clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
 static void DrawParticles(bool additive, float fade) {
   for (const Particle &p : gP) {

@@ -75,7 +75,7 @@ float GearFill(int row) {
   }
 }
 
-bool HudPlayScreen() { return gGameState == 1 || gGameState == 2; }
+bool HudPlayScreen() { return gGameState == STATE_PLAYING || gGameState == STATE_PAUSED; }
 
 Color HealthColor(float hp, bool pink, float time) {
   if (hp < 300 && time * 4 - std::floor(time * 4) < 0.5f) return Color{255, 80, 60, 255};
@@ -136,7 +136,7 @@ bool HudHint(char *out, int cap) {
     std::snprintf(out, cap, "%s  RIDE THE ROCKET", n.grab);
     return true;
   }
-  if (H.onGround && H.act == 0) {
+  if (H.onGround && H.act == ACT_NONE) {
     // Same reach rule as the grab itself.
     Vector3 hand = p + Vector3{0, 1.4f, 0};
     int best = -1;

@@ -6,6 +6,7 @@
 #include "feedback/feedback.h"
 #include "hero/hero.h"
 #include "opposition/opposition.h"
+#include "progress/progress.h"
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"
@@ -23,12 +24,10 @@ constexpr float MAX_PUSH = 64;
 
 const Color WHITE = {255, 255, 255, 255};
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-
 // The hum is one long voice that must not restart every frame, so it bypasses Sfx.
 void HumStart() {
   if (!gAudio) return;
-  Sound &s = gSnd[16][0];
+  Sound &s = gSnd[SFX_HUM][0];
   if (SoundPlaying(s)) return;
   SoundSetVolume(s, 0.45f);
   SoundSetPitch(s, 1);
@@ -37,14 +36,14 @@ void HumStart() {
 
 void HumStop() {
   if (!gAudio) return;
-  Sound &s = gSnd[16][0];
+  Sound &s = gSnd[SFX_HUM][0];
   if (SoundPlaying(s)) SoundStop(s);
 }
 
 void Release(float dt) {
   if (H.beamOn) {
     HumStop();
-    Sfx(5, 0.6f, 0.7f);
+    Sfx(SFX_WHOOSH, 0.6f, 0.7f);
   }
   H.beamOn = false;
   H.beamHold = 0;
@@ -63,8 +62,8 @@ void WindUp(float old, Vector3 f) {
   for (int i = 0; i < 3; i++) {
     if (old <= AT[i] && AT[i] < H.beamHold) {
       Say(WORD[i], H.pos + V3(0, 7.5f, 0), 96, col);
-      Sfx(1, 0.35f, 1.4f + 0.25f * i);
-      if (i == 0) Sfx(11, 0.45f, 1.2f);
+      Sfx(SFX_THUMP, 0.35f, 1.4f + 0.25f * i);
+      if (i == 0) Sfx(SFX_POWER_UP, 0.45f, 1.2f);
     }
   }
   Vector3 hand = HandPoint(f);
@@ -82,7 +81,7 @@ void WindUp(float old, Vector3 f) {
     H.beamRamp = 0;
     H.scorchAt = V3(0, -100, 0);
     Say("BLE!!!", H.pos + V3(0, 8, 0), 190, WHITE);
-    Sfx(0, 1, 1.1f);
+    Sfx(SFX_BIG_BOOM, 1, 1.1f);
     Kick(1, 0.6f, 0.07f, 0.12f);
     gFlash = std::fmax(gFlash, 0.45f);
     gFovKick = std::fmax(gFovKick, 13.0f);
@@ -177,7 +176,7 @@ void Fire(float dt, Vector3 f) {
   HumStart();
   bool raging = H.rageT > 0;
   if (!raging) {
-    float drain = HubCount() >= 4 ? 14.7f : 21.0f;
+    float drain = UnlockBeamDrain();
     H.beamE -= drain * dt;
     if (H.beamE <= 0) {
       H.beamE = 0;
@@ -256,7 +255,7 @@ Color BeamColor() { return H.pink ? Color{255, 150, 220, 255} : Color{120, 210, 
 float BeamRadius() {
   float w = 1.3f + 1.8f * H.beamRamp;
   if (H.rageT > 0) w *= 1.5f;
-  if (HubCount() >= 24) w *= 1.35f;
+  w *= UnlockBeamRadiusMul();
   return w;
 }
 
@@ -271,7 +270,7 @@ void UpdateBeam(bool beamHeld, float dt) {
     Release(dt);
     return;
   }
-  bool blocked = H.beamDry || H.act != 0 || H.held >= 0 || H.charging || H.diving || H.clinging;
+  bool blocked = H.beamDry || H.act != ACT_NONE || H.held >= 0 || H.charging || H.diving || H.clinging;
   if (H.beamHold <= 0 && H.beamE < START_ENERGY) blocked = true;
   if (blocked) {
     Release(dt);

@@ -2,7 +2,6 @@
 #include "app/app.h"
 #include "hero/hero.h"
 #include "render/render.h"
-#include "world/world.h"
 #include <cmath>
 
 namespace {

@@ -17,16 +17,16 @@ static const char *MITTS_WORDS[4] = {"KLANG!", "KRONK!", "DOINK!", "SKRONK!"};
 static float DistXZ(Vector3 a, Vector3 b) { return V3DistXZ(a, b); }
 
 void StartPunch() {
-  if (!(H.act == 0 || (H.act == 1 && H.actT > 0.2f))) return;
+  if (!(H.act == ACT_NONE || (H.act == ACT_PUNCH && H.actT > 0.2f))) return;
   if (H.chainT <= 0) H.punchN = 0;
-  H.act = 1;
+  H.act = ACT_PUNCH;
   H.actT = 0;
   H.actFired = false;
   H.yaw = camYaw;
   // Auto-aim at the nearest car or foot unit in front of the camera.
   Vector3 look = V3(std::sin(camYaw), 0, std::cos(camYaw));
   float best = 12;
-  for (int i = 0; i < 150; i++) {
+  for (int i = 0; i < MAX_CARS; i++) {
     const Car &c = gCars[i];
     if (!c.alive) continue;
     float d = DistXZ(c.pos, H.pos);
@@ -47,12 +47,12 @@ void StartPunch() {
       best = d;
     }
   }
-  Sfx(5, 0.35f, 1.5f);
+  Sfx(SFX_WHOOSH, 0.35f, 1.5f);
 }
 
 void StartClap() {
-  if (H.act != 0 || H.clapCd > 0 || H.held >= 0) return;
-  H.act = 4;
+  if (H.act != ACT_NONE || H.clapCd > 0 || H.held >= 0) return;
+  H.act = ACT_CLAP;
   H.actT = 0;
   H.actFired = false;
   H.clapCd = 2.2f;
@@ -61,32 +61,32 @@ void StartClap() {
 
 void RunAction(float dt) {
   switch (H.act) {
-  case 1:
+  case ACT_PUNCH:
     H.actT += dt;
     if (!H.actFired && H.actT > 0.1f) {
       H.actFired = true;
       DoPunch();
     }
     if (H.actT > 0.36f) {
-      H.act = 0;
+      H.act = ACT_NONE;
       H.chainT = 0.32f;
       H.punchN = (H.punchN + 1) % 3;
     }
     break;
-  case 2:
+  case ACT_RIP:
     RipUpdate(dt);
     break;
-  case 3: // landing recovery
+  case ACT_LAND: // landing recovery
     H.actT += dt;
-    if (H.actT > 0.3f) H.act = 0;
+    if (H.actT > 0.3f) H.act = ACT_NONE;
     break;
-  case 4:
+  case ACT_CLAP:
     H.actT += dt;
     if (!H.actFired && H.actT > 0.14f) {
       H.actFired = true;
       DoClap();
     }
-    if (H.actT > 0.42f) H.act = 0;
+    if (H.actT > 0.42f) H.act = ACT_NONE;
     break;
   default:
     break;
@@ -104,9 +104,9 @@ void DoPunch() {
   Vector3 C = H.pos + f * 3.1f + V3(0, 2.6f, 0);
   bool hitCar = false, hitAny = false, hitBoss = false;
 
-  for (int i = 0; i < 150; i++) {
+  for (int i = 0; i < MAX_CARS; i++) {
     Car &c = gCars[i];
-    if (!c.alive || i == H.held || c.mode == 2) continue;
+    if (!c.alive || i == H.held || c.mode == Held) continue;
     const auto &k = KIND[c.kind];
     if (V3Dist(c.pos, C) > W + 0.55f * k.halfL) continue;
     float kk = (mitts ? 2.1f : 1.0f) * M / std::sqrt(k.mass);
@@ -120,7 +120,7 @@ void DoPunch() {
     }
     c.spin.x = Rf(-5, 5);
     c.spin.z = Rf(-5, 5);
-    c.mode = 1;
+    c.mode = Loose;
     c.airborne = true;
     if (mitts) {
       DamageCar(c, 95 * M);
@@ -167,7 +167,7 @@ void DoPunch() {
   }
 
   if (!hitAny) {
-    Sfx(5, 0.5f, 1.3f);
+    Sfx(SFX_WHOOSH, 0.5f, 1.3f);
   } else if (mitts) {
     Color cyan = {190, 240, 255, 255};
     if (upper) Say("SKY-KLANG!", C + V3(0, 1.5f, 0), 143, cyan);
@@ -177,8 +177,8 @@ void DoPunch() {
     AddWave(C, 7, 42, 0.45f, true);
     if (upper) Kick(0.62f, 0.22f, 0.11f, 0.14f);
     else Kick(0.62f, 0.22f, 0.075f, 0);
-    Sfx(2, 0.95f, Rf(0.82f, 1.08f));
-    if (hitCar || hitBoss) Sfx(3, 0.65f, 1.0f);
+    Sfx(SFX_CLANG, 0.95f, Rf(0.82f, 1.08f));
+    if (hitCar || hitBoss) Sfx(SFX_CRUNCH, 0.65f, 1.0f);
     H.mitts -= 1;
     if (H.mitts <= 0) BreakGear(H.mitts, H.mittsCol, H.pos + V3(0, 3, 0), "STEEL MITTS");
   } else {
@@ -190,8 +190,8 @@ void DoPunch() {
     AddWave(C, 3.6f, 42, 0.2f, true);
     if (upper) Kick(0.35f, 0.09f, 0.11f, 0.14f);
     else Kick(0.35f, 0.09f, 0.05f, 0);
-    Sfx(8, 0.95f, Rf(0.8f, 1.05f));
-    if (hitCar || hitBoss) Sfx(3, 0.65f, 1.0f);
+    Sfx(SFX_PUNCH, 0.95f, Rf(0.8f, 1.05f));
+    if (hitCar || hitBoss) Sfx(SFX_CRUNCH, 0.65f, 1.0f);
   }
 
   // The blow carries the hero forward even into empty air.
@@ -208,8 +208,8 @@ void DoPunch() {
 void DoClap() {
   H.yaw = camYaw;
   Vector3 f = V3(std::sin(camYaw), 0, std::cos(camYaw));
-  Sfx(0, 0.75f, 1.5f);
-  Sfx(2, 0.4f, 1.3f);
+  Sfx(SFX_BIG_BOOM, 0.75f, 1.5f);
+  Sfx(SFX_CLANG, 0.4f, 1.3f);
   Vector3 O = H.pos + f * 4.0f + V3(0, 3, 0);
   Say("KLAP!", O + V3(0, 2, 0), 110, Color{220, 240, 255, 255});
   Kick(0.55f, 0.28f, 0.05f, 0.08f);
@@ -223,7 +223,7 @@ void DoClap() {
     float size = Rf(0.9f, 2.4f);
     Emit(O, V3(rf.x * u, u * vy, rf.z * u), life, size, 4.5f, 0, 2.1f, Color{230, 225, 215, 140}, false);
   }
-  for (int i = 0; i < 150; i++) {
+  for (int i = 0; i < MAX_CARS; i++) {
     Car &c = gCars[i];
     if (!c.alive || i == H.held) continue;
     float dx = c.pos.x - H.pos.x, dz = c.pos.z - H.pos.z;
@@ -231,8 +231,8 @@ void DoClap() {
     if (u < 0.1f || u > 44) continue;
     Vector3 n = V3(dx / u, 0, dz / u);
     if (V3Dot(n, f) < 0.76f) continue;
-    if (c.mode != 2) {
-      c.mode = 1;
+    if (c.mode != Held) {
+      c.mode = Loose;
       c.airborne = true;
       float k = (1.1f - u / 44) * 46 / std::sqrt(KIND[c.kind].mass);
       float vy = Rf(11, 19);
@@ -258,7 +258,7 @@ void DoClap() {
 void BreakGear(float &durability, Color col, Vector3 at, const char *name) {
   durability = 0;
   Say("BUSTED!", at, 72, Color{255, 120, 80, 255});
-  Sfx(2, 0.9f, 0.65f);
+  Sfx(SFX_CLANG, 0.9f, 0.65f);
   for (int i = 0; i < 10; i++) {
     float a = Rf(0, 6.2832f), sp = Rf(6, 14), up = Rf(5, 12);
     Debris(at, V3(std::sin(a) * sp, up, std::cos(a) * sp), V3(0.4f, 0.25f, 0.3f), col, 2.5f, 0);

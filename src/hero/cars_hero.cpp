@@ -67,11 +67,11 @@ void GrabCar() {
   c.pitch = c.roll = 0;
   c.spin = V3(0, 0, 0);
   c.hp = std::fmin(c.hp, KIND[c.kind].hp);
-  Sfx(3, 0.8f, 1.2f);
-  Sfx(1, 0.5f, 1);
+  Sfx(SFX_CRUNCH, 0.8f, 1.2f);
+  Sfx(SFX_THUMP, 0.5f, 1);
   Sparks(c.pos, 10, 10);
   gShake = std::fmin(gShake + 0.18f, 2.4f);
-  if (H.act == 1) H.act = 0;
+  if (H.act == ACT_PUNCH) H.act = ACT_NONE;
   if (c.kind == KIND_BUS) Say("HNNNGH!", H.pos + V3(0, 8, 0), 90, HERO_YELLOW);
 }
 
@@ -114,12 +114,12 @@ void ThrowCar() {
   float sx = Rf(-6, 6), sy = Rf(-3, 3), sz = Rf(-6, 6);
   c->spin = V3(sx, sy, sz);
   H.held = -1;
-  H.act = 1;
+  H.act = ACT_PUNCH;
   H.actT = 0.12f;
   H.punchN = 2;
   H.actFired = true;
   H.yaw = std::atan2(dir.x, dir.z);
-  Sfx(5, 0.9f, 0.8f);
+  Sfx(SFX_WHOOSH, 0.9f, 0.8f);
   Kick(0.25f, 0, 0, 0);
   gFovKick = std::fmax(gFovKick, 5.0f);
 }
@@ -135,7 +135,7 @@ void CarSlamDive() {
   H.diving = true;
   H.diveDir = dir;
   H.vel = dir * 112.0f;
-  Sfx(5, 1, 0.6f);
+  Sfx(SFX_WHOOSH, 1, 0.6f);
   Kick(0.25f, 0.25f, 0, 0);
 }
 
@@ -147,19 +147,19 @@ void KnuckleShot() {
   FireShot(1, M, dir * 150.0f, true);
   H.knuckle -= 1;
   Emit(M, V3(0, 0, 0), 0.1f, 4, 18, 0, 0, Color{255, 220, 150, 255}, true);
-  Sfx(7, 0.7f, 1.35f);
+  Sfx(SFX_EXPLOSION, 0.7f, 1.35f);
   Kick(0.4f, 0.12f, 0, 0);
   H.vel = H.vel - dir * 7.0f;
   H.yaw = camYaw;
 }
 
 void StartRip() {
-  if (H.act != 0 || !HeldCar()) return;
-  H.act = 2;
+  if (H.act != ACT_NONE || !HeldCar()) return;
+  H.act = ACT_RIP;
   H.actT = 0;
   H.charging = false;
   gSlow = std::fmax(gSlow, 0.5f);
-  Sfx(14, 0.8f, 0.6f);
+  Sfx(SFX_HISS, 0.8f, 0.6f);
   gFovKick = -5;
 }
 
@@ -174,7 +174,7 @@ void RipUpdate(float dt) {
     }
     if (H.actT > 0.42f) Forge(*c);
   }
-  if (H.actT > 0.95f) H.act = 0;
+  if (H.actT > 0.95f) H.act = ACT_NONE;
 }
 
 void Forge(Car &car) {
@@ -209,9 +209,9 @@ void Forge(Car &car) {
   }
   Say("KLANG!!", p + V3(0, 2, 0), 150, Color{190, 240, 255, 255});
   Banner(g.title, g.text, 2.2f);
-  Sfx(2, 1, 0.8f);
-  Sfx(3, 1, 0.7f);
-  Sfx(14, 0.9f, 1);
+  Sfx(SFX_CLANG, 1, 0.8f);
+  Sfx(SFX_CRUNCH, 1, 0.7f);
+  Sfx(SFX_HISS, 0.9f, 1);
   Kick(0.75f, 0.32f, 0.1f, 0.3f);
   gFlash = std::fmax(gFlash, 0.25f);
   gFovKick = std::fmax(gFovKick, -8.0f);

@@ -19,19 +19,10 @@ static const float kRageTime = 14.0f;
 
 Color RageColor() { return H.pink ? Color{255, 150, 220, 255} : Color{120, 220, 255, 255}; }
 
-// Unit vector by rejection from three draws in [-1, 1].
-static Vector3 RandDir() {
-  for (;;) {
-    float a = Rf(-1, 1), b = Rf(-1, 1), c = Rf(-1, 1);
-    float l = std::sqrt(a * a + b * b + c * c);
-    if (l > 0.1f && l <= 1.0f) return V3(a / l, b / l, c / l);
-  }
-}
-
 static bool GodScene() { return gTestMode && std::strcmp(gScene, "god") == 0; }
 
 void HurtHero(float dmg) {
-  if (H.act == 5 || GodScene()) return;
+  if (H.act == ACT_DOWN || GodScene()) return;
   if (H.rageT > 0) dmg *= 0.5f;
   if (H.plate > 0) {
     H.plate -= 0.75f * dmg;
@@ -40,7 +31,7 @@ void HurtHero(float dmg) {
     if (H.plate <= 0) {
       H.plate = 0;
       Say("BUSTED!", H.pos + V3(0, 5, 0), 70, Color{255, 120, 80, 255});
-      Sfx(2, 0.9f, 0.7f);
+      Sfx(SFX_CLANG, 0.9f, 0.7f);
       for (int i = 0; i < 8; i++) {
         Vector3 d = RandDir();
         Debris(H.pos + V3(0, 3.2f, 0), d * 13 + V3(0, 7, 0), V3(0.5f, 0.3f, 0.1f), H.plateCol, 3.0f, 0);
@@ -52,22 +43,22 @@ void HurtHero(float dmg) {
   H.hp -= dmg;
   if (H.hp <= 0) {
     H.hp = 0;
-    H.act = 5;
+    H.act = ACT_DOWN;
     H.actT = 0;
     gRespawn = 4;
     if (H.held >= 0) { // the carried car falls where he stands
       Car &c = gCars[H.held];
-      c.mode = 1;
+      c.mode = Loose;
       c.vel = V3(0, 2, 0);
       H.held = -1;
     }
     Banner("CLAIM DENIED", "Your policy does not cover being shot. Respawning...", 3.8f);
-    Sfx(6, 0.8f, 0.6f);
+    Sfx(SFX_ROAR, 0.8f, 0.6f);
   }
 }
 
 void HeroRegen(float dt) {
-  if (H.regenDelay <= 0 && H.act != 5) H.hp = std::min(H.hp + UnlockRegenRate() * dt, kHpMax);
+  if (H.regenDelay <= 0 && H.act != ACT_DOWN) H.hp = std::min(H.hp + UnlockRegenRate() * dt, kHpMax);
 }
 
 void RageUpdate(float dt) {
@@ -95,7 +86,7 @@ void DownUpdate(float dt) {
   H.actT += dt;
   gRespawn -= dt;
   if (gRespawn > 0) return;
-  H.act = 0;
+  H.act = ACT_NONE;
   H.hp = kHpMax;
   H.mitts = 0;
   H.stompers = 0;
@@ -107,16 +98,16 @@ void DownUpdate(float dt) {
   for (Foe &f : gFoes)
     if (f.alive && V3Dist(f.pos, at) <= 50.0f) f.alive = false;
   AddWave(H.pos, 40, 60, 1.2f, true);
-  Sfx(6, 1.0f, 1.0f);
+  Sfx(SFX_ROAR, 1.0f, 1.0f);
 }
 
 void TryRage() {
-  if (H.rage < 100 || H.rageT > 0 || H.act == 5) return;
+  if (H.rage < 100 || H.rageT > 0 || H.act == ACT_DOWN) return;
   H.rageT = kRageTime;
   H.hp = kHpMax;
   Say("RAAAGH!!", H.pos + V3(0, 7, 0), 180, RageColor());
-  Sfx(6, 1.0f, 0.92f);
-  Sfx(0, 0.8f, 1.0f);
+  Sfx(SFX_ROAR, 1.0f, 0.92f);
+  Sfx(SFX_BIG_BOOM, 0.8f, 1.0f);
   Kick(1, 0.5f, 0.1f, 0.5f);
   gFlash = 0.5f;
   AddWave(H.pos, 34, 60, 1.2f, true);

@@ -24,6 +24,8 @@ void ResetHero() {
   H = HeroInitial();
   H.pink = pink;
   H.pos = V3(-32, 0, -32);
+  gRideV = 0;
+  gRideY = 0;
 }
 
 bool OverOpenWater(Vector3 p) {

@@ -22,6 +22,17 @@ struct Input {
 };
 
 // The hero. Every hero file writes it; everyone else reads it.
+// What the hero is busy with (H.act).
+enum HeroAct : int {
+  ACT_NONE,
+  ACT_PUNCH,   // a punch of the chain, also the throw pose
+  ACT_RIP,     // ripping a carried car into gear
+  ACT_LAND,    // recovering from a hard landing
+  ACT_CLAP,    // the thunder-clap
+  ACT_DOWN,    // knocked out, waiting to get up
+  ACT_ROCKET,  // riding the rocket
+};
+
 struct Hero {
   Vector3 pos;
   Vector3 vel;
@@ -32,7 +43,7 @@ struct Hero {
   float rageT;
   float stride;
   float hurtT;
-  int act; // 0 none, 1 punch/throw, 2 rip, 3 landing recovery, 4 clap, 5 down, 6 rocket
+  int act; // HeroAct
   float actT;
   int punchN;
   float chainT;
@@ -91,15 +102,12 @@ extern Hero H;
 
 // hero.cpp
 Hero HeroInitial();          // the record before the first game (pos at the origin)
-void ResetHero();            // a game reset: clear everything, keep pink, pos (-32, 0, -32)
+void ResetHero();            // a game reset: clear everything, keep pink, pos (-32, 0, -32); rocket ride stopped
 // Zeroes `in`, then reads the play controls (keyboard and mouse buttons) into it. P is not read
 // here (ScreenKeys flips H.pink). The frame loop calls it while playing outside test mode.
 void ReadControls(Input &in);
 void MenuPose(float dt);     // title/board screens: standing pose with hands on hips
 bool OverOpenWater(Vector3 p); // the harbour: 280 < x < 3000 and farther than 72 from (426, 0)
-
-// (end of section)
-
 
 // ======================================================================== locomotion, punch and clap, landings, pose, drawing (move.cpp, blows.cpp, landing.cpp, pose.cpp, hero_draw.cpp)
 
@@ -128,10 +136,11 @@ void PoseUpdate(float dt, float speed);
 
 // hero_draw.cpp
 void DrawHero();
+void DrawHeroOverlays(); // beam_draw.cpp: beam and glows, rage sparks, landing target rings
 
 // Steps of the frame that belong to the car/gear and rocket work (health steps: next section).
 // UpdateHero calls them in frame order; they live in cars_hero.cpp and rocket.cpp.
-void RocketRide(float dt);   // act 6 (rocket)
+void RocketRide(float dt);   // ACT_ROCKET
 void ReentryFire(float dt);  // fire trail while falling from the moon (rocket)
 bool TryLaunchRocket();      // E at the pad: true when launched (rocket)
 bool TryMoonPod();           // E at the moon pod: true when used (rocket)
@@ -141,11 +150,8 @@ void ThrowCar();             // left button while carrying (car grab)
 void CarSlamDive();          // right button in the air while carrying (car grab)
 void KnuckleShot();          // right button with knuckle shots (gear)
 void StartRip();             // F while carrying (gear)
-void RipUpdate(float dt);    // act 2 (gear)
+void RipUpdate(float dt);    // ACT_RIP (gear)
 void CarryUpdate();          // places the carried car at the end of the frame (car grab)
-
-// (end of section)
-
 
 // ======================================================================== health, rage and respawn (health.cpp)
 
@@ -157,15 +163,12 @@ void HurtHero(float dmg);
 void HeroRegen(float dt);
 // UpdateHero frame step 3: rage timer, meter, body scale, rage sparkles.
 void RageUpdate(float dt);
-// UpdateHero frame step 5, while H.act == 5: the down state and getting up.
+// UpdateHero frame step 5, while H.act == ACT_DOWN: the down state and getting up.
 void DownUpdate(float dt);
 // UpdateHero frame step 7 when In.rage: starts rage if the meter is full.
 void TryRage();
 // Colour of rage words and sparkles: light blue, or pink in the pink scheme.
 Color RageColor();
-
-// (end of section)
-
 
 // ======================================================================== beam, car grab and gear, rocket (beam.cpp, cars_hero.cpp, rocket.cpp)
 
@@ -184,5 +187,3 @@ void Forge(Car &car);            // rip the held car into gear
 // rocket.cpp
 extern float gRideV;             // rocket speed
 extern float gRideY;             // rocket height above its start
-
-// (end of section)

@@ -32,7 +32,7 @@ Palette MakePalette() {
   float e = 0.12f;
   if (H.rageT > 0) e += 0.25f * (std::sin(22.0f * (float)gTime) + 1);
   Color S;
-  if (HubCount() >= 36) {
+  if (UnlockGoldSuit()) {
     S = H.pink ? Rgb(246 + 9 * e, 190, 50 + 185 * e) : Rgb(246 - 126 * e, 190 + 30 * e, 50 + 205 * e);
   } else {
     S = H.pink ? Rgb(236 + 19 * e, 92 + 98 * e, 170 + 65 * e) : Rgb(46 + 74 * e, 104 + 116 * e, 226 + 29 * e);

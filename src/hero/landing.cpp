@@ -36,14 +36,14 @@ void LandNow(float vy) {
   }
   if (!wasDiving && !wasReentry && std::fabs(vy) <= 24) {
     if (std::fabs(vy) > 10) {
-      Sfx(1, 0.5f, 1.0f);
+      Sfx(SFX_THUMP, 0.5f, 1.0f);
       Dust(H.pos + V3(0, 0.4f, 0), 6, 1.5f, 5.0f, 1.0f, Color{170, 150, 130, 255});
       H.squash = 0.84f;
       gShake = std::fmin(gShake + 0.12f, 2.4f);
     }
     return;
   }
-  if (H.held >= 0 && H.held < 150) {
+  if (H.held >= 0 && H.held < MAX_CARS) {
     Car &c = gCars[H.held];
     Say("KAR-NAGE!", H.pos + V3(0, 8, 0), 150, Color{255, 150, 40, 255});
     if (c.hp > 0) CarDied(c);
@@ -53,7 +53,7 @@ void LandNow(float vy) {
     c.burning = false;
     c.wrecked = true;
     c.thrown = false;
-    c.mode = 3;
+    c.mode = Rest;
     c.airborne = false;
     c.age = 0;
     c.vel = V3(0, 0, 0);
@@ -67,7 +67,7 @@ void LandNow(float vy) {
   } else {
     Impact(H.pos, a);
   }
-  H.act = 3;
+  H.act = ACT_LAND;
   H.actT = 0;
   H.squash = 0.82f - 0.26f * std::fmin(a, 1.0f);
   H.vel.x *= 0.1f;
@@ -78,7 +78,7 @@ static float SlamRadius(float s) {
   float R = 21 * s + 9;
   if (H.stompers > 0) R *= 1.5f;
   if (H.rageT > 0) R *= 1.5f;
-  if (HubCount() > 11) R *= 1.25f;
+  R *= UnlockSlamMul();
   return R;
 }
 
@@ -170,8 +170,8 @@ void Impact(Vector3 at, float s) {
   Kick((1.05f * s + 0.45f) * M, 0.43f * s + 0.12f, 0.08f * s + 0.03f, 0.29f * s + 0.05f);
   gFovKick = std::fmax(gFovKick, 11 * s + 5);
   gFlash = std::fmax(gFlash, 0.3f * s);
-  Sfx(0, 0.45f * s + 0.55f, 1.15f - 0.33f * s);
-  if (s > 0.5f) Sfx(3, 0.7f, 0.6f);
+  Sfx(SFX_BIG_BOOM, 0.45f * s + 0.55f, 1.15f - 0.33f * s);
+  if (s > 0.5f) Sfx(SFX_CRUNCH, 0.7f, 0.6f);
 
   if (!wet) {
     float F = (100 * s + 90) * (raging ? 1.2f : 1.0f);

@@ -17,10 +17,9 @@ float gFlyWind = 0.0f;
 
 static const Color HERO_YELLOW = {255, 226, 40, 255};
 
-static float Clamp(float v, float a, float b) { return v < a ? a : (v > b ? b : v); }
 static float LenXZ(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 static float Ease(float k, float dt) { return 1 - std::exp(-k * dt); }
-static bool Busy() { return H.act == 2 || H.act == 3 || H.act == 5; }
+static bool Busy() { return H.act == ACT_RIP || H.act == ACT_LAND || H.act == ACT_DOWN; }
 static bool Raging() { return H.rageT > 0; }
 
 Vector3 MoveDir(const Input &in) {
@@ -41,8 +40,8 @@ void TurnToward(float target, float k, float dt) {
 
 static void Footstep(float s) {
   bool fast = s > 18;
-  if (fast) Sfx(13, 0.65f, 0.8f);
-  else Sfx(13, 0.475f, 1.0f);
+  if (fast) Sfx(SFX_POP, 0.65f, 0.8f);
+  else Sfx(SFX_POP, 0.475f, 1.0f);
   gShake = std::fmin(gShake + (H.stompers > 0 ? 0.13f : 0.05f) * (fast ? 1.0f : 0.5f), 2.4f);
   if (OverOpenWater(H.pos)) {
     for (int i = 0; i < 12; i++) {
@@ -61,16 +60,16 @@ static void Footstep(float s) {
 static void GroundMove(const Input &in, Vector3 dir, float dt) {
   bool busy = Busy();
   float v = busy ? 0 : (H.charging ? 3.0f : (in.sprint ? 30.0f : 15.0f));
-  v *= 1 + 0.15f * gTier;
+  v *= TierSpeedMul(gTier);
   if (H.held >= 0) v *= 0.72f;
   if (Raging()) v *= 1.2f;
-  if (H.act == 1 || H.act == 4) v *= 0.15f;
+  if (H.act == ACT_PUNCH || H.act == ACT_CLAP) v *= 0.15f;
   if (H.beamHold > 0) v *= 0.28f;
   float k = in.sprint ? 7.0f : 11.0f;
   H.vel.x += (dir.x * v - H.vel.x) * Ease(k, dt);
   H.vel.z += (dir.z * v - H.vel.z) * Ease(k, dt);
   bool input = V3Len(dir) > 0.1f;
-  if (input && H.act == 0) TurnToward(std::atan2(dir.x, dir.z), 11, dt);
+  if (input && H.act == ACT_NONE) TurnToward(std::atan2(dir.x, dir.z), 11, dt);
   float s = LenXZ(H.vel);
   H.stride += 0.42f * s * dt;
   H.stepDist -= s * dt;
@@ -81,11 +80,11 @@ static void GroundMove(const Input &in, Vector3 dir, float dt) {
 }
 
 static void Steer(Vector3 dir, float dt) {
-  float a = 27 + 8.0f * gTier;
+  float a = TierAirAccel(gTier);
   if (H.held >= 0) a *= 0.7f;
   H.vel.x += dir.x * a * dt;
   H.vel.z += dir.z * a * dt;
-  float cap = 52 + 14.0f * gTier;
+  float cap = TierAirCap(gTier);
   float s = LenXZ(H.vel);
   if (s > cap) {
     H.vel.x *= cap / s;
@@ -102,7 +101,7 @@ static void Fly(const Input &in, float dt) {
   Vector3 d = f * in.moveZ + right * in.moveX;
   float l = V3Len(d);
   if (l > 1) d = d / l;
-  float S = 26.0f * (gTier - 3) + 46 + (in.sprint ? 30.0f : 0.0f);
+  float S = TierFlySpeed(gTier, in.sprint);
   float e = Ease(3.2f, dt);
   H.vel.x += (d.x * S - H.vel.x) * e;
   H.vel.z += (d.z * S - H.vel.z) * e;
@@ -111,24 +110,24 @@ static void Fly(const Input &in, float dt) {
   gFlyWind -= dt;
   if (gFlyWind <= 0 && V3Len(H.vel) > 30) {
     gFlyWind = 0.9f;
-    Sfx(5, 0.35f, Rf(0.6f, 0.8f));
+    Sfx(SFX_WHOOSH, 0.35f, Rf(0.6f, 0.8f));
   }
 }
 
 static void ReleaseLeap(Vector3 dir) {
   H.charging = false;
   H.onGround = false;
-  if (H.act == 1) H.act = 0;
+  if (H.act == ACT_PUNCH) H.act = ACT_NONE;
   float c = H.charge;
   float r = Raging() ? 1.22f : 1.0f;
   float up = ((0.4f * c * c + 0.6f * c) * 60 + 18) * r;
-  if (HubCount() > 7) up *= 1.15f;
+  up *= UnlockLeapMul();
   if (H.moonBoots > 0) up *= 1.15f;
-  up *= 1 + 0.08f * gTier;
+  up *= TierLeapUpMul(gTier);
   H.vel.y = up;
   float h = std::fmax(LenXZ(H.vel), 12.0f);
   float h2 = h + (46 - h) * c;
-  float m = h2 * r * (1 + 0.1f * gTier);
+  float m = h2 * r * TierLeapFwdMul(gTier);
   H.vel.x = dir.x * m;
   H.vel.z = dir.z * m;
   H.squash = 1.3f;
@@ -136,13 +135,13 @@ static void ReleaseLeap(Vector3 dir) {
     AddWave(H.pos, 11 * c + 7, 44, 0.5f * c + 0.2f, true);
     Dust(H.pos + V3(0, 0.5f, 0), (int)(26 * c), 3.0f, 10.0f, 1.4f, Color{170, 150, 130, 255});
     if (H.pos.y < 0.6f) AddCrater(H.pos, 2.5f * c + 2.5f, false);
-    Sfx(1, 0.9f, 0.8f);
-    Sfx(5, 0.9f, 0.7f);
+    Sfx(SFX_THUMP, 0.9f, 0.8f);
+    Sfx(SFX_WHOOSH, 0.9f, 0.7f);
     Kick(0.35f * c, 0.22f * c, 0, 0);
     gFovKick = std::fmax(gFovKick, 12 * c);
     if (c > 0.85f) Say("FWOOM!", H.pos + V3(0, 2, 0), 104, HERO_YELLOW);
   } else {
-    Sfx(13, 0.7f, 1.0f);
+    Sfx(SFX_POP, 0.7f, 1.0f);
   }
 }
 
@@ -157,7 +156,7 @@ static void Cling(const Input &in, Vector3 dir, float dt) {
     H.clinging = false;
     H.vel = H.wallN * 6.0f + V3(0, 40, 0) + V3(dir.x, 0, dir.z) * 12.0f;
     H.yaw = std::atan2(-H.wallN.x, -H.wallN.z);
-    Sfx(1, 0.6f, 1.2f);
+    Sfx(SFX_THUMP, 0.6f, 1.2f);
     DamageSphere(H.pos + V3(0, 1.2f, 0) - H.wallN * 2.5f, 1.2f, 8);
     Kick(0.14f, 0, 0, 0);
     return;
@@ -187,7 +186,7 @@ void StartDive() {
   H.diveDir = d;
   H.vel = d * (Raging() ? 135.0f : 112.0f);
   H.yaw = std::atan2(d.x, d.z);
-  Sfx(5, 1.0f, 0.62f);
+  Sfx(SFX_WHOOSH, 1.0f, 0.62f);
   Kick(0.2f, 0.2f, 0, 0);
   gFovKick = std::fmax(gFovKick, 10.0f);
 }
@@ -220,7 +219,7 @@ static void MoveAxis(const Input &in, int axis, float step) {
   if (radius > 0) {
     int n = DamageSphere(H.pos + V3(0, 2.4f, 0) + a * 3.2f, radius, 24);
     if (n > 0) {
-      Sfx(3, 0.8f, 0.8f);
+      Sfx(SFX_CRUNCH, 0.8f, 0.8f);
       Kick(0.22f, 0.1f, 0.02f, 0);
       if (!H.diving) {
         H.vel.x *= 0.94f;
@@ -234,7 +233,7 @@ static void MoveAxis(const Input &in, int axis, float step) {
     H.clinging = true;
     H.wallN = -a;
     H.yaw = std::atan2(a.x, a.z);
-    Sfx(1, 0.45f, 1.4f);
+    Sfx(SFX_THUMP, 0.45f, 1.4f);
     Sparks(H.pos + a + V3(0, 3, 0), 10, 8);
   }
   if (axis == 0) H.vel.x = 0; else H.vel.z = 0;
@@ -270,7 +269,7 @@ static bool MoveVertical(float step) {
       int n = DamageSphere(V3(H.pos.x, H.pos.y + 6.2f, H.pos.z), 5.2f, 20);
       if (n > 0) {
         broke = true;
-        Sfx(3, 0.7f, 1.0f);
+        Sfx(SFX_CRUNCH, 0.7f, 1.0f);
         Kick(0.22f, 0.08f, 0, 0);
         H.vel.y *= 0.92f;
         Say("KRUNCH!", H.pos + V3(0, 6, 0), 74, HERO_YELLOW);
@@ -285,9 +284,9 @@ static bool MoveVertical(float step) {
 }
 
 static void BodyContacts(float s, float dt) {
-  for (int i = 0; i < 150; i++) {
+  for (int i = 0; i < MAX_CARS; i++) {
     Car &c = gCars[i];
-    if (!c.alive || i == H.held || c.mode == 2 || c.hitCd > 0) continue;
+    if (!c.alive || i == H.held || c.mode == Held || c.hitCd > 0) continue;
     if (std::fabs(c.pos.y - (H.pos.y + 1.5f)) > 3.4f) continue;
     const auto &k = KIND[c.kind];
     float dx = c.pos.x - H.pos.x, dz = c.pos.z - H.pos.z;
@@ -300,28 +299,28 @@ static void BodyContacts(float s, float dt) {
       float q = (H.plate > 0 ? 1.5f : 1.0f) * s / 30;
       float d = q / std::sqrt(k.mass);
       float L = 34 * d + 8;
-      c.mode = 1;
+      c.mode = Loose;
       c.airborne = true;
       c.vel = V3(n.x * L, 13 * d + 4, n.z * L);
       float sx = Rf(-6, 6), sy = Rf(-6, 6), sz = Rf(-6, 6);
       c.spin = V3(sx, sy, sz);
       DamageCar(c, 60 * d);
       WreckFx(c, "KRUNCH!");
-      Sfx(3, 0.9f, 0.9f);
+      Sfx(SFX_CRUNCH, 0.9f, 0.9f);
       Kick(0.35f, 0.1f, 0.03f, 0);
-    } else if (c.mode == 3) {
+    } else if (c.mode == Rest) {
       c.pos.x += n.x * 8 * dt;
       c.pos.z += n.z * 8 * dt;
-    } else if (c.mode == 0 || c.mode == 4) {
+    } else if (c.mode == Drive || c.mode == Chase) {
       c.airborne = true;
       c.hitCd = 0.6f;
-      c.mode = 1;
+      c.mode = Loose;
       c.vel = V3(8 * n.x, 6, 8 * n.z);
       float sx = Rf(-2, 2), sy = Rf(-2, 2), sz = Rf(-2, 2);
       c.spin = V3(sx, sy, sz);
       DamageCar(c, 26);
       WreckFx(c, nullptr);
-      Sfx(3, 0.7f, 1.0f);
+      Sfx(SFX_CRUNCH, 0.7f, 1.0f);
       gShake = std::fmin(gShake + 0.18f, 2.4f);
     }
   }
@@ -332,7 +331,7 @@ static void BodyContacts(float s, float dt) {
       if (V3Dist(f.pos, chest) > 2.8f * H.scale) continue;
       Vector3 u = V3Norm(f.pos - H.pos);
       FoeRag(f, u * 38.0f + V3(0, 20, 0));
-      Sfx(8, 0.7f, 1.0f);
+      Sfx(SFX_PUNCH, 0.7f, 1.0f);
     }
   }
   if (s > 9 && std::fabs(H.pos.y) < 4) {
@@ -352,8 +351,8 @@ static void BodyContacts(float s, float dt) {
       HurtBoss(62);
       Say("RE-ASSESS THIS!", H.pos, 100, HERO_YELLOW);
       Kick(1, 0.4f, 0.11f, 0.3f);
-      Sfx(0, 0.9f, 1.1f);
-      Sfx(2, 0.9f, 0.7f);
+      Sfx(SFX_BIG_BOOM, 0.9f, 1.1f);
+      Sfx(SFX_CLANG, 0.9f, 0.7f);
     }
   }
 }
@@ -372,7 +371,7 @@ void UpdateHero(const Input &in, float dt) {
   if (H.onGround) H.airT = 0; else H.airT += dt;
 
   // 2. the rocket ride takes over the whole frame
-  if (H.act == 6) { RocketRide(dt); return; }
+  if (H.act == ACT_ROCKET) { RocketRide(dt); return; }
 
   // 3. re-entry fire, rage timer and body scale
   if (H.reentry) ReentryFire(dt);
@@ -383,7 +382,7 @@ void UpdateHero(const Input &in, float dt) {
   bool input = V3Len(dir) > 0.1f;
 
   // 5-6. down state, running action
-  if (H.act == 5) DownUpdate(dt);
+  if (H.act == ACT_DOWN) DownUpdate(dt);
   RunAction(dt);
 
   // 7. input dispatch
@@ -393,7 +392,7 @@ void UpdateHero(const Input &in, float dt) {
     if (H.held >= 0) DropCar();
     else if (!TryLaunchRocket() && !TryMoonPod()) GrabCar();
   }
-  if (in.rip && !Busy() && H.held >= 0 && H.act == 0) StartRip();
+  if (in.rip && !Busy() && H.held >= 0 && H.act == ACT_NONE) StartRip();
   if (in.punch && !Busy()) {
     if (H.held >= 0) ThrowCar();
     else if (H.onGround || H.clinging) StartPunch();
@@ -414,7 +413,7 @@ void UpdateHero(const Input &in, float dt) {
   if (H.charging) {
     H.charge = std::fmin(H.charge + dt / 0.72f, 1.0f);
     if (H.chargeCue == 0 && H.charge > 0.2f) {
-      Sfx(11, 0.4f, 1.0f);
+      Sfx(SFX_POWER_UP, 0.4f, 1.0f);
       H.chargeCue = 1;
     }
     if (Rf(0, 1) < 34 * dt * H.charge) {
@@ -431,11 +430,11 @@ void UpdateHero(const Input &in, float dt) {
   } else if (H.onGround) {
     GroundMove(in, dir, dt);
     // Ripping or recovering still turns and creeps; only the downed hero stays put.
-    if (H.act != 5) Steer(dir, dt);
+    if (H.act != ACT_DOWN) Steer(dir, dt);
   } else if (H.diving) {
     DiveTrail();
   } else {
-    if (gTier >= 3 && in.jumpHeld && !H.charging && H.held < 0 && H.act != 5 && H.act != 6 && !H.reentry) {
+    if (TierCanFly(gTier) && in.jumpHeld && !H.charging && H.held < 0 && H.act != ACT_DOWN && H.act != ACT_ROCKET && !H.reentry) {
       Fly(in, dt);
       flying = true;
     } else {

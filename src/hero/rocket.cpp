@@ -22,22 +22,22 @@ const Color FIRE_B = {255, 90, 30, 255};
 const Color SMOKE = {226, 220, 214, 178};
 
 float DistXZ(float x, float z) { return std::sqrt((H.pos.x - x) * (H.pos.x - x) + (H.pos.z - z) * (H.pos.z - z)); }
-bool Busy() { return H.act == 2 || H.act == 3 || H.act == 5 || H.act == 6; }
+bool Busy() { return H.act == ACT_RIP || H.act == ACT_LAND || H.act == ACT_DOWN || H.act == ACT_ROCKET; }
 
 } // namespace
 
 bool TryLaunchRocket() {
   if (H.pos.x > MOON_X || H.held >= 0 || Busy()) return false;
   if (DistXZ(PAD_X, PAD_Z) > 15 || H.pos.y >= 40) return false;
-  H.act = 6;
+  H.act = ACT_ROCKET;
   H.actT = 0;
   gRideY = 0;
   gRideV = 8;
   H.charging = false;
   H.beamHold = 0;
   Say("WRONG WAY!", H.pos + V3(0, 9, 0), 110, Color{255, 226, 40, 255});
-  Sfx(6, 1, 0.85f);
-  Sfx(12, 1, 1.1f);
+  Sfx(SFX_ROAR, 1, 0.85f);
+  Sfx(SFX_HUGE_BOOM, 1, 1.1f);
   Banner("3... 2... 1...", "This is definitely not covered", 2.5f);
   return true;
 }
@@ -75,13 +75,13 @@ void RocketRide(float dt) {
   gBlur = std::fmax(gBlur, 0.45f * k);
 
   if (gRideY > 720) {
-    H.act = 0;
+    H.act = ACT_NONE;
     gRideY = gRideV = 0;
     H.pos = V3(6006, 110, 18);
     H.vel = V3(0, -4, 0);
     gFlash = 1;
     Banner("THE MOON", "No atmosphere, no premiums, no witnesses. E at the pod to go home.", 5);
-    Sfx(0, 0.7f, 0.7f);
+    Sfx(SFX_BIG_BOOM, 0.7f, 0.7f);
   }
   PoseUpdate(dt, 0);
 }
@@ -99,8 +99,8 @@ bool TryMoonPod() {
   Banner("RE-ENTRY", PadLastUsed() ? "Steer with the left stick. Everything down there is yours"
                                     : "Steer with WASD. Everything down there is yours",
          3.4f);
-  Sfx(5, 1, 0.5f);
-  Sfx(6, 0.9f, 1);
+  Sfx(SFX_WHOOSH, 1, 0.5f);
+  Sfx(SFX_ROAR, 0.9f, 1);
   return true;
 }
 

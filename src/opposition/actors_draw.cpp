@@ -184,7 +184,7 @@ void DrawSetPieces() {
     BoxW(Vector3{x, 7, 391}, Vector3{0.5f, 7, 0.5f}, white);
     BoxW(Vector3{x, 14, 406}, Vector3{0.5f, 0.5f, 15.5f}, white);
   }
-  if (!(H.act == 6 && gRideY >= 720) && SphereInView(Vector3{-406, gRideY + 18, 0}, 22)) {
+  if (!(H.act == ACT_ROCKET && gRideY >= 720) && SphereInView(Vector3{-406, gRideY + 18, 0}, 22)) {
     const float Y = gRideY;
     const Color red{214, 50, 40, 255};
     Blob(I, Vector3{-406, Y + 18, 0}, Vector3{3.6f, 14, 3.6f}, Color{234, 234, 238, 255}, false);

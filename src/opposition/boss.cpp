@@ -49,7 +49,7 @@ void AddMarker(Vector3 pos, float radius, float life) {
 }
 
 void Footstep(float d) {
-  SfxAt(0, B.pos, 0.5f, 1.2f);
+  SfxAt(SFX_BIG_BOOM, B.pos, 0.5f, 1.2f);
   gShake = std::min(gShake + 0.35f / (0.04f * d + 1), 2.4f);
   Dust(B.pos, 6, 5, 8, 4, kDust);
   AddWave(B.pos, 13, 40, 0.5f, true);
@@ -88,7 +88,7 @@ void Volley(float dt, float f) {
     float dz = Rf(-0.6f, 0.6f);
     Vector3 dir = V3Norm(V3(dx, 1, dz));  // steeply up; the rockets curve onto the hero later
     FireShot(0, from, dir * 38, false, true);
-    SfxAt(10, from, 0.65f, 1);
+    SfxAt(SFX_LAUNCH, from, 0.65f, 1);
   }
   if (B.attackT > 1.4f) NextPause(f);
 }
@@ -96,8 +96,8 @@ void Volley(float dt, float f) {
 void SlamLands(float f) {
   NextPause(f);
   const Vector3 at = B.slamAt;
-  Sfx(0, 1, 0.75f);
-  Sfx(2, 0.8f, 0.45f);
+  Sfx(SFX_BIG_BOOM, 1, 0.75f);
+  Sfx(SFX_CLANG, 0.8f, 0.45f);
   Kick(1.2f, 0.45f, 0.09f, 0.18f);
   AddWave(at, kSlamReach, 62, 1.8f, false);  // the ring is what hurts the hero
   DamageSphere(at + V3(0, 3, 0), 14, 30);
@@ -130,13 +130,13 @@ void Death(float dt) {
   AddWave(B.pos, 95, 70, 2.4f, true);
   B.alive = false;  // `dying` stays on: gone after dying is how a claim knows he was beaten
   gWon = true;
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   AddMoney(980000000, "THE ADJUSTER");
   Kick(2.2f, 0.8f, 0.15f, 1);
   gFlash = 1;
   Say("TOTAL LOSS!", B.pos + V3(0, 20, 0), 240, Color{255, 80, 60, 255});
-  Sfx(0, 1, 0.7f);
-  Sfx(12, 1, 0.8f);
+  Sfx(SFX_BIG_BOOM, 1, 0.7f);
+  Sfx(SFX_HUGE_BOOM, 1, 0.8f);
   Banner("TOTAL LOSS", "City written off. Keep smashing - nobody's checking any more.", 7);
 }
 
@@ -178,7 +178,7 @@ void UpdateBoss(float dt) {
       }
     }
     B.attackCd -= dt;
-    if (B.attackCd <= 0 && H.act != 5) StartAttack(d);
+    if (B.attackCd <= 0 && H.act != ACT_DOWN) StartAttack(d);
     return;
   }
 
@@ -199,6 +199,6 @@ void HurtBoss(float amount) {
   B.attack = BossAttack::None;
   B.lift = 0;
   Banner("CLAIM APPROVED", "The Adjuster has been adjusted.", 6);
-  Sfx(6, 1, 1.1f);
+  Sfx(SFX_ROAR, 1, 1.1f);
   Kick(1, 0.5f, 0.12f, 0.8f);
 }

@@ -44,17 +44,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Random direction by rejection: three draws until the length lies in (0.1, 1].
-Vector3 RandDir() {
-  for (;;) {
-    float x = Rf(-1, 1);
-    float y = Rf(-1, 1);
-    float z = Rf(-1, 1);
-    float l = std::sqrt(x * x + y * y + z * z);
-    if (l > 0.1f && l <= 1.0f) return Vector3{x / l, y / l, z / l};
-  }
-}
-
 // Angle difference wrapped into [-pi, pi].
 float WrapAngle(float a) {
   while (a > kPi) a -= 2 * kPi;
@@ -63,8 +52,6 @@ float WrapAngle(float a) {
 }
 
 float NearestPi(float a) { return std::round(a / kPi) * kPi; }
-
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 void Loosen(Car &c) {
   c.mode = Loose;
@@ -131,7 +118,7 @@ void UpdateDriving(int i, Car &c, float dt) {
     c.spin = Vector3{sx, syw, sz};
     DamageCar(c, 30);
     WreckFx(c, nullptr);
-    SfxAt(3, c.pos, 0.6f, 1);
+    SfxAt(SFX_CRUNCH, c.pos, 0.6f, 1);
     if (o.mode == Rest && o.kind <= KIND_VAN) {
       Loosen(o);
       o.vel = Vector3{sy * 0.55f * v, 3, cy * 0.55f * v};
@@ -182,20 +169,20 @@ void UpdateChasing(int i, Car &c, float dt) {
         c.spin = Vector3{sx, 2, sz};
         DamageCar(c, 60);
         WreckFx(c, "KRUNCH!");
-        Sfx(3, 0.8f, 1);
+        Sfx(SFX_CRUNCH, 0.8f, 1);
       }
     }
   } else {
     c.speed = d > 42 ? 9.0f : 0.0f;  // it stops to shoot
     c.turret += Clamp(WrapAngle(a - c.turret), -1, 1) * 1.6f * dt;
     c.gunCd -= dt;
-    if (c.gunCd <= 0 && d < 120 && H.act != 5 && H.act != 6) {
+    if (c.gunCd <= 0 && d < 120 && H.act != ACT_DOWN && H.act != ACT_ROCKET) {
       Vector3 muzzle = c.pos + Vector3{std::sin(c.turret) * 5.6f, 1.3f, std::cos(c.turret) * 5.6f};
       c.gunCd = Rf(2.6f, 4.2f);
       Vector3 aim = H.pos + H.vel * 0.3f + Vector3{0, 2.2f, 0};
       FireShot(1, muzzle, V3Norm(aim - muzzle) * 70, false);
       Emit(muzzle, Vector3{0, 0, 0}, 0.1f, 4, 18, 0, 0, Color{255, 220, 150, 255}, true);
-      SfxAt(7, muzzle, 0.6f, 1.45f);
+      SfxAt(SFX_EXPLOSION, muzzle, 0.6f, 1.45f);
     }
   }
   if (c.mode != Chase) return;
@@ -242,7 +229,7 @@ void UpdateLoose(int i, Car &c, float dt) {
     DamageSphere(c.pos, c.thrown ? 7.5f : 4.0f, 22);
     DamageCar(c, 45);
     WreckFx(c, nullptr);
-    SfxAt(3, c.pos, 0.85f, 0.85f);
+    SfxAt(SFX_CRUNCH, c.pos, 0.85f, 0.85f);
     gShake = std::min(gShake + 0.18f, 2.4f);
     c.vel *= 0.42f;
     if (c.thrown) impact = true;
@@ -268,7 +255,7 @@ void UpdateLoose(int i, Car &c, float dt) {
       DamageCar(o, 50);
       DamageCar(c, 26);
       WreckFx(o, nullptr);
-      SfxAt(3, o.pos, 0.9f, 1);
+      SfxAt(SFX_CRUNCH, o.pos, 0.9f, 1);
       c.vel *= 0.72f;
       if (c.thrown) impact = true;
     }
@@ -302,7 +289,7 @@ void UpdateLoose(int i, Car &c, float dt) {
     ground = true;
     if (!c.thrown) {
       if (c.vel.y < -7) {
-        SfxAt(3, c.pos, std::min(-c.vel.y / 30, 1.0f) * 0.9f, 0.85f);
+        SfxAt(SFX_CRUNCH, c.pos, std::min(-c.vel.y / 30, 1.0f) * 0.9f, 0.85f);
         Vector3 wheels = c.pos - Vector3{0, K.halfH, 0};
         Sparks(wheels, 8, 12);
         Dust(wheels, 3, 1, 6, 2, Color{176, 150, 136, 255});

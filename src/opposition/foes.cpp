@@ -40,7 +40,7 @@ void Shoot(Foe &f) {
   if (f.kind == Rocketeer) {
     f.shotCd = Rf(3.8f, 6.0f);
     FireShot(0, muzzle, V3Norm(aim - muzzle) * 44, false);
-    SfxAt(10, muzzle, 0.5f, 1);
+    SfxAt(SFX_LAUNCH, muzzle, 0.5f, 1);
     return;
   }
   if (f.kind == Soldier) {
@@ -64,7 +64,7 @@ void Shoot(Foe &f) {
     }
   }
   AddTracer(muzzle, end);
-  SfxAt(9, muzzle, 0.3f, 1);
+  SfxAt(SFX_GUNSHOT, muzzle, 0.3f, 1);
   if (!blocked && Rf(0, 1) < 0.45f) {
     HurtHero(f.kind == Soldier ? 5 : 3);
     Sparks(aim, 2, 7);
@@ -103,7 +103,7 @@ void UpdateStanding(Foe &f, float dt) {
   }
   f.shotCd -= dt;
   // A downed hero is left alone; the expired timer fires the moment he is up.
-  if (f.shotCd <= 0 && inReach && H.act != 5) Shoot(f);
+  if (f.shotCd <= 0 && inReach && H.act != ACT_DOWN) Shoot(f);
 }
 
 void UpdateRagdoll(Foe &f, float dt) {

@@ -50,7 +50,7 @@ void RaiseLevel() {
         p.x = std::fmin(std::fmax(p.x, -236.0f), 236.0f);
         p.z = std::fmin(std::fmax(p.z, -236.0f), 236.0f);
         SpawnBoss(V3(p.x, 0, p.z));
-        Sfx(12, 1, 0.75f);
+        Sfx(SFX_HUGE_BOOM, 1, 0.75f);
       }
     }
   } else if (m >= HEAT_MONEY[4]) {  // also the top during a claim: its boss comes by its own step
@@ -73,7 +73,7 @@ void AddChaser(int kind) {
   Vector3 p = {0, 0, 0};
   float yaw = 0;
   RoadPoint(p, yaw);
-  if (V3Dist(p, H.pos) > 70) SpawnCar(kind, p, yaw, 4);
+  if (V3Dist(p, H.pos) > 70) SpawnCar(kind, p, yaw, Chase);
 }
 
 namespace {
@@ -87,8 +87,8 @@ void TopUp(int level) {
     else if (f.kind == Rocketeer) r++;
   }
   for (const Car &car : gCars) {
-    if (!car.alive || car.mode != 4) continue;
-    if (car.kind == 5) t++;
+    if (!car.alive || car.mode != Chase) continue;
+    if (car.kind == KIND_TANK) t++;
     else c++;
   }
   for (const Heli &h : gHelis)
@@ -127,7 +127,30 @@ void UpdateHeat(float dt) {
   int base = bx * bx + bz * bz <= 130.0f * 130.0f ? 2 : 0;  // the army base stirs the army locally
   int level = std::max(std::max(gHeat, gHeatFloor), base);
   if (gSpawnT > 0 || level == 0) return;
-  if (H.act == 5 || H.act == 6 || H.pos.x > 3000) return;  // down, riding, or on the moon
+  if (H.act == ACT_DOWN || H.act == ACT_ROCKET || H.pos.x > 3000) return;  // down, riding, or on the moon
   gSpawnT = 1.6f;
   TopUp(level);
+}
+
+void ResetOpposition() {
+  ClearCars();
+  gFoes.clear();
+  for (Heli &h : gHelis) {
+    h = Heli{};
+    h.gunCd = 3;
+  }
+  ClearShots();
+  gMarkers.clear();
+  B = Boss{};
+  B.hp = B.maxHp = 2600;
+  B.attackCd = 4;
+  gHeat = 0;
+  gHeatFloor = 0;
+  gMisNoBoss = false;
+  gWon = false;
+  gSpawnT = 2;
+  gCarsDone = 0;
+  gTanksDone = 0;
+  gKills = 0;
+  gHeliDone = 0;
 }

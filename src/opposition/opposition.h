@@ -62,6 +62,8 @@ int CarIndex(const Car &car);               // slot of a car in gCars
 // hero reset SpawnTraffic, SpawnScrapyard (returns false when the pool ran out: the reset
 // stops there), SpawnBaseTanks, SpawnMoonBuggies.
 void ClearCars();
+// Every actor gone, the boss fresh, heat 0 and the run's counters cleared (heat.cpp).
+void ResetOpposition();
 void SpawnTraffic();
 bool SpawnScrapyard();
 void SpawnBaseTanks();
@@ -98,9 +100,6 @@ void DrawActors();        // inside the 3D pass, once with gInk set and once lit
 void DrawCarShadows();    // world pass, shadows step: one dark quad under each car
 void DrawCar(const Car &car);   // one vehicle model in the current pass
 bool CarInView(const Car &car); // the vehicle culling rule of the current pass
-
-// (end of section)
-
 
 // ======================================================================== foot units, helicopters, heat (foes.cpp, helis.cpp, heat.cpp)
 #include <vector>
@@ -177,8 +176,6 @@ void UpdateHeat(float dt);
 // One chaser of this kind (2 police car, 5 tank) at a random road point, unless that point
 // lies within 70 of the hero (in three dimensions): then nothing.
 void AddChaser(int kind);
-// (end of section)
-
 
 // ======================================================================== the boss (boss.cpp, boss_draw.cpp)
 // --- boss.cpp: "THE ADJUSTER"
@@ -220,6 +217,3 @@ void UpdateBoss(float dt);
 void HurtBoss(float amount);
 void DrawBoss();  // boss_draw.cpp, while B.alive
 void DrawBossMarkers();  // the slam warning rings; world pass, culling off
-// (end of section)
-
-

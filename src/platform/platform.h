@@ -33,6 +33,8 @@ inline float V3DistXZ(Vector3 a, Vector3 b) { float dx = a.x - b.x, dz = a.z - b
 // Unit vector; a vector shorter than 1e-5 becomes zero (the rule used throughout the game).
 inline Vector3 V3Norm(Vector3 a) { float l = V3Len(a); return l < 1e-5f ? Vector3{0, 0, 0} : a / l; }
 inline Vector3 V3Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 Matrix MatIdentity();
 Matrix MatMul(const Matrix &a, const Matrix &b);      // a * b
@@ -55,7 +57,6 @@ struct Camera3D {
 // Projection of a world point into the 1920x1080 virtual screen with the camera's field
 // of view and the clip planes 0.8 / 2600. Returns false when the point is behind the camera.
 bool WorldToScreen(const Camera3D &cam, Vector3 p, Vector2 *out);
-
 
 // Small extras used by the platform layer and handy for the game.
 Matrix MatScale(float x, float y, float z);

@@ -70,7 +70,7 @@ void Combo(int n, Vector3 at) {
   for (int i = 0; i < 6; i++) {
     if (prev < ms[i] && ms[i] <= gCombo) {
       Say(mw[i], at + V3(0, 10, 0), 150.0f + 20.0f * i, mint);
-      Sfx(18, 0.8f, 0.8f + 0.1f * i);
+      Sfx(SFX_CHIME, 0.8f, 0.8f + 0.1f * i);
       AddFlare(at + V3(0, 4, 0), 30.0f + 6.0f * i, mint, 0.5f, 8);
       gFlash = std::max(gFlash, 0.15f);
     }
@@ -122,6 +122,7 @@ std::string Commas(double v) {
 void EaseMoneyShown() { gMoneyShown += (gMoney - gMoneyShown) * 0.14; }
 
 void ResetLedger() {
+  gFeed.clear();
   gMoney = 0;
   gMoneyShown = 0;
   gCombo = 0;

@@ -41,15 +41,12 @@ void PushFeed(const char *text);
 void UpdateCombo(float dt);
 // Ages feed lines and removes those older than FEED_LIFE. Called by UpdateFx each frame.
 void UpdateFeed(float dt);
-// HUD easing: gMoneyShown += (gMoney - gMoneyShown) * 0.14, once per drawn frame.
+// HUD easing: gMoneyShown += (gMoney - gMoneyShown) * 0.14, once per drawn frame (UpdateFrame).
 void EaseMoneyShown();
-// New game: gMoney, gMoneyShown, gCombo, gComboT, gComboBest, gComboPop to 0 (called by ResetGame).
+// New game: the feed emptied; gMoney, gMoneyShown, gCombo, gComboT, gComboBest, gComboPop to 0.
 void ResetLedger();
 
-// (end of section)
-
-
-// ======================================================================== tiers, orbs and unlocks (tiers.cpp, tiers_draw.cpp)
+// ======================================================================== tiers, orbs and unlocks (tiers.cpp)
 
 extern int gTier;       // 0..5, derived from gXP, only rises
 extern float gTierAnim; // 1 at a tier-up, decays 0.8 per second (HUD badge)
@@ -91,7 +88,3 @@ float UnlockSlamMul();     // 1.25 from 12, else 1
 float UnlockRegenRate();   // 80 per second from 18, else 40
 float UnlockBeamRadiusMul(); // 1.35 from 24, else 1
 bool UnlockGoldSuit();     // the hero is drawn in gold from 36
-
-// (end of section)
-
-

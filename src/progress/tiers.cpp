@@ -94,15 +94,6 @@ void Unlocks(int before) {
 
 static Color WithAlpha(Color c, unsigned char a) { return Color{c.r, c.g, c.b, a}; }
 
-// Unit vector by rejection from three draws in [-1, 1], as the particle spawners do.
-static Vector3 RandDir() {
-  for (;;) {
-    float a = Rf(-1, 1), b = Rf(-1, 1), c = Rf(-1, 1);
-    float l = std::sqrt(a * a + b * b + c * c);
-    if (l > 0.1f && l <= 1.0f) return V3(a / l, b / l, c / l);
-  }
-}
-
 static void TierUp() {
   gTier += 1;
   gTierAnim = 1;
@@ -135,9 +126,9 @@ static void TierUp() {
     Vector3 size{Rf(0.2f, 0.5f), Rf(0.1f, 0.25f), Rf(0.2f, 0.5f)};
     Debris(H.pos + out * 4 + V3(0, 0.3f, 0), out * sp + V3(0, up, 0), size, asphalt, 3.0f, 0);
   }
-  Sfx(6, 1.0f, 0.9f);
-  Sfx(0, 0.9f, 0.7f);
-  Sfx(12, 0.7f, 1.2f);
+  Sfx(SFX_ROAR, 1.0f, 0.9f);
+  Sfx(SFX_BIG_BOOM, 0.9f, 0.7f);
+  Sfx(SFX_HUGE_BOOM, 0.7f, 1.2f);
 }
 
 static void Aura(float dt) {
@@ -171,8 +162,8 @@ static void PowerOrbs() {
     if (V3Dist(chest, orb) > 5.5f) continue;
     is.orb = false;
     gXP += 30000000.0; // career progress only: the claim's damages stay as they are
-    Sfx(18, 1.0f, 0.7f);
-    Sfx(5, 0.8f, 0.6f);
+    Sfx(SFX_CHIME, 1.0f, 0.7f);
+    Sfx(SFX_WHOOSH, 0.8f, 0.6f);
     gFlash = 0.4f;
     AddFlare(orb, 40, mint, 0.6f, 10);
     Say("POWER ORB!", orb + V3(0, 5, 0), 120, mint);
@@ -186,6 +177,6 @@ void UpdateTier(float dt) {
   if (gTier < 5 && gXP >= TIER_XP[gTier + 1]) TierUp(); // one step per frame
   // Aura particles would be wasted (and misplaced) when the camera is on the other world.
   const bool sameWorld = (H.pos.x > 3000) == (gCamPos.x > 3000);
-  if (gGameState == 1 && gTier >= 1 && H.act != 5 && sameWorld) Aura(dt);
+  if (gGameState == STATE_PLAYING && gTier >= 1 && H.act != ACT_DOWN && sameWorld) Aura(dt);
   PowerOrbs();
 }

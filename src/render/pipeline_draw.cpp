@@ -2,7 +2,7 @@
 #include "render/render.h"
 #include "app/app.h"
 #include "hero/hero.h"
-#include "world/world.h"
+#include "world/random.h"
 #include <cmath>
 #include <vector>
 
@@ -128,7 +128,7 @@ Texture MakeTexture(int w, int h, void (*gen)(uint8_t *), TexFilter filter, TexW
 }
 }  // namespace
 
-bool InitRender() {
+bool InitRender(int targetW, int targetH) {
   InitSphere();
   gWhite = MakeTexture(4, 4, GenWhitePixels, TexFilter::Point, TexWrap::Clamp);
   gPuff = MakeTexture(64, 64, GenPuffPixels, TexFilter::Bilinear, TexWrap::Clamp);
@@ -156,14 +156,14 @@ bool InitRender() {
   gHasFont = FontValid(gFont) && !gFont.builtin;
   if (!gHasFont) gFont = FontLoadBuiltin();
 
-  gSceneRT = TargetCreate(1920, 1080);
-  gPostRT = TargetCreate(1920, 1080);
+  gSceneRT = TargetCreate(targetW, targetH);
+  gPostRT = TargetCreate(targetW, targetH);
   return noGl || (gSceneRT.fbo != 0 && gPostRT.fbo != 0);
 }
 
 void DrawSpeedLines() {
   float k = H.diving ? 1.0f : std::fmin(1.0f, (V3Len(H.vel) - 38.0f) / 40.0f);
-  if (k <= 0.01f || H.act == 5) return;
+  if (k <= 0.01f || H.act == ACT_DOWN) return;
   // A pattern that changes 30 times a second, without disturbing the game's generator.
   uint32_t saved = gSeed;
   gSeed = (uint32_t)((uint64_t)(int64_t)std::floor(30.0f * gTime) * 2654435761ull) | 1u;

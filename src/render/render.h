@@ -35,14 +35,12 @@ extern Shader gPost;       // post-process
 extern int locBlur, locChroma, locFlash, locComic;  // its uniforms blur, chroma, flash, comic
 extern Font gFont;
 extern bool gHasFont;      // the system font file loaded
-extern RenderTarget gSceneRT, gPostRT; // the two 1920x1080 targets
-bool InitRender();         // false when a shader or a target cannot be made
+extern RenderTarget gSceneRT, gPostRT; // the two 1920x1080 targets (smaller only in a soak, see README)
+// Textures, shaders, font and the two targets; false when a shader or a target cannot be made.
+bool InitRender(int targetW = 1920, int targetH = 1080);
 float TextSpacing(float size); // letter spacing TextO uses at this size
 void DrawSpeedLines();
 void DrawHurtVignette();
-
-// (end of section)
-
 
 // ======================================================================== drawing primitives (primitives_draw.cpp; Lit and MAt are pure and live in lighting.cpp)
 
@@ -104,7 +102,3 @@ void TextO(const char *text, float x, float y, float size, Color col, float outl
            float alignX = 0, float rotation = 0);
 void DrawStar(float x, float y, float rad, Color col, float rot);
 void BarSkew(float x, float y, float w, float h, float frac, Color fillCol, Color backCol);
-
-// (end of section)
-
-

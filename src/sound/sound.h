@@ -7,7 +7,29 @@
 
 #include <vector>
 
-constexpr int SFX_COUNT = 19;   // effect ids 0..18
+// The synthesised effects, by what they sound like; the value is the effect's slot in gSnd.
+enum SfxId : int {
+  SFX_BIG_BOOM,  // big explosion (1.7 s): claps, the boss, heavy landings, tiers, claims
+  SFX_THUMP,     // short boom: landings, jumps, failures
+  SFX_CLANG,     // metal clang: hurt, forge, props, gear, punches
+  SFX_CRUNCH,    // crackle: car crashes, building damage, punches
+  SFX_GLASS,     // glass shatter: building damage, shockwaves
+  SFX_WHOOSH,    // swell: jumps and dives, punches, the beam
+  SFX_ROAR,      // rumble: claim start and clear, tiers, the boss hurt
+  SFX_EXPLOSION, // explosion (1.2 s): explosions, cars
+  SFX_PUNCH,     // punch hit
+  SFX_GUNSHOT,   // gunshot tick: foot units
+  SFX_LAUNCH,    // launch burst: rockets of foot units and the boss
+  SFX_POWER_UP,  // riser: the beam, the hero
+  SFX_HUGE_BOOM, // huge boom (3.4 s): heat, claim steps, tiers, collapses
+  SFX_POP,       // pop: menu moves
+  SFX_HISS,      // hiss: forge, the hero
+  SFX_SIREN,     // one siren wail (built, never played)
+  SFX_HUM,       // the beam's hum, played directly
+  SFX_SQUEAK,    // bloop: the duck
+  SFX_CHIME,     // two-tone chime: combos, hubcaps, claims, tiers
+  SFX_COUNT
+};
 constexpr int SFX_VOICES = 5;   // voice 0 is the sound, 1..4 share its samples
 
 // ---- synth.cpp: every effect and the music loop, built sample by sample.
@@ -29,7 +51,3 @@ void InitAudio();                          // open the device; when ready, build
 void Sfx(int id, float vol, float pitch);  // next voice of `id`, pitch spread by +-6 %
 void SfxAt(int id, Vector3 pos, float vol, float pitch); // attenuated by distance from gListen
 float SfxAtVolume(Vector3 pos, float vol); // the attenuation rule of SfxAt
-
-// (end of section)
-
-

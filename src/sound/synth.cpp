@@ -1,7 +1,7 @@
 // Synthesis of the 19 effects and the music loop. The game ships no audio files; every
 // noise sample is one draw of the shared generator, so the order below is fixed.
 #include "sound/sound.h"
-#include "world/world.h"
+#include "world/random.h"
 #include <algorithm>
 #include <cmath>
 
@@ -93,7 +93,7 @@ void Crunch(std::vector<float> &o) {
   }
 }
 
-void Glass(std::vector<float> &o) {
+void Shatter(std::vector<float> &o) {
   o.assign(36000, 0.0f);
   for (int k = 0; k < 26; k++) {
     int start = (int)(Rnd() % 22001u);
@@ -227,25 +227,25 @@ void SynShort(std::vector<float> &out, float len, float k, float decay, float to
 
 void SynthEffect(int id, std::vector<float> &o) {
   switch (id) {
-  case 0: SynBoom(o, 1.7f, 34, 2.2f); break;
-  case 1: SynBoom(o, 0.4f, 52, 1.5f); break;
-  case 2: Clang(o); break;
-  case 3: Crunch(o); break;
-  case 4: Glass(o); break;
-  case 5: Whoosh(o); break;
-  case 6: Roar(o); break;
-  case 7: SynBoom(o, 1.2f, 48, 3.2f); break;
-  case 8: SynShort(o, 0.18f, 0.25f, 24, 92); break;
-  case 9: SynShort(o, 0.08f, 0.8f, 50, 0); break;
-  case 10: SynShort(o, 0.45f, 0.12f, 5, 0); break;
-  case 11: PowerUp(o); break;
-  case 12: SynBoom(o, 3.4f, 28, 2.6f); break;
-  case 13: SynBoom(o, 0.14f, 70, 1.2f); break;
-  case 14: SynShort(o, 0.5f, 0.6f, 6, 0); break;
-  case 15: Siren(o); break;
-  case 16: Hum(o); break;
-  case 17: Squeak(o); break;
-  case 18: Chime(o); break;
+  case SFX_BIG_BOOM: SynBoom(o, 1.7f, 34, 2.2f); break;
+  case SFX_THUMP: SynBoom(o, 0.4f, 52, 1.5f); break;
+  case SFX_CLANG: Clang(o); break;
+  case SFX_CRUNCH: Crunch(o); break;
+  case SFX_GLASS: Shatter(o); break;
+  case SFX_WHOOSH: Whoosh(o); break;
+  case SFX_ROAR: Roar(o); break;
+  case SFX_EXPLOSION: SynBoom(o, 1.2f, 48, 3.2f); break;
+  case SFX_PUNCH: SynShort(o, 0.18f, 0.25f, 24, 92); break;
+  case SFX_GUNSHOT: SynShort(o, 0.08f, 0.8f, 50, 0); break;
+  case SFX_LAUNCH: SynShort(o, 0.45f, 0.12f, 5, 0); break;
+  case SFX_POWER_UP: PowerUp(o); break;
+  case SFX_HUGE_BOOM: SynBoom(o, 3.4f, 28, 2.6f); break;
+  case SFX_POP: SynBoom(o, 0.14f, 70, 1.2f); break;
+  case SFX_HISS: SynShort(o, 0.5f, 0.6f, 6, 0); break;
+  case SFX_SIREN: Siren(o); break;
+  case SFX_HUM: Hum(o); break;
+  case SFX_SQUEAK: Squeak(o); break;
+  case SFX_CHIME: Chime(o); break;
   default: o.clear(); break;
   }
 }

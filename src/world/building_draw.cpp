@@ -31,7 +31,7 @@ struct FaceList {
 std::vector<FaceList> sFaces;
 
 inline bool On(const Building &b, int ix, int iy, int iz) {
-  return b.cells[ix + b.nx * (iz + b.nz * iy)] != 0;
+  return b.cells[CellIndex(b, ix, iy, iz)] != 0;
 }
 
 // Room for every face the building can ever expose (six per cell, its whole outline of wall

@@ -9,23 +9,6 @@
 #include "progress/progress.h"
 #include <cmath>
 
-uint32_t gSeed = 12345;
-
-uint32_t Rnd() {
-  uint32_t x = gSeed;
-  x ^= x << 13;
-  x ^= x >> 17;
-  x ^= x << 5;
-  gSeed = x;
-  return x;
-}
-
-float Rf(float a, float b) {
-  uint32_t x = Rnd();
-  float t = (float)(x & 0xFFFFFFu) / 16777215.0f;
-  return a + t * (b - a);
-}
-
 std::vector<Building> gB;
 std::vector<int> gBlockB[8][8];
 bool gPark[8][8];
@@ -189,32 +172,26 @@ static void GenIslands() {
   for (const Island &is : gIslands) gHubs.push_back(Hub{V3(is.x, is.top + 2.6f, is.z), false});
 }
 
-void ResetGame() {
-  gWorldGen++;
-
-  // 1. Actors and effects.
-  ClearCars();
-  gFoes.clear();
-  for (Heli &h : gHelis) {
-    h = Heli{};
-    h.gunCd = 3;
-  }
-  ClearShots();
-  gGeysers.clear();
-  gSlabs.clear();
-  gCraters.clear();
+void ResetWorld() {
   gWaves.clear();
-  gWords.clear();
-  gFeed.clear();
-  gMarkers.clear();
-  gSlabI = 0;
-  gCraterI = 0;
-  for (Particle &p : gP) p.life = 0;
-  for (DebrisPiece &d : gD) d.active = false;
   gB.clear();
   gProps.clear();
   gExtra.clear();
-  gHubs.clear();
+  gGoals = 0;
+  gDuckHits = 0;
+}
+
+void ResetGame() {
+  gWorldGen++;
+
+  // 1. Actors, effects and the world's containers, each module its own. Nothing here draws from
+  // the generator and generation reads none of it, so the per-run state of steps 7 and 8 that
+  // belongs to these modules is cleared with them.
+  ResetOpposition();
+  ResetDestruction();
+  ResetFeedback();
+  ResetClaims();
+  ResetWorld();
 
   // 2-6. The city, the landmarks, lane markings, skyline and sky islands.
   GenCity();
@@ -223,40 +200,11 @@ void ResetGame() {
   GenSkyline();
   GenIslands();
 
-  // 7. Per-run state.
-  gJob = -1;
-  gGoals = 0;
-  gZone = -1;
-  gRideV = 0;
-  gRideY = 0;
-  gMis = -1;
-  gMisEnd = 0;
-  gMisNoBoss = false;
-  gHeatFloor = 0;
-  gDuckHits = 0;
-  gTanksDone = 0;
-  gHeliDone = 0;
-  gFlares.clear();
-  gHoops.clear();
-  gTargets.clear();
-
-  // 8. Hero, boss, camera and counters.
+  // 7-8. Hero, camera, damages and the frame loop's per-run state.
   ResetHero();
-  B = Boss{};
-  B.hp = B.maxHp = 2600;
-  B.attackCd = 4;
-  camPitch = -0.22f;
-  camDist = 13;
-  camYaw = 0.6f;
+  ResetCamera();
   ResetLedger();
-  gHeat = 0;
-  gWon = false;
-  gBldDone = 0;
-  gCarsDone = 0;
-  gKills = 0;
-  gSpawnT = 2;
-  gHelpT = 16;
-  gBannerT = 0;
+  ResetPlayState();
 
   // 9-12. Traffic, then the parked wrecks, tanks and buggies (a full car pool ends it).
   SpawnTraffic();

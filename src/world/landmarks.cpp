@@ -29,7 +29,7 @@ Building &NewShaped(float x, float z, int nx, int nz, int floors, float cell, Co
 
 namespace {
 
-inline void Set(Building &b, int ix, int iy, int iz) { b.cells[ix + b.nx * (iz + b.nz * iy)] = 1; }
+inline void Set(Building &b, int ix, int iy, int iz) { b.cells[CellIndex(b, ix, iy, iz)] = 1; }
 
 void CarveStatue(Building &b) {
   for (int iy = 0; iy < b.floors; iy++)
@@ -125,7 +125,7 @@ void CarveMountain(Building &b) {
       int top = std::min(h, b.floors);
       for (int iy = 0; iy < top; iy++) Set(b, ix, iy, iz);
     }
-  auto clear = [&](int ix, int iy, int iz) { b.cells[ix + b.nx * (iz + b.nz * iy)] = 0; };
+  auto clear = [&](int ix, int iy, int iz) { b.cells[CellIndex(b, ix, iy, iz)] = 0; };
   for (int iz = 13; iz <= 25; iz++)
     for (int ix = 12; ix <= 13; ix++)
       for (int iy = 0; iy <= 1; iy++) clear(ix, iy, iz); // tunnel from the city side

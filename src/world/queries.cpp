@@ -10,7 +10,7 @@ static inline bool SolidIn(const Building &b, Vector3 p) {
   if (!(dx >= 0 && dx < b.nx * b.cell && dz >= 0 && dz < b.nz * b.cell && p.y < b.floors * b.floorH)) return false;
   int ix = (int)(dx / b.cell), iz = (int)(dz / b.cell), iy = (int)(p.y / b.floorH);
   if (ix < 0 || ix >= b.nx || iz < 0 || iz >= b.nz || iy < 0 || iy >= b.floors) return false;
-  return b.cells[ix + b.nx * (iz + b.nz * iy)] != 0;
+  return b.cells[CellIndex(b, ix, iy, iz)] != 0;
 }
 
 bool PointSolid(Vector3 p) {

@@ -29,8 +29,6 @@ int gDuckHits = 0;
 
 namespace {
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-
 // Horizontal push direction from a wave centre; straight along +z at the very centre.
 Vector3 PushDir(Vector3 from, Vector3 to, float d) {
   if (d <= 0.5f) return Vector3{0, 0, 1};
@@ -114,13 +112,13 @@ void WaveWindows(const Wave &w) {
     Vector3 n = V3Norm(Vector3{w.pos.x - px + 0.01f, 0.1f, w.pos.z - pz + 0.01f});
     int m = std::min(b.floors, 6);
     for (int i = 0; i < m; i++) Glass(Vector3{px, (i + 0.5f) * b.floorH, pz}, n, 5);
-    SfxAt(4, Vector3{px, 0, pz}, 0.7f, 1);
+    SfxAt(SFX_GLASS, Vector3{px, 0, pz}, 0.7f, 1);
   }
 }
 
 // The hero is hurt at most once per hostile ring; the boss record keeps the ring's id.
 void WaveHero(const Wave &w) {
-  if (w.friendly || H.diving || !H.onGround || H.act == 5) return;
+  if (w.friendly || H.diving || !H.onGround || H.act == ACT_DOWN) return;
   float dh = V3DistXZ(H.pos, w.pos);
   if (dh >= w.r || w.power <= 1.5f || B.waveId == w.id) return;
   B.waveId = w.id;
@@ -170,9 +168,9 @@ void ToyHit(Toy &toy, Vector3 kick) {
   float sy = Rf(-5, 5);
   float sz = Rf(-5, 5);
   toy.spin = Vector3{sx, sy, sz};
-  if (toy.kind == 1) SfxAt(17, toy.pos, 1, 0.8f);
-  else if (toy.kind == 2) SfxAt(17, toy.pos, 1, 1.3f);
-  else SfxAt(8, toy.pos, 0.8f, 0.7f);
+  if (toy.kind == 1) SfxAt(SFX_SQUEAK, toy.pos, 1, 0.8f);
+  else if (toy.kind == 2) SfxAt(SFX_SQUEAK, toy.pos, 1, 1.3f);
+  else SfxAt(SFX_PUNCH, toy.pos, 0.8f, 0.7f);
   if (toy.kind == 1) {
     Say("SQUEEEK!", toy.pos + Vector3{0, toy.r, 0}, 96, Color{255, 235, 90, 255});
     gDuckHits += 1;
@@ -190,7 +188,7 @@ void ToySurface(Toy &t, float dt) {
     if (t.pos.y >= t.r) return;
     t.pos.y = t.r;
     if (t.vel.y < -9) {
-      SfxAt(1, t.pos, 0.6f, 1.2f);
+      SfxAt(SFX_THUMP, t.pos, 0.6f, 1.2f);
       Dust(Vector3{t.pos.x, t.pos.y - t.r, t.pos.z}, 2, 1, 6, 2.2f, Color{176, 150, 136, 255});
     }
     t.vel.y = -0.72f * t.vel.y;
@@ -200,7 +198,7 @@ void ToySurface(Toy &t, float dt) {
     if (t.pos.y >= fl) return;
     t.pos.y = fl;
     if (t.vel.y < -9) {
-      SfxAt(1, t.pos, 0.6f, 1.2f);
+      SfxAt(SFX_THUMP, t.pos, 0.6f, 1.2f);
       for (int i = 0; i < 18; i++) {
         float size = Rf(0.6f, 1.6f);
         float vx = Rf(-11, 11);
@@ -234,7 +232,7 @@ void ToyWalls(Toy &t) {
     t.vel -= d * (1.75f * a);
     if (a > 22) {
       DamageSphere(t.pos + d * t.r, 0.8f * t.r, 18);
-      SfxAt(3, t.pos, 0.7f, 1);
+      SfxAt(SFX_CRUNCH, t.pos, 0.7f, 1);
     }
   }
 }
@@ -263,7 +261,7 @@ void ToyHero(Toy &t) {
   Vector3 c = H.pos + Vector3{0, 2.2f, 0};
   Vector3 D = t.pos - c;
   float L = V3Len(D);
-  if (L >= t.r + 2.2f || H.act == 6) return;
+  if (L >= t.r + 2.2f || H.act == ACT_ROCKET) return;
   Vector3 n = L > 0.1f ? D / L : Vector3{0, 1, 0};
   if (H.diving) {
     ToyHit(t, n * 90 + Vector3{0, 40, 0});
@@ -290,7 +288,7 @@ void ToyBowl(Toy &t) {
     c.spin = Vector3{sx, sy, sz};
     DamageCar(c, 40);
     WreckFx(c, "KRUNCH!");
-    SfxAt(3, c.pos, 0.8f, 1);
+    SfxAt(SFX_CRUNCH, c.pos, 0.8f, 1);
   }
   for (Foe &f : gFoes) {
     if (!f.alive || f.ragdoll || V3Dist(f.pos, t.pos) >= t.r + 1) continue;
@@ -305,8 +303,8 @@ void ToyGoal(Toy &t) {
   char sub[48];
   std::snprintf(sub, sizeof sub, "%d GOAL%s. THE CROWD IS GONE", gGoals, gGoals >= 2 ? "S" : "");
   Banner("GOOOOOAL!", sub, 3);
-  Sfx(6, 1, 1.3f);
-  Sfx(0, 0.6f, 1.3f);
+  Sfx(SFX_ROAR, 1, 1.3f);
+  Sfx(SFX_BIG_BOOM, 0.6f, 1.3f);
   Kick(0.6f, 0.3f, 0.06f, 0.4f);
   AddMoney(25000000, "PITCH INVASION");
   static const Color kConfetti[4] = {{255, 80, 80, 255}, {255, 226, 40, 255}, {90, 200, 255, 255}, {120, 240, 120, 255}};
@@ -314,7 +312,7 @@ void ToyGoal(Toy &t) {
     float size = Rf(0.25f, 0.6f);
     float life = Rf(1.4f, 3);
     float speed = Rf(6, 40);
-    Vector3 u = RandUnit();
+    Vector3 u = RandDir();
     Emit(t.pos, u * speed + Vector3{0, 16, 0}, life, size, 0, 13, 0.7f, kConfetti[j % 4], false);
   }
   t.vel = Vector3{0, 0, 0};

@@ -7,13 +7,9 @@
 #include <vector>
 #include "destruction/destruction.h"
 
-// --- gen.cpp: the one random generator of the program, and the city
-// Generator state: xorshift32 (13, 17, 5). 12345 until the program seeds it.
-extern uint32_t gSeed;
-// One generator step; returns the new 32-bit state (the integer picks: x % n, x & mask).
-uint32_t Rnd();
-// One step; a + (x & 0xFFFFFF) / 16777215 * (b - a), in [a, b].
-float Rf(float a, float b);
+#include "world/random.h"
+
+// --- gen.cpp: the city
 
 // A street prop: lamp post (0), hydrant (1), anything else a tree (3).
 struct Prop {
@@ -44,6 +40,8 @@ extern const Island ISLANDS[5];
 extern int gWorldGen;
 
 void ResetGame();
+// The world's own per-run state: shockwaves, buildings, props, landmark list, goal and duck counts.
+void ResetWorld();
 
 // --- landmarks.cpp
 void GenLandmarks();
@@ -67,15 +65,8 @@ void DrawIslands();
 void DrawBuildingWalls(Building &b);
 void DrawBuildingPlain(Building &b);
 
-// --- services of other modules not declared yet (weak stand-ins in seams_world.cpp)
-void MisShaft(Vector3 pos, float halfWidth, float height, Color col); // owned by claims
-void DrawHeroOverlays(); // owned by hero: beam and glows, rage sparks, landing target rings
-
 // --- cell_color.cpp
 Color CellColor(const Building &b, int ix, int iy, int iz);
-
-// (end of section)
-
 
 // ======================================================================== shockwaves and toys (waves.cpp)
 
@@ -118,7 +109,3 @@ void ToyHit(Toy &toy, Vector3 kick);
 
 // ---- waves_draw.cpp
 void DrawWaveRings();     // world pass, shockwave step (caller turns back-face culling off)
-
-// (end of section)
-
-

@@ -28,7 +28,6 @@ void FogSet(Vector3 cam, Vector3 col, int additive, float strength) {
   ShaderSetFloat(gFog, locFogK, strength);
 }
 
-inline float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 inline Color WithA(Color c, int a) { return Color{c.r, c.g, c.b, (unsigned char)std::clamp(a, 0, 255)}; }
 inline float HDist(Vector3 a, Vector3 b) { return V3DistXZ(a, b); }
 
@@ -166,7 +165,7 @@ void DrawMarkers(bool moon) {
         MisShaft(j.pos, 3.4f, 95, Color{255, 110, 30, 170});
         Ring(V3(j.pos.x, 0.3f, j.pos.z), 7.2f, 8, Color{255, 130, 40, 230}, 28);
       }
-    if (H.act != 6) MisShaft(V3(-406, 0, 0), 2.6f, 130, Color{120, 230, 255, 120});
+    if (H.act != ACT_ROCKET) MisShaft(V3(-406, 0, 0), 2.6f, 130, Color{120, 230, 255, 120});
     DrawBossMarkers();
   } else {
     MisShaft(V3(6000, 0, 24), 2.2f, 90, Color{120, 230, 255, 170});

@@ -1,16 +1,32 @@
 // One frame of the loop without a window: hit-stop, slow motion, zones and the per-state rules.
 #include "app/app.h"
+#include "claims/claims.h"
+#include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
+#include "opposition/opposition.h"
+#include "progress/progress.h"
 #include "render/render.h"
+#include "world/world.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
 namespace {
 struct FrameFixture : ::testing::Test {
+  // An empty world with every module fresh: what an earlier test left (a claim's result on
+  // screen, keys held, a banner) must not reach these frames. The input is the fixture's own.
   void SetUp() override {
-    gTestMode = false;
-    gGameState = 1;
+    ResetOpposition();
+    ResetDestruction();
+    ResetFeedback();
+    ResetClaims();
+    ResetWorld();
+    ResetHero();
+    ResetCamera();
+    ResetLedger();
+    ResetPlayState();
+    gTestMode = true;
+    gGameState = STATE_PLAYING;
     gTime = 10;
     gStateT = 1;
     gSimClock = 0;
@@ -31,7 +47,7 @@ TEST_F(FrameFixture, HitStopFreezesTheWorldButNotTheScreen) {
   gSlow = 0.5f;
   H.pos = V3(300, 0, 0);  // in the harbour: the zone banner must wait too
   In.punch = true;
-  FrameStep(dt);
+  RunFrame(dt, FrameInput::Given);
   EXPECT_NEAR(gHitstop, 0.05f - dt, 1e-7);
   EXPECT_FLOAT_EQ(gSlow, 0.5f);
   EXPECT_FLOAT_EQ(gBannerT, 2);
@@ -50,7 +66,7 @@ TEST_F(FrameFixture, SlowMotionScalesTheWorldStep) {
   for (Case c : {Case{0.2f, 0.24f}, Case{0.1f, 0.62f}, Case{0, 1}}) {
     SetUp();
     gSlow = c.slow;
-    FrameStep(dt);
+    RunFrame(dt, FrameInput::Given);
     EXPECT_NEAR(gSimClock, c.factor * dt, 1e-7) << c.slow;
     EXPECT_NEAR(gBannerT, 2 - c.factor * dt, 1e-6);  // timers run on the scaled step
     EXPECT_NEAR(gHelpT, 3 - c.factor * dt, 1e-6);
@@ -60,10 +76,10 @@ TEST_F(FrameFixture, SlowMotionScalesTheWorldStep) {
 
 TEST_F(FrameFixture, GravityFollowsTheMoon) {
   H.pos = V3(6000, 0, 0);
-  FrameStep(dt);
+  RunFrame(dt, FrameInput::Given);
   EXPECT_EQ(G, 14);
   H.pos = V3(0, 0, 0);
-  FrameStep(dt);
+  RunFrame(dt, FrameInput::Given);
   EXPECT_EQ(G, 40);
 }
 
@@ -72,7 +88,7 @@ TEST_F(FrameFixture, OnlyPlayDecaysEffectsAndTheMenusOrbit) {
     SetUp();
     gGameState = state;
     float yaw = camYaw;
-    FrameStep(dt);
+    RunFrame(dt, FrameInput::Given);
     EXPECT_FLOAT_EQ(gShake, 1) << state;
     EXPECT_FLOAT_EQ(gBlur, 1);
     EXPECT_EQ(gSimClock, 0);
@@ -103,10 +119,10 @@ TEST_F(FrameFixture, ZoneBannerOnEveryEntryAndNeverOnTheRocketOrTheMoon) {
   H.pos = V3(300, 0, 100);
   EXPECT_TRUE(UpdateZone());   // and back in: shown again
   H.pos = V3(0, 0, 320);
-  H.act = 6;
+  H.act = ACT_ROCKET;
   EXPECT_FALSE(UpdateZone());  // riding the rocket: the zone changes silently
   EXPECT_EQ(gZone, 167);
-  H.act = 0;
+  H.act = ACT_NONE;
   H.pos = V3(0, 0, -320);
   EXPECT_FALSE(UpdateZone());  // the scrapyard shares the stadium's code
   H.pos = V3(6000, 0, 0);

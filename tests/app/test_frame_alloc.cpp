@@ -8,29 +8,14 @@
 
 #include "../../bench/chaos.h"
 
-namespace {
-std::atomic<long> gAllocs{0};
-std::atomic<bool> gCounting{false};
-
-void *Allocate(std::size_t n) {
-  if (gCounting.load(std::memory_order_relaxed)) gAllocs++;
-  if (void *p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void *operator new(std::size_t n) { return Allocate(n); }
-void *operator new[](std::size_t n) { return Allocate(n); }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace {
 
 TEST(FrameAlloc, PeakChaosFramesDoNotAllocate) {
   const int savedTier = gTier;
   const double savedXP = gXP;
+  gCounting = false;  // only the frames below are counted
   chaos::Build();
   for (int i = 0; i < 120; i++) {
     chaos::Hold();
@@ -43,8 +28,7 @@ TEST(FrameAlloc, PeakChaosFramesDoNotAllocate) {
   for (int i = 0; i < 600; i++) {
     chaos::Hold();
     gCounting = true;
-    chaos::Update();
-    chaos::Draw();
+    RunFrame(chaos::kDt, FrameInput::Given);
     gCounting = false;
     beamFrames += H.beamOn;
     for (const Foe &f : gFoes) standing += f.alive && !f.ragdoll;

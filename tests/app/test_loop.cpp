@@ -183,3 +183,28 @@ TEST(HeadlessSoak, OnlySoaksWithTheVariableSetToOneRunWithoutGl) {
   }
   unsetenv("GROMBY_HEADLESS");
 }
+
+TEST(SoakTargetSize, OnlyASoakWithAWellFormedSizeDrawsSmaller) {
+  const std::vector<std::string> soak = {"--soak", "x", "10"}, shot = {"--shot", "title", "s", "1"};
+  const struct { const std::vector<std::string> *args; const char *env; bool want; int w, h; } rows[] = {
+      {&soak, "320x180", true, 320, 180},
+      {&soak, "16x16", true, 16, 16},
+      {&soak, "1920x1080", true, 1920, 1080},
+      {&soak, "15x180", false, 0, 0},    // too small to draw anything
+      {&soak, "3840x2160", false, 0, 0}, // never larger than the real targets
+      {&soak, "320x", false, 0, 0},
+      {&soak, "320x180x", false, 0, 0},
+      {&soak, "", false, 0, 0},
+      {&soak, nullptr, false, 0, 0},
+      {&shot, "320x180", false, 0, 0},   // screenshots are judged by their pixels
+  };
+  for (auto &r : rows) {
+    if (r.env) setenv("GROMBY_SOAK_TARGET", r.env, 1);
+    else unsetenv("GROMBY_SOAK_TARGET");
+    int w = 0, h = 0;
+    EXPECT_EQ(SoakTargetSize(Parse(*r.args), &w, &h), r.want) << (r.env ? r.env : "unset");
+    EXPECT_EQ(w, r.w);
+    EXPECT_EQ(h, r.h);
+  }
+  unsetenv("GROMBY_SOAK_TARGET");
+}

@@ -36,7 +36,7 @@ struct PadPlay : ::testing::Test {
     PollInput();
     ASSERT_TRUE(PadConnected());
     gTestMode = false;
-    gGameState = 1;
+    gGameState = STATE_PLAYING;
     gMis = -1;
     gMisEnd = 0;
     gMissions.assign(10, Mission{});
@@ -311,7 +311,7 @@ TEST_F(PadPlay, UnpluggingPausesPlayOnly) {
 
 TEST_F(PadPlay, MenusWorkWithThePadAndAChoosingPressIsUsedUp) {
   // Title: down with the D-pad, up with the stick, A on CAREER opens the board.
-  gGameState = 0;
+  gGameState = STATE_TITLE;
   gMenuSel = 0;
   pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
   Step();
@@ -340,7 +340,7 @@ TEST_F(PadPlay, MenusWorkWithThePadAndAChoosingPressIsUsedUp) {
   Step();
 
   // Play: START pauses; on the pause list B resumes, and A takes the highlighted line.
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   pad->Button(SDL_CONTROLLER_BUTTON_START, true);
   Step();
   ASSERT_EQ(gGameState, 2);
@@ -397,7 +397,7 @@ TEST_F(PadPlay, RumbleFollowsTheShakeCappedAndStopsOffPlay) {
     EXPECT_NEAR(RumbleLevel(), c.want, 1e-5) << c.state << " " << c.shake << " " << c.hurt;
   }
   // Through the loop to the motors, and quiet again on the pause screen.
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   H.hurtT = 0;
   gShake = 2.4f;
   Step();
@@ -412,7 +412,7 @@ TEST_F(PadPlay, RumbleFollowsTheShakeCappedAndStopsOffPlay) {
 TEST_F(PadPlay, TestModeReadsNoPad) {
   gTestMode = true;
   std::snprintf(gScene, sizeof gScene, "tourx");  // a scene whose bot gives no input
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   gShake = 2.4f;
   pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
   pad->Axis(SDL_CONTROLLER_AXIS_RIGHTX, 1);

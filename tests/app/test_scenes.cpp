@@ -42,7 +42,7 @@ TEST(SceneSetup, PlacesHeroAndCamera) {
 
 TEST(SceneSetup, StatesGearMoneyAndUnknownNames) {
   ClearActors();
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   SceneSetup("board");
   EXPECT_EQ(gGameState, 3);
   EXPECT_EQ(gBoardSel, 2);
@@ -186,7 +186,7 @@ TEST(SceneSetup, ClaimScenesStartOnlyClaimsThatExist) {
   for (const Case &c : cases) {
     ResetGame();
     ClearActors();
-    gGameState = 1;
+    gGameState = STATE_PLAYING;
     SceneSetup(c.name);
     EXPECT_EQ(gMis, c.mis) << c.name;
     EXPECT_EQ(gMisEnd, c.end) << c.name;

@@ -70,7 +70,7 @@ class ScreenKeyTable : public ::testing::Test {
     gSavePath = savePath;
     gMis = -1;
     gMisEnd = 0;
-    gGameState = 0;
+    gGameState = STATE_TITLE;
   }
 
   // Window pixels of a virtual-screen point (the inverse of MouseVirtual).

@@ -32,7 +32,7 @@ protected:
     GenMissions();
     ResetGame();
     for (int &s : gStars) s = 0;
-    gGameState = 0;
+    gGameState = STATE_TITLE;
     gMenuSel = 0;
     gBoardSel = 0;
     Frame({});  // forget anything a previous test left pressed
@@ -143,7 +143,7 @@ TEST_F(KeysTest, ANewPlayerGoesFromTheTitleToTheSecondClaimByKeyboard) {
 }
 
 TEST_F(KeysTest, TheMouseSelectsRowsAndStartsOnlyOpenClaims) {
-  gGameState = 3;
+  gGameState = STATE_BOARD;
   gStars[2] = 1;  // claim 04 is open although 02 and 03 are not
   Frame({Move(400, RowY(3) + 29)});
   EXPECT_EQ(gBoardSel, 3);

@@ -13,7 +13,7 @@ struct ScreenFixture : ::testing::Test {
     for (int &s : gStars) s = 0;
     gMis = -1;
     gMisEnd = 0;
-    gGameState = 1;
+    gGameState = STATE_PLAYING;
     gStateT = 5;
   }
   void TearDown() override {
@@ -49,7 +49,7 @@ TEST_F(ScreenFixture, BoardOpensOnTheNextClaimAfterAClear) {
   struct Case { int mis, end, want; };
   const Case cases[] = {{4, 1, 5}, {4, -1, 4}, {9, 1, 9}, {0, 0, 0}};
   for (const Case &c : cases) {
-    gGameState = 1;
+    gGameState = STATE_PLAYING;
     gStateT = 5;
     gBoardSel = 7;
     gMis = c.mis;

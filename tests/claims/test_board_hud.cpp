@@ -51,7 +51,7 @@ class ClaimsDraw : public ::testing::Test {
     GenMissions();
     for (int &s : gStars) s = 0;
     gTestMode = false;
-    gGameState = 1;
+    gGameState = STATE_PLAYING;
     gInk = false;
     gTime = 0;
     H = Hero{};
@@ -135,7 +135,7 @@ TEST_F(ClaimsDraw, BoardParLinesReadAsClockAndCommas) {
 }
 
 TEST_F(ClaimsDraw, NewCareerBoardOpensOnlyClaimOneAndShowsNoStars) {
-  gGameState = 3;
+  gGameState = STATE_BOARD;
   gBoardSel = 4;  // a locked claim selected
   const Color gold{255, 214, 80, 255}, lockedNum{90, 80, 110, 255}, white{255, 255, 255, 255},
       lockedTitle{110, 100, 130, 255}, emptyStar{60, 52, 78, 255};

@@ -17,7 +17,7 @@ class ExploreTest : public ::testing::Test {
 protected:
   void SetUp() override {
     gTestMode = true;
-    gGameState = 1;
+    gGameState = STATE_PLAYING;
     gSeed = 12345;
     H = HeroInitial();
     H.pos = V3(0, 0, 0);

@@ -26,7 +26,7 @@ class MissionTest : public ::testing::Test {
 protected:
   void SetUp() override {
     gTestMode = true;
-    gGameState = 1;
+    gGameState = STATE_PLAYING;
     gSeed = 12345;
     GenMissions();
     ClearWorld();
@@ -342,7 +342,7 @@ TEST_F(MissionTest, TheAdjusterArrivesInFrontOfTheCamera) {
 
 TEST_F(MissionTest, KnockedDownFailsUnlessTheLastStepIsDoneOnTheSameFrame) {
   Begin(FIRST_CLAIM, 1);
-  H.act = 5;
+  H.act = ACT_DOWN;
   UpdateMission(DT);
   EXPECT_EQ(gMisEnd, -1);
   EXPECT_EQ(gFailWhy, "HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
@@ -353,7 +353,7 @@ TEST_F(MissionTest, KnockedDownFailsUnlessTheLastStepIsDoneOnTheSameFrame) {
 
   SetUp();
   Begin(FIRST_CLAIM, 2);
-  H.act = 5;
+  H.act = ACT_DOWN;
   gBldDone = 1;
   UpdateMission(DT);
   EXPECT_EQ(gMisEnd, 1);
@@ -362,7 +362,7 @@ TEST_F(MissionTest, KnockedDownFailsUnlessTheLastStepIsDoneOnTheSameFrame) {
   // A step that is not the last completes, and the fall is judged next frame.
   SetUp();
   Begin(FIRST_CLAIM, 1);
-  H.act = 5;
+  H.act = ACT_DOWN;
   gCarsDone = 6;
   UpdateMission(DT);
   EXPECT_EQ(gMisEnd, 0);
@@ -410,12 +410,12 @@ TEST_F(MissionTest, APaidClaimCelebratesEveryFourTenthsForThreeAndAHalfSeconds) 
 TEST_F(MissionTest, StartPutsTheHeroOnTheClaimAndRejectsIndicesOutsideTheList) {
   ResetGame();
   for (int bad : {-1, 10, 42}) {
-    gGameState = 3;
+    gGameState = STATE_BOARD;
     StartMission(bad);
     EXPECT_EQ(gMis, -1) << bad;
     EXPECT_EQ(gGameState, 3) << bad;
   }
-  gGameState = 3;
+  gGameState = STATE_BOARD;
   gStateT = 4;
   StartMission(FIRST_CLAIM);
   EXPECT_EQ(gMis, FIRST_CLAIM);

@@ -11,15 +11,7 @@
 #include <cstdlib>
 #include <new>
 
-static std::atomic<long> gNews{0};
-
-void *operator new(std::size_t n) {
-  gNews++;
-  if (void *p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 TEST(MissionAlloc, FramesOfHoopsCrusherAndCondemnedStayOffTheHeap) {
   gTestMode = true;
@@ -28,27 +20,27 @@ TEST(MissionAlloc, FramesOfHoopsCrusherAndCondemnedStayOffTheHeap) {
   const float dt = 1.0f / 60;
   for (int warm = 0; warm < 2; warm++) {  // the first round fills the feed and word lists
     StartMission(1);
-    const long hoops = gNews.load();
+    const long hoops = gAllocs.load();
     for (int i = 0; i < 7; i++) {
       H.pos = gHoops[i] - V3(0, 2.5f * H.scale, 0);
       for (int f = 0; f < 30; f++) UpdateMission(dt);
     }
     EXPECT_EQ(gMisTally, 7);
-    if (warm) { EXPECT_EQ(gNews.load() - hoops, 0); }
+    if (warm) { EXPECT_EQ(gAllocs.load() - hoops, 0); }
 
     StartMission(3);
-    const long crush = gNews.load();
+    const long crush = gAllocs.load();
     for (int k = 0; k < 2; k++) {
       Car *c = SpawnCar(KIND_SEDAN, gMissions[3].steps[0].pos + V3(0, 1, 0), 0, Rest);
       ASSERT_NE(c, nullptr);
       for (int f = 0; f < 30; f++) UpdateMission(dt);
     }
     EXPECT_EQ(gMisTally, 2);
-    if (warm) { EXPECT_EQ(gNews.load() - crush, 0); }
+    if (warm) { EXPECT_EQ(gAllocs.load() - crush, 0); }
 
     StartMission(2);
-    const long condemned = gNews.load();
+    const long condemned = gAllocs.load();
     for (int f = 0; f < 120; f++) UpdateMission(dt);
-    if (warm) { EXPECT_EQ(gNews.load() - condemned, 0); }
+    if (warm) { EXPECT_EQ(gAllocs.load() - condemned, 0); }
   }
 }

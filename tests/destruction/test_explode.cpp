@@ -43,7 +43,7 @@ struct ExplodeTest : ::testing::Test {
     gFeed.clear();
     H.pos = {400, 0, 400};
     H.hp = 1000;
-    H.act = 0;
+    H.act = ACT_NONE;
     B.alive = false;
     B.hp = B.maxHp = 2600;
   }
@@ -190,8 +190,5 @@ TEST_F(ExplodeTest, GlassBlowsAlongItsDirection) {
   EXPECT_GT(sum / 40, 5);
 }
 
-TEST_F(ExplodeTest, RandUnitIsUnitLength) {
-  for (int i = 0; i < 200; i++) EXPECT_NEAR(V3Len(RandUnit()), 1, 1e-5f);
-}
 
 } // namespace

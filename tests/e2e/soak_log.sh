@@ -1,13 +1,16 @@
 #!/bin/bash
 # Headless soak run: 10 seconds of scene "x" writes exactly two status lines in the fixed format,
 # and a GL-free run (GROMBY_HEADLESS=1, no window at all) writes the same log apart from fps.
+# The rendered run draws every frame through GL into 320x180 targets (GROMBY_SOAK_TARGET): its
+# pixels are not judged here, and full 1920x1080 frames through the software rasteriser take
+# minutes.
 # Usage: soak_log.sh GAME_BINARY SOURCE_DIR
 set -u
 BIN="$1"
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT; cd "$dir"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 fail=0
-"$BIN" --soak x 10 || { echo "exit status $?"; fail=1; }
+GROMBY_SOAK_TARGET=320x180 "$BIN" --soak x 10 || { echo "exit status $?"; fail=1; }
 if [ ! -f bot_log.txt ]; then
   echo "no bot_log.txt"; fail=1
 else

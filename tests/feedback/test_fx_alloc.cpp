@@ -13,21 +13,13 @@
 #include "progress/progress.h"
 #include "world/world.h"
 
-static std::atomic<long> gAllocs{0};
-
-void *operator new(std::size_t n) {
-  gAllocs++;
-  if (void *p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace {
 
 TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
   gSeed = 5;
-  gGameState = 1;
+  gGameState = STATE_PLAYING;
   G = 40;
   H.pos = {0, 0, 0};
   H.vel = {50, 0, 0};
@@ -51,7 +43,7 @@ TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
     UpdateFx(1 / 60.0f);
   }
   EXPECT_EQ(gAllocs.load() - before, 0);
-  gGameState = 0;
+  gGameState = STATE_TITLE;
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST_F(Blows, ChainGoesJabCrossUppercutAndRestartsAfterTheWindow) {
     Step(lmb);
     ASSERT_EQ(H.act, 1);
     seen[k] = H.punchN;
-    while (H.act == 1) Idle(1);
+    while (H.act == ACT_PUNCH) Idle(1);
     EXPECT_FLOAT_EQ(H.chainT, 0.32f);
     Idle(5); // well inside the window
   }
@@ -43,7 +43,7 @@ TEST_F(Blows, ChainGoesJabCrossUppercutAndRestartsAfterTheWindow) {
   Step(lmb);
   seen[3] = H.punchN;
   EXPECT_EQ(seen[3], 0);
-  while (H.act == 1) Idle(1);
+  while (H.act == ACT_PUNCH) Idle(1);
   EXPECT_EQ(H.punchN, 1);
   Idle(21); // 0.35 s > 0.32 s: the window closed
   Step(lmb);
@@ -58,7 +58,7 @@ TEST_F(Blows, PunchTimingHitsAtPoint1AndEndsAtPoint36) {
   Step(lmb);
   int frames = 0;
   bool firedAt6 = false, firedAt7 = false;
-  while (H.act == 1) {
+  while (H.act == ACT_PUNCH) {
     Idle(1);
     frames++;
     if (frames == 5) firedAt6 = H.actFired; // actT 0.083: not yet

@@ -111,10 +111,10 @@ TEST_F(Carry, RipTimeline) {
   EXPECT_EQ(H.mittsCol.r, 250);
   EXPECT_EQ(H.held, -1);
   float moved = 0, fastest = 0;
-  while (H.act == 2 && frames < 120) {
+  while (H.act == ACT_RIP && frames < 120) {
     Step(Forward(true));
     frames++;
-    if (H.act == 2) {
+    if (H.act == ACT_RIP) {
       moved = std::fmax(moved, V3DistXZ(H.pos, start));
       fastest = std::fmax(fastest, std::hypot(H.vel.x, H.vel.z));
     }
@@ -156,7 +156,7 @@ TEST_F(Carry, TankKnuckleReplacesTheClap) {
   for (int i = 0; i < 3; i++) Forge(Near(KIND_TANK));
   EXPECT_EQ(H.knuckle, 42);
   for (int i = 0; i < 42; i++) {
-    H.act = 0;
+    H.act = ACT_NONE;
     H.clapCd = 0;
     Step(Press(&Input::clap));
     ASSERT_NE(H.act, 4) << "clapped with shots left, shot " << i;

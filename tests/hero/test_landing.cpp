@@ -39,7 +39,7 @@ TEST_F(Landing, FallStrengths) {
     LandNow(k.vy);
     EXPECT_TRUE(H.onGround);
     EXPECT_FALSE(H.diving);
-    EXPECT_EQ(H.act == 3, k.slams);
+    EXPECT_EQ(H.act == ACT_LAND, k.slams);
     ASSERT_EQ(gCraters.size(), craters + (k.slams ? 1 : 0));
     if (k.slams) {
       EXPECT_NEAR(gCraters.back().r, k.crater, 1e-3);

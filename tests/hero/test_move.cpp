@@ -361,7 +361,7 @@ TEST_F(Move, FastUpwardHitBreaksTheCeiling) {
   // Knock out a column of two floors so he stands in a hollow under the third floor.
   for (int iy = 0; iy < 2; iy++)
     for (int iz = 0; iz < 2 && iz < b.nz; iz++)
-      for (int ix = 0; ix < 2; ix++) b.cells[ix + b.nx * (iz + b.nz * iy)] = 0;
+      for (int ix = 0; ix < 2; ix++) b.cells[CellIndex(b, ix, iy, iz)] = 0;
   H.pos = V3(b.x + b.cell, 0.5f, b.z + b.cell);
   H.onGround = false;
   int left = b.left;

@@ -33,7 +33,7 @@ TEST_F(Rocket, PadNeedsToBeNearAndLow) {
     H.pos = k.at;
     H.onGround = k.at.y == 0;
     EXPECT_EQ(TryLaunchRocket(), k.launches);
-    EXPECT_EQ(H.act == 6, k.launches);
+    EXPECT_EQ(H.act == ACT_ROCKET, k.launches);
   }
 }
 
@@ -55,7 +55,7 @@ TEST_F(Rocket, RideClimbsOutOfControlAndArrivesOnTheMoon) {
   EXPECT_EQ(H.act, 6);
 
   int frames = 0;
-  while (H.act == 6 && frames < 1200) {
+  while (H.act == ACT_ROCKET && frames < 1200) {
     Idle(1);
     frames++;
   }

@@ -292,7 +292,7 @@ TEST_F(CarsTest, TankStopsAndShellsTheHeroInRange) {
   // A downed hero is left alone.
   ClearShots();
   t->gunCd = 0;
-  H.act = 5;
+  H.act = ACT_DOWN;
   RunCars(1);
   for (const Shot &s : gShots) EXPECT_FALSE(s.alive);
 }

@@ -146,7 +146,7 @@ TEST_F(HeatTest, NoTopUpOnTheMoonWhileDownOrRiding) {
     EXPECT_LT(gSpawnT, -0.8f);  // kept counting down
     // Back on his feet at home: the top-up runs on the first frame.
     H.pos = V3(0, 0, 0);
-    H.act = 0;
+    H.act = ACT_NONE;
     UpdateHeat(DT);
     EXPECT_FLOAT_EQ(gSpawnT, 1.6f);
     EXPECT_FALSE(gFoes.empty());

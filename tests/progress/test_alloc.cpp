@@ -4,15 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-static std::atomic<long> gNews{0};
-
-void *operator new(std::size_t n) {
-  gNews++;
-  if (void *p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 using NoAlloc = ProgressTest;
 
@@ -22,7 +14,7 @@ TEST_F(NoAlloc, BookingAndCombosStayOffTheHeap) {
   gCombo = 0;
   Combo(500, V3(0, 0, 0));
   for (int i = 0; i < 10; i++) Combo(1, V3(0, 0, 0));
-  const long before = gNews.load();
+  const long before = gAllocs.load();
   for (int i = 0; i < 1000; i++) {
     AddMoney(50000 + i, "OFFICE SPACE");
     AddMoney(4000, nullptr);
@@ -36,5 +28,5 @@ TEST_F(NoAlloc, BookingAndCombosStayOffTheHeap) {
   UpdateCombo(0.01f); // payout booking
   char buf[64];
   CommasTo(buf, sizeof buf, 123456789.0);
-  EXPECT_EQ(gNews.load() - before, 0);
+  EXPECT_EQ(gAllocs.load() - before, 0);
 }

@@ -90,10 +90,10 @@ TEST_F(Tiers, AuraOnlyWhenCameraAndHeroShareAWorld) {
   for (Particle &p : gP) p.life = 0;
   H.pos = V3(0, 0, 0);
   gCamPos = V3(0, 6, -13);
-  H.act = 5;
+  H.act = ACT_DOWN;
   for (int i = 0; i < 30; i++) UpdateTier(1.0f / 60);
-  H.act = 0;
-  gGameState = 2;
+  H.act = ACT_NONE;
+  gGameState = STATE_PAUSED;
   for (int i = 0; i < 30; i++) UpdateTier(1.0f / 60);
   EXPECT_EQ(LiveParticles(), 0);
 }
@@ -134,10 +134,37 @@ TEST(TierColor, TableAndRainbow) {
 TEST(TierEffects, PerTierValues) {
   EXPECT_FLOAT_EQ(TierSpeedMul(2), 1.3f);
   EXPECT_FLOAT_EQ(TierLeapUpMul(5), 1.4f);
+  EXPECT_FLOAT_EQ(TierLeapFwdMul(3), 1.3f);
+  EXPECT_FLOAT_EQ(TierAirAccel(0), 27);
+  EXPECT_FLOAT_EQ(TierAirAccel(4), 59);
   EXPECT_FLOAT_EQ(TierAirCap(1), 66);
   EXPECT_FALSE(TierCanFly(2));
   EXPECT_TRUE(TierCanFly(3));
   EXPECT_FLOAT_EQ(TierFlySpeed(3, false), 46);
   EXPECT_FLOAT_EQ(TierFlySpeed(5, true), 128);
   EXPECT_FLOAT_EQ(TierScale(5), 1.175f);
+}
+
+// Every perk switches on exactly at its hubcap count and stays on above it.
+TEST_F(Tiers, UnlockEffectsFollowTheHubcapCount) {
+  struct Case { int hubs; float drain, leap, slam, regen, radius; bool gold; };
+  const Case cases[] = {
+      {0, 21.0f, 1.0f, 1.0f, 40, 1.0f, false},    {3, 21.0f, 1.0f, 1.0f, 40, 1.0f, false},
+      {4, 14.7f, 1.0f, 1.0f, 40, 1.0f, false},    {7, 14.7f, 1.0f, 1.0f, 40, 1.0f, false},
+      {8, 14.7f, 1.15f, 1.0f, 40, 1.0f, false},   {11, 14.7f, 1.15f, 1.0f, 40, 1.0f, false},
+      {12, 14.7f, 1.15f, 1.25f, 40, 1.0f, false}, {18, 14.7f, 1.15f, 1.25f, 80, 1.0f, false},
+      {23, 14.7f, 1.15f, 1.25f, 80, 1.0f, false}, {24, 14.7f, 1.15f, 1.25f, 80, 1.35f, false},
+      {35, 14.7f, 1.15f, 1.25f, 80, 1.35f, false}, {36, 14.7f, 1.15f, 1.25f, 80, 1.35f, true},
+  };
+  for (const Case &c : cases) {
+    gHubs.clear();
+    for (int i = 0; i < c.hubs; i++) gHubs.push_back(Hub{V3(0, 0, 0), true});
+    gHubs.push_back(Hub{V3(0, 0, 0), false});  // one left to find counts for nothing
+    EXPECT_FLOAT_EQ(UnlockBeamDrain(), c.drain) << c.hubs;
+    EXPECT_FLOAT_EQ(UnlockLeapMul(), c.leap) << c.hubs;
+    EXPECT_FLOAT_EQ(UnlockSlamMul(), c.slam) << c.hubs;
+    EXPECT_FLOAT_EQ(UnlockRegenRate(), c.regen) << c.hubs;
+    EXPECT_FLOAT_EQ(UnlockBeamRadiusMul(), c.radius) << c.hubs;
+    EXPECT_EQ(UnlockGoldSuit(), c.gold) << c.hubs;
+  }
 }

@@ -25,7 +25,7 @@ TEST_F(AudioOff, VoicesRotateSoASixthPlayRestartsTheOldest) {
   gAudio = true;
   const int expected[6] = {1, 2, 3, 4, 0, 1};
   for (int k = 0; k < 6; k++) {
-    Sfx(8, 1, 1);
+    Sfx(SFX_PUNCH, 1, 1);
     EXPECT_EQ(gSndI[8], expected[k]) << "play " << k;
   }
   EXPECT_EQ(gSndI[7], 0); // other effects keep their own rotation
@@ -33,18 +33,18 @@ TEST_F(AudioOff, VoicesRotateSoASixthPlayRestartsTheOldest) {
 
 TEST_F(AudioOff, WithoutADeviceNothingPlaysAndTheGeneratorIsUntouched) {
   gSeed = 1234567u;
-  Sfx(3, 1, 1);
-  SfxAt(3, Vector3{1, 0, 0}, 1, 1);
+  Sfx(SFX_CRUNCH, 1, 1);
+  SfxAt(SFX_CRUNCH, Vector3{1, 0, 0}, 1, 1);
   EXPECT_EQ(gSeed, 1234567u);
   EXPECT_EQ(gSndI[3], 0);
   // With a device every play takes exactly one draw for its pitch spread.
   gAudio = true;
-  Sfx(3, 1, 1);
+  Sfx(SFX_CRUNCH, 1, 1);
   gSeed = 1234567u;
   Rnd();
   uint32_t afterOne = gSeed;
   gSeed = 1234567u;
-  Sfx(3, 1, 1);
+  Sfx(SFX_CRUNCH, 1, 1);
   EXPECT_EQ(gSeed, afterOne);
 }
 
@@ -53,9 +53,9 @@ TEST_F(AudioOff, PositionalVolumeFallsWithDistanceAndQuietSoundsAreSkipped) {
   EXPECT_NEAR(SfxAtVolume(Vector3{0, 0, 0}, 0.7f), 0.7f, 1e-6f);
   EXPECT_LT(SfxAtVolume(Vector3{0, 0, 1400}, 1), 0.04f);
   gAudio = true;
-  SfxAt(5, Vector3{0, 0, 1400}, 1, 1);
+  SfxAt(SFX_WHOOSH, Vector3{0, 0, 1400}, 1, 1);
   EXPECT_EQ(gSndI[5], 0);
-  SfxAt(5, Vector3{0, 0, 10}, 1, 1);
+  SfxAt(SFX_WHOOSH, Vector3{0, 0, 10}, 1, 1);
   EXPECT_EQ(gSndI[5], 1);
 }
 

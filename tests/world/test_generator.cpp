@@ -272,3 +272,20 @@ TEST(City, SkylineIslandsAndStreetProps) {
 }
 
 } // namespace
+
+TEST(RandDir, UnitLengthFromRejectedDrawsOfTheSharedGenerator) {
+  gSeed = 12345;
+  for (int i = 0; i < 200; i++) EXPECT_NEAR(V3Len(RandDir()), 1, 1e-5f);
+  // Three draws per try: the generator moved on by a multiple of three steps.
+  gSeed = 777;
+  RandDir();
+  uint32_t after = gSeed;
+  gSeed = 777;
+  int steps = 0;
+  while (gSeed != after && steps < 300) {
+    Rnd();
+    steps++;
+  }
+  EXPECT_EQ(gSeed, after);
+  EXPECT_EQ(steps % 3, 0);
+}

@@ -46,5 +46,4 @@ inline Building &AddTestBuilding(float x, float z, int nx, int nz, int floors, f
   return gB.back();
 }
 
-inline int CellIndex(const Building &b, int ix, int iy, int iz) { return ix + b.nx * (iz + b.nz * iy); }
 inline bool CellOn(const Building &b, int ix, int iy, int iz) { return b.cells[CellIndex(b, ix, iy, iz)] != 0; }

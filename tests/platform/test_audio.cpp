@@ -10,12 +10,19 @@ namespace {
 class Mixer : public ::testing::Test {
  protected:
   void SetUp() override { AudioSetMasterVolume(1); }
+  // A voice a test leaves playing would sound in the next test's mix, whatever the order.
+  void TearDown() override {
+    for (Sound s : made) SoundStop(s);
+    made.clear();
+  }
   // Samples 0, 1000, 2000, ... so interpolation and read position show in the output.
-  static Sound Ramp(int n) {
+  Sound Ramp(int n) {
     std::vector<int16_t> s(n);
     for (int i = 0; i < n; i++) s[i] = (int16_t)(i * 1000);
-    return SoundFromSamples(s.data(), n);
+    made.push_back(SoundFromSamples(s.data(), n));
+    return made.back();
   }
+  std::vector<Sound> made;
   static std::vector<float> Mix(int frames, int channels = 1) {
     std::vector<float> out(frames * channels, 99.0f);
     AudioMix(out.data(), frames, channels);

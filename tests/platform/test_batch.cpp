@@ -7,21 +7,7 @@
 
 #include "platform/platform.h"
 
-static std::atomic<long> gAllocs{0};
-static std::atomic<bool> gCountAllocs{false};
-void *operator new(std::size_t n) {
-  if (gCountAllocs) gAllocs++;
-  void *p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-// The counting new above takes its memory from malloc, so free is the matching release;
-// GCC cannot see that through the replaced operators.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -150,7 +136,7 @@ TEST_F(Batch, StoresTrianglesAsPaddedQuadsAndAppliesTheMatrixStack) {
 TEST_F(Batch, SubmittingAndFlushingNeverAllocates) {
   Font none{};
   gAllocs = 0;
-  gCountAllocs = true;
+  gCounting = true;
   for (int i = 0; i < 3 * kBatchVertices / 24; i++) {
     BatchEnsure(24);
     BatchPush();
@@ -162,7 +148,7 @@ TEST_F(Batch, SubmittingAndFlushingNeverAllocates) {
   StrokeLine(V2(0, 0), V2(10, 10), 3, Color{255, 255, 255, 255});
   TextDraw(none, "X", V2(0, 0), V2(0, 0), 0, 10, 1, Color{255, 255, 255, 255});
   BatchFlush();
-  gCountAllocs = false;
+  gCounting = false;
   EXPECT_EQ(gAllocs, 0);
   EXPECT_GE(GetBatchStats().flushes, 2);
 }

@@ -1,0 +1,122 @@
+// One frame of the game: clocks, screen keys, the current screen's update (the play update with
+// its hit-stop, slow motion and zone banners, or the attract update of the menus), the camera and
+// the soak log, then the two drawing passes. The game loop, the frame benchmark and the tests all
+// run this one frame.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "destruction/destruction.h"
+#include "feedback/feedback.h"
+#include "hero/hero.h"
+#include "opposition/opposition.h"
+#include "progress/progress.h"
+#include "render/render.h"
+#include "sound/sound.h"
+#include "world/world.h"
+#include <cmath>
+
+FILE *gBotLog = nullptr;
+
+
+float ScaledStep(float dt) {
+  float ds = dt;
+  if (gSlow > 0) ds = dt * (1.0f - 0.76f * std::fmin(1.0f, 5.0f * gSlow));
+  gSlow = std::fmax(gSlow - dt, 0.0f);
+  return ds;
+}
+
+bool UpdateZone() {
+  Zone z = ZoneAt(H.pos);
+  if (z.code == gZone) return false;
+  gZone = z.code;
+  if (z.code == 0 || H.act == ACT_ROCKET) return false;  // leaving a zone, or passing by on the rocket
+  // Fort Premium's line names the grab button of the device in the player's hands.
+  if (z.code == 102 && PadLastUsed()) z.sub = "B at the rocket. Nobody will stop you, they'll just shoot";
+  Banner(z.title, z.sub, 2.8f);
+  return true;
+}
+
+void PlayUpdate(float dt) {
+  if (gHitstop > 0) {
+    // The world is frozen for this frame and its input is dropped; the screen still settles.
+    gHitstop = std::fmax(gHitstop - dt, 0.0f);
+    In = {};
+    DecayEffects(dt);
+    return;
+  }
+  float ds = ScaledStep(dt);
+  G = H.pos.x > 3000 ? 14.0f : 40.0f;
+  if (H.beamHold > 0) In.punch = In.clap = In.grab = In.rip = false;
+  UpdateHero(In, ds);
+  UpdateBeam(In.beam, ds);
+  In = {};
+  UpdateToys(ds);
+  UpdateExplore(ds);
+  UpdateMission(ds);
+  UpdateTier(ds);
+  UpdateZone();
+  gSimClock += ds;
+  UpdateCars(ds);
+  UpdateFoes(ds);
+  UpdateShots(ds);
+  UpdateWaves(ds);
+  UpdateBoss(ds);
+  UpdateHeat(ds);
+  UpdateBuildings(ds);
+  UpdateFx(ds);
+  gBannerT = std::fmax(gBannerT - ds, 0.0f);
+  gHelpT = std::fmax(gHelpT - ds, 0.0f);
+  DecayEffects(dt);
+}
+
+void AttractUpdate(float dt) {
+  camPitch = 0.07f;
+  camYaw = gTime * 0.09f + 3.4f;  // slow orbit around the hero
+  MenuPose(dt);                   // on the ground, hands on hips
+  UpdateCars(dt);
+  UpdateFx(dt);
+}
+
+void FrameStep(float dt, FrameInput input) {
+  gTime += dt;
+  gStateT += dt;
+  if (gAudio && gGameState != STATE_PAUSED && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
+  if (!gTestMode) {
+    PadBeforeScreens();
+    ScreenKeys();
+    if (gQuit) return;
+    PadAfterScreens();
+  }
+  if (gGameState == STATE_PLAYING) {
+    if (input == FrameInput::Given) {
+      // The caller filled In.
+    } else if (gTestMode) {
+      if (gAutopilot) AutopilotInput(dt);
+      else BotInput(dt);
+    } else {
+      PlayInput();
+      MergePad(In, dt);
+    }
+    PlayUpdate(dt);
+  } else if (gGameState == STATE_TITLE || gGameState == STATE_BOARD) {
+    AttractUpdate(dt);
+  }
+  // Paused: nothing moves and nothing decays.
+  if (!gTestMode) PadRumbleUpdate();
+}
+
+bool UpdateFrame(float dt, FrameInput input) {
+  FrameStep(dt, input);
+  if (gQuit) return false;
+  EaseComic(dt);
+  gFrame++;
+  UpdateCamera(dt);
+  if (gBotLog && gFrame % 300 == 0) WriteBotLog(gBotLog, (float)FrameRate());
+  EaseMoneyShown();  // the HUD's rolling total, once per drawn frame, before the drawing
+  return true;
+}
+
+bool RunFrame(float dt, FrameInput input) {
+  if (!UpdateFrame(dt, input)) return false;
+  DrawFrame();
+  return true;
+}

@@ -1,0 +1,164 @@
+// Program start-up, the frame loop, screenshots and shutdown.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "feedback/feedback.h"
+#include "hero/hero.h"
+#include "render/render.h"
+#include "sound/sound.h"
+#include "world/world.h"
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// False (after saying which file) when the screenshot could not be written.
+static bool SaveShot(const char *prefix, int frame) {
+  char name[256];
+  std::snprintf(name, sizeof name, "%s_%d.png", prefix, frame);
+  Image img = TargetRead(gPostRT);
+  bool ok = img.pixels != nullptr;
+  if (ok) {
+    ImageFlipVertical(img);
+    ok = ImageSavePng(img, name);
+    ImageFree(img);
+  }
+  if (!ok) std::fprintf(stderr, "gromby: could not write the screenshot %s\n", name);
+  return ok;
+}
+
+extern const unsigned char kWindowIcon[];  // the 128 px icon, compiled in (window_icon.cpp)
+extern const size_t kWindowIconSize;
+
+// A soak's log does not depend on pixels, so GROMBY_HEADLESS=1 runs it without GL; shots need pixels.
+bool HeadlessSoak(const RunOpts &o) {
+  const char *e = std::getenv("GROMBY_HEADLESS");
+  return o.test && o.soak && e && std::strcmp(e, "1") == 0;
+}
+
+// A rendered soak whose pixels nobody looks at (the test that compares its log with a GL-free
+// run) may draw into small targets and a small hidden window: GROMBY_SOAK_TARGET=WxH, each side
+// 16..1920. The frames still go through GL; only fewer pixels are filled. Shots ignore it.
+bool SoakTargetSize(const RunOpts &o, int *w, int *h) {
+  const char *e = std::getenv("GROMBY_SOAK_TARGET");
+  int tw = 0, th = 0;
+  char end = 0;
+  if (!o.test || !o.soak || !e || std::sscanf(e, "%dx%d%c", &tw, &th, &end) != 2) return false;
+  if (tw < 16 || th < 16 || tw > 1920 || th > 1080) return false;
+  *w = tw;
+  *h = th;
+  return true;
+}
+
+int GameMain(int argc, char **argv) {
+  RunOpts o = ParseArgs(argc, argv);
+  int early = EarlyOptions(o, stdout, stderr);  // before SDL: works with no display
+  if (early >= 0) return early;
+  if (o.error[0]) {
+    std::fprintf(stderr, "gromby: %s\n", o.error);
+    return 2;
+  }
+  InstallSignalHandlers();
+  StartUpState(o);
+
+  int targetW = 1920, targetH = 1080, winW = 1600, winH = 900;
+  if (SoakTargetSize(o, &targetW, &targetH)) {
+    winW = targetW;
+    winH = targetH;
+  }
+  unsigned flags = o.test ? WINDOW_HIDDEN : (WINDOW_VSYNC | WINDOW_RESIZABLE);
+  if (HeadlessSoak(o)) {
+    WindowOpenWithoutGl(1600, 900);  // the size a hidden test window gets
+  } else if (!WindowOpen(winW, winH, "GROMBY", flags)) {
+    std::fprintf(stderr, "gromby: cannot open the game window: %s\n", PlatformError());
+    return 1;
+  }
+  WindowSetIconPng(kWindowIcon, kWindowIconSize);
+  if (!o.test && WindowHeadless()) {
+    std::fprintf(stderr, "gromby: no display to show the game on (set DISPLAY, or use --shot/--soak for headless runs)\n");
+    WindowClose();
+    return 1;
+  }
+  UseDataFolder(o);  // only once the game really starts: a failed start creates nothing
+  if (!o.test) {
+    int m = ChooseMonitor(o, MonitorCount());
+    if (m >= 0) {
+      MonitorRect r = MonitorBounds(m);
+      MonitorRect win = WindowOnMonitor(r);
+      WindowSetSize(win.width, win.height);
+      WindowSetPosition(win.x, win.y);
+    }
+  }
+
+  if (!o.test) {
+    PadInit();  // scripted runs read no input, controllers included
+    InitAudio();
+    if (gAudio) SoundSetVolume(gMusic, 0.3f);
+    ApplyMuteFile(o);
+  } else if (o.audio) {
+    InitAudio();
+    AudioSetMasterVolume(0);
+  }
+  SetTargetFrameRate(o.test ? 0 : 60);
+  SetClipPlanes(0.8f, 2600.0f);
+  if (!InitRender(targetW, targetH)) {
+    std::fprintf(stderr, "gromby: cannot set up rendering: %s\n", PlatformError());
+    WindowClose();
+    return 1;
+  }
+  gCam.up = V3(0, 1, 0);
+  gCam.fovy = 62;
+  LoadSave();
+  GenMissions();
+  ResetGame();
+  if (o.test) {
+    gGameState = std::strcmp(gScene, "title") == 0 ? 0 : 1;
+    SceneSetup(gScene);
+    gHelpT = 0;
+  } else {
+    gGameState = STATE_TITLE;
+  }
+  gBotLog = (o.test && o.soak) ? OpenLogFile("bot_log.txt") : nullptr;
+  if (o.test && o.soak && !gBotLog) {
+    std::fprintf(stderr, "gromby: cannot write the soak log bot_log.txt: %s\n", std::strerror(errno));
+    PadShutdown();
+    WindowClose();
+    return 1;
+  }
+  int rc = 0;
+  StartWatchdog();
+
+  while (!gQuit) {
+    Heartbeat();
+    KeepSaveReady();
+    if (WindowCloseRequested() || CaughtSignal()) break;
+    float dt = o.test ? 1.0f / 60.0f : std::fmin(FrameTime(), 0.04f);
+    if (!RunFrame(dt)) break;
+    if (gBotLog && std::ferror(gBotLog)) {
+      std::fprintf(stderr, "gromby: could not write the soak log bot_log.txt\n");
+      rc = 1;
+      break;
+    }
+    PresentFrame();
+    if (o.test) {
+      for (int k = 0; k < o.shotCount && rc == 0; k++)
+        if (o.shots[k] == gFrame && !SaveShot(o.prefix, gFrame)) rc = 1;
+      if (rc != 0 || gFrame >= o.frameLimit) break;
+      // An autopilot soak is over once its claim is settled.
+      if (gAutopilot && gMisEnd != 0 && gMisEndT > 2) break;
+    }
+  }
+
+  StopWatchdog();
+  if (gBotLog && gAutopilot) WriteClaimOutcome(gBotLog);
+  if (gBotLog && std::fclose(gBotLog) != 0 && rc == 0) {
+    std::fprintf(stderr, "gromby: could not write the soak log bot_log.txt\n");
+    rc = 1;
+  }
+  gBotLog = nullptr;
+  if (!o.test) WriteSave();
+  PadShutdown();
+  WindowClose();
+  if (CaughtSignal() && rc == 0) rc = 128 + CaughtSignal();  // ended from outside, not finished
+  return rc;
+}
