@@ -17,7 +17,7 @@
 
 namespace chaos {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 struct State {
   int claim = -1;       // the claim with a condemned step, -1 when no claim has one
@@ -163,7 +163,7 @@ inline void Hold() {
   H.beamE = 100;
   In = Input{};
   In.beam = true;
-  camYaw += 0.25f * kDt;  // sweep the beam across the blocks
+  camYaw += 0.25f * DT;  // sweep the beam across the blocks
 
   if (!B.alive || B.dying) SpawnBoss(H.pos + Vector3{std::sin(camYaw) * 60, 0, std::cos(camYaw) * 60});
   B.hp = B.maxHp;
@@ -261,11 +261,11 @@ inline void Build() {
   SpawnBoss(H.pos + Vector3{std::sin(camYaw) * 60, 0, std::cos(camYaw) * 60});
   s.centre = H.pos;
   Hold();
-  for (int i = 0; i < 90; i++) UpdateCamera(kDt);
+  for (int i = 0; i < 90; i++) UpdateCamera(DT);
 }
 
 // The game's frame (RunFrame) with the input Hold set, split at the draw so each half is timed.
-inline void Update() { UpdateFrame(kDt, FrameInput::Given); }
+inline void Update() { UpdateFrame(DT, FrameInput::Given); }
 inline void Draw() { DrawFrame(); }
 
 }  // namespace chaos

@@ -25,10 +25,10 @@
 
 namespace {
 
-constexpr int kWarmUp = 120;
-constexpr int kFrames = 600;
-constexpr double kUpdateBudgetUs = 1000;
-constexpr double kDrawBudgetUs = 4000;
+constexpr int WARM_UP = 120;
+constexpr int FRAMES = 600;
+constexpr double UPDATE_BUDGET_US = 1000;
+constexpr double DRAW_BUDGET_US = 4000;
 
 double CpuUs() {
   timespec t;
@@ -48,8 +48,8 @@ Figures Summarise(double *v, int n) {
   return Figures{v[0], v[n / 2], v[k99], v[n - 1]};
 }
 
-double upCpu[kFrames], upWall[kFrames], drCpu[kFrames], drWall[kFrames];
-double upQuiet[kFrames], drQuiet[kFrames];  // frames the scheduler never took the core from
+double upCpu[FRAMES], upWall[FRAMES], drCpu[FRAMES], drWall[FRAMES];
+double upQuiet[FRAMES], drQuiet[FRAMES];  // frames the scheduler never took the core from
 
 long Switches() {
   rusage r;
@@ -60,7 +60,7 @@ long Switches() {
 void BM_ChaosFrame(benchmark::State &state) {
   gCounting = false;  // only the timed frames are counted
   chaos::Build();
-  for (int i = 0; i < kWarmUp; i++) {
+  for (int i = 0; i < WARM_UP; i++) {
     chaos::Hold();
     chaos::Update();
     chaos::Draw();
@@ -70,7 +70,7 @@ void BM_ChaosFrame(benchmark::State &state) {
   int quiet = 0;
   for (auto _ : state) {
     gAllocs = 0;
-    for (int i = 0; i < kFrames; i++) {
+    for (int i = 0; i < FRAMES; i++) {
       chaos::Hold();
       ResetBatchStats();
       long s0 = Switches();
@@ -101,8 +101,8 @@ void BM_ChaosFrame(benchmark::State &state) {
       boss += B.alive && !B.dying;
     }
   }
-  Figures u = Summarise(upCpu, kFrames), d = Summarise(drCpu, kFrames);
-  Figures uw = Summarise(upWall, kFrames), dw = Summarise(drWall, kFrames);
+  Figures u = Summarise(upCpu, FRAMES), d = Summarise(drCpu, FRAMES);
+  Figures uw = Summarise(upWall, FRAMES), dw = Summarise(drWall, FRAMES);
   Figures uq = Summarise(upQuiet, quiet > 0 ? quiet : 1), dq = Summarise(drQuiet, quiet > 0 ? quiet : 1);
   state.counters["update_med_us"] = u.median;
   state.counters["update_p99_us"] = u.p99;
@@ -113,11 +113,11 @@ void BM_ChaosFrame(benchmark::State &state) {
   state.counters["draw_max_us"] = d.worst;
   state.counters["draw_wall_p99_us"] = dw.p99;
   state.counters["allocs"] = (double)gAllocs;
-  state.counters["verts_per_frame"] = (double)vertices / kFrames;
-  state.counters["units"] = (double)units / kFrames;
-  state.counters["cars"] = (double)cars / kFrames;
-  state.counters["particles"] = (double)particles / kFrames;
-  state.counters["debris"] = (double)debris / kFrames;
+  state.counters["verts_per_frame"] = (double)vertices / FRAMES;
+  state.counters["units"] = (double)units / FRAMES;
+  state.counters["cars"] = (double)cars / FRAMES;
+  state.counters["particles"] = (double)particles / FRAMES;
+  state.counters["debris"] = (double)debris / FRAMES;
   std::printf("whole frame at peak chaos, %d frames after %d of warm-up (thread CPU time; wall in brackets)\n"
               "  update: best %6.0f  median %6.0f us  p99 %6.0f us (%6.0f)  worst %6.0f us   budget p99 < %.0f us\n"
               "  draw:   best %6.0f  median %6.0f us  p99 %6.0f us (%6.0f)  worst %6.0f us   budget p99 < %.0f us\n"
@@ -125,11 +125,11 @@ void BM_ChaosFrame(benchmark::State &state) {
               "  per frame: %.0f vertices, %.1f standing units, %.1f cars, %.0f particles, %.0f debris\n"
               "             %.1f helicopters, %.1f shots in flight, %.1f buildings collapsing, beam on %.0f %%, boss %.0f %%,\n"
               "             %d slabs, %d craters, claim %d step %d\n",
-              kFrames, kWarmUp, u.best, u.median, u.p99, uw.p99, u.worst, kUpdateBudgetUs, d.best, d.median, d.p99, dw.p99, d.worst,
-              kDrawBudgetUs, (long)gAllocs, (double)vertices / kFrames, (double)units / kFrames,
-              (double)cars / kFrames, (double)particles / kFrames, (double)debris / kFrames,
-              (double)helis / kFrames, (double)shots / kFrames, (double)falling / kFrames, 100.0 * beam / kFrames,
-              100.0 * boss / kFrames, (int)gSlabs.size(), (int)gCraters.size(), gMis, gStep);
+              FRAMES, WARM_UP, u.best, u.median, u.p99, uw.p99, u.worst, UPDATE_BUDGET_US, d.best, d.median, d.p99, dw.p99, d.worst,
+              DRAW_BUDGET_US, (long)gAllocs, (double)vertices / FRAMES, (double)units / FRAMES,
+              (double)cars / FRAMES, (double)particles / FRAMES, (double)debris / FRAMES,
+              (double)helis / FRAMES, (double)shots / FRAMES, (double)falling / FRAMES, 100.0 * beam / FRAMES,
+              100.0 * boss / FRAMES, (int)gSlabs.size(), (int)gCraters.size(), gMis, gStep);
   // On a machine shared with other work most frames lose the core to the scheduler at least
   // once and resume on cold caches: that measures the neighbours, not the frame. The budgets
   // are then judged on the frames that kept the core throughout (at least 60 of them).
@@ -137,15 +137,15 @@ void BM_ChaosFrame(benchmark::State &state) {
   const Figures &ju = useQuiet ? uq : u, &jd = useQuiet ? dq : d;
   std::printf("  frames never switched out: %d of %d; on them update median %.0f p99 %.0f us, draw median %.0f p99 %.0f us\n"
               "  budgets judged on %s: update p99 %.0f us %s, draw p99 %.0f us %s\n",
-              quiet, kFrames, uq.median, uq.p99, dq.median, dq.p99, useQuiet ? "the undisturbed frames" : "all frames",
-              ju.p99, ju.p99 < kUpdateBudgetUs ? "within" : "OVER", jd.p99, jd.p99 < kDrawBudgetUs ? "within" : "OVER");
+              quiet, FRAMES, uq.median, uq.p99, dq.median, dq.p99, useQuiet ? "the undisturbed frames" : "all frames",
+              ju.p99, ju.p99 < UPDATE_BUDGET_US ? "within" : "OVER", jd.p99, jd.p99 < DRAW_BUDGET_US ? "within" : "OVER");
   state.counters["quiet_frames"] = quiet;
   state.counters["draw_quiet_p99_us"] = dq.p99;
   state.counters["update_quiet_p99_us"] = uq.p99;
-  if (ju.p99 >= kUpdateBudgetUs || jd.p99 >= kDrawBudgetUs || gAllocs != 0) {
+  if (ju.p99 >= UPDATE_BUDGET_US || jd.p99 >= DRAW_BUDGET_US || gAllocs != 0) {
     char why[160];
     std::snprintf(why, sizeof why, "over budget: update p99 %.0f us (< %.0f), draw p99 %.0f us (< %.0f), %ld allocations",
-                  ju.p99, kUpdateBudgetUs, jd.p99, kDrawBudgetUs, (long)gAllocs);
+                  ju.p99, UPDATE_BUDGET_US, jd.p99, DRAW_BUDGET_US, (long)gAllocs);
     state.SkipWithError(why);
   }
 }

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kCrop = 768;  // square cut from the 1920x1080 frame; every size divides it
-const int kSizes[] = {32, 48, 64, 128, 256};
+constexpr int CROP = 768;  // square cut from the 1920x1080 frame; every size divides it
+const int SIZES[] = {32, 48, 64, 128, 256};
 
 void DrawPasses() {
   TargetBegin(gSceneRT);
@@ -49,10 +49,10 @@ void DrawPasses() {
 
 // Premultiplied badge pixel of the crop: the picture inside the circle, an ink rim, clear outside.
 void Badge(const Image &img, int x0, int y0, int x, int y, double out[4]) {
-  double c = kCrop / 2.0, dx = x + 0.5 - c, dy = y + 0.5 - c, r = std::sqrt(dx * dx + dy * dy);
+  double c = CROP / 2.0, dx = x + 0.5 - c, dy = y + 0.5 - c, r = std::sqrt(dx * dx + dy * dy);
   if (r > c - 2) { out[0] = out[1] = out[2] = out[3] = 0; return; }
   Color p = ImageGetPixel(img, x0 + x, y0 + y);
-  bool rim = r > c - 2 - kCrop * 0.045;
+  bool rim = r > c - 2 - CROP * 0.045;
   out[0] = rim ? 24 : p.r;
   out[1] = rim ? 18 : p.g;
   out[2] = rim ? 22 : p.b;
@@ -60,7 +60,7 @@ void Badge(const Image &img, int x0, int y0, int x, int y, double out[4]) {
 }
 
 bool WriteIcon(const Image &img, int x0, int y0, int n, const std::string &path) {
-  int k = kCrop / n;
+  int k = CROP / n;
   std::vector<unsigned char> px((size_t)n * n * 4);
   for (int y = 0; y < n; y++)
     for (int x = 0; x < n; x++) {
@@ -128,9 +128,9 @@ int main(int argc, char **argv) {
     return 1;
   }
   ImageFlipVertical(img);
-  int x0 = (1920 - kCrop) / 2, y0 = (1080 - kCrop) / 2;
+  int x0 = (1920 - CROP) / 2, y0 = (1080 - CROP) / 2;
   int fail = 0;
-  for (int n : kSizes) {
+  for (int n : SIZES) {
     std::string dir = out + "/" + std::to_string(n) + "x" + std::to_string(n);
     mkdir(out.c_str(), 0755);
     mkdir(dir.c_str(), 0755);

@@ -15,11 +15,11 @@ bool gAutopilot = false;
 Autopilot gAuto = {0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0};
 
 namespace {
-constexpr float kPi = 3.14159265f;
-constexpr Vector3 kRocketPad = {-406, 0, 0};
-constexpr Vector3 kMoonPod = {6000, 0, 24};
-constexpr float kGoalX = 82, kGoalZ = 406;  // the stadium's two goal mouths at x = +-82
-constexpr float kFullCharge = 0.74f;        // SPACE held this long gives a full leap
+constexpr float PI = 3.14159265f;
+constexpr Vector3 ROCKET_PAD = {-406, 0, 0};
+constexpr Vector3 MOON_POD = {6000, 0, 24};
+constexpr float GOAL_X = 82, GOAL_Z = 406;  // the stadium's two goal mouths at x = +-82
+constexpr float FULL_CHARGE = 0.74f;        // SPACE held this long gives a full leap
 
 float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 Vector3 BuildingCentre(const Building &b, float y) {
@@ -196,7 +196,7 @@ AutoGoal AutopilotGoal() {
     case StepKind::Goals: {
       const Toy *t = FindToy(0);
       if (!t) return none;
-      Vector3 mouth = V3(t->pos.x < 0 ? -kGoalX : kGoalX, 0, kGoalZ);
+      Vector3 mouth = V3(t->pos.x < 0 ? -GOAL_X : GOAL_X, 0, GOAL_Z);
       return AutoGoal{AutoAct::Kick, t->pos, -1, mouth};
     }
     case StepKind::Hoops:
@@ -225,7 +225,7 @@ AutoGoal AutopilotGoal() {
       if (!B.alive || B.dying) return none;
       return AutoGoal{AutoAct::Dive, B.pos + V3(0, 14, 0), -1, B.pos};
     case StepKind::Boots: {
-      if (!OnMoon(H.pos)) return AutoGoal{AutoAct::Mount, kRocketPad, -1, kRocketPad};
+      if (!OnMoon(H.pos)) return AutoGoal{AutoAct::Mount, ROCKET_PAD, -1, ROCKET_PAD};
       if (H.held >= 0 && gCars[H.held].kind == KIND_BUGGY) return AutoGoal{AutoAct::Forge, H.pos, H.held, H.pos};
       int best = -1;
       float bestD = 1e9f;
@@ -240,7 +240,7 @@ AutoGoal AutopilotGoal() {
       return best < 0 ? none : AutoGoal{AutoAct::Grab, gCars[best].pos, best, gCars[best].pos};
     }
     case StepKind::Home:
-      if (OnMoon(H.pos)) return AutoGoal{AutoAct::Mount, kMoonPod, -1, kMoonPod};
+      if (OnMoon(H.pos)) return AutoGoal{AutoAct::Mount, MOON_POD, -1, MOON_POD};
       return none;  // falling home: nothing to steer
     default: return Wreck();
   }
@@ -338,7 +338,7 @@ void AutopilotInput(float dt) {
   Face(g.at);
   camPitch = -0.12f;
   bool moon = OnMoon(H.pos);
-  float fullLeap = moon ? 0.15f : kFullCharge;  // low gravity: a full leap overshoots by hundreds
+  float fullLeap = moon ? 0.15f : FULL_CHARGE;  // low gravity: a full leap overshoots by hundreds
 
   if (a.retreat && H.held < 0 && g.act != AutoAct::Mount) {
     Vector3 threat = ThreatCentre();

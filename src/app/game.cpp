@@ -27,8 +27,8 @@ static bool SaveShot(const char *prefix, int frame) {
   return ok;
 }
 
-extern const unsigned char kWindowIcon[];  // the 128 px icon, compiled in (window_icon.cpp)
-extern const size_t kWindowIconSize;
+extern const unsigned char WINDOW_ICON[];  // the 128 px icon, compiled in (window_icon.cpp)
+extern const size_t WINDOW_ICON_SIZE;
 
 // A soak's log does not depend on pixels, so GROMBY_HEADLESS=1 runs it without GL; shots need pixels.
 bool HeadlessSoak(const RunOpts &o) {
@@ -73,7 +73,7 @@ int GameMain(int argc, char **argv) {
     std::fprintf(stderr, "gromby: cannot open the game window: %s\n", PlatformError());
     return 1;
   }
-  WindowSetIconPng(kWindowIcon, kWindowIconSize);
+  WindowSetIconPng(WINDOW_ICON, WINDOW_ICON_SIZE);
   if (!o.test && WindowHeadless()) {
     std::fprintf(stderr, "gromby: no display to show the game on (set DISPLAY, or use --shot/--soak for headless runs)\n");
     WindowClose();

@@ -161,7 +161,7 @@ int EarlyOptions(const RunOpts &o, FILE *out, FILE *err) {
     return 0;
   }
   if (o.version) {
-    std::fprintf(out, "gromby %s\n", kGameVersion);
+    std::fprintf(out, "gromby %s\n", GAME_VERSION);
     return 0;
   }
   for (int k = 0; k < o.unknownCount; k++)

@@ -9,21 +9,21 @@
 namespace {
 
 // Move stick: radial dead zone, linear response (a half-tilted stick walks at half speed).
-constexpr float kMoveInner = 0.2f, kMoveOuter = 0.92f;
+constexpr float MOVE_INNER = 0.2f, MOVE_OUTER = 0.92f;
 // Look stick: radial dead zone and a square response, so small tilts aim finely and a full
-// tilt turns as fast as the mouse moving kLookPixels pixels per second.
-constexpr float kLookInner = 0.15f, kLookOuter = 0.95f, kLookPower = 2.0f;
-// Rumble: shake levels above kRumbleFrom (more than a single punch) move the motors,
-// reaching the cap at kRumbleFrom + kRumbleSpan; a hit gives a short pulse.
-constexpr float kRumbleFrom = 0.45f, kRumbleSpan = 1.2f, kRumbleHit = 0.45f;
+// tilt turns as fast as the mouse moving LOOK_PIXELS pixels per second.
+constexpr float LOOK_INNER = 0.15f, LOOK_OUTER = 0.95f, LOOK_POWER = 2.0f;
+// Rumble: shake levels above RUMBLE_FROM (more than a single punch) move the motors,
+// reaching the cap at RUMBLE_FROM + RUMBLE_SPAN; a hit gives a short pulse.
+constexpr float RUMBLE_FROM = 0.45f, RUMBLE_SPAN = 1.2f, RUMBLE_HIT = 0.45f;
 
 bool sSprint = false;  // sprint latched by a click of the left stick
 int sState = -1, sMis = -1, sMisEnd = 0;
 
-const PadKeyBind kPlayBinds[] = {{PadButton::Start, Key::Escape}};
-const PadKeyBind kResultBinds[] = {
+const PadKeyBind PLAY_BINDS[] = {{PadButton::Start, Key::Escape}};
+const PadKeyBind RESULT_BINDS[] = {
     {PadButton::A, Key::Enter}, {PadButton::B, Key::Escape}, {PadButton::X, Key::R}, {PadButton::Start, Key::Enter}};
-const PadKeyBind kMenuBinds[] = {
+const PadKeyBind MENU_BINDS[] = {
     {PadButton::A, Key::Enter},           {PadButton::B, Key::Escape},
     {PadButton::DpadUp, Key::Up},         {PadButton::DpadDown, Key::Down},
     {PadButton::DpadLeft, Key::Left},     {PadButton::DpadRight, Key::Right},
@@ -31,7 +31,7 @@ const PadKeyBind kMenuBinds[] = {
     {PadButton::LeftStickLeft, Key::Left}, {PadButton::LeftStickRight, Key::Right},
     {PadButton::Start, Key::Enter}};
 // Paused: START goes back to the game like ESC, A takes the highlighted line.
-const PadKeyBind kPauseBinds[] = {
+const PadKeyBind PAUSE_BINDS[] = {
     {PadButton::A, Key::Enter},           {PadButton::B, Key::Escape},
     {PadButton::DpadUp, Key::Up},         {PadButton::DpadDown, Key::Down},
     {PadButton::LeftStickUp, Key::Up},    {PadButton::LeftStickDown, Key::Down},
@@ -69,11 +69,11 @@ void PadBeforeScreens() {
   sMisEnd = gMisEnd;
   switch (gGameState) {
     case 1:
-      if (ResultShowing()) Bind(kResultBinds);
-      else Bind(kPlayBinds);
+      if (ResultShowing()) Bind(RESULT_BINDS);
+      else Bind(PLAY_BINDS);
       break;
-    case 2: Bind(kPauseBinds); break;
-    default: Bind(kMenuBinds); break;
+    case 2: Bind(PAUSE_BINDS); break;
+    default: Bind(MENU_BINDS); break;
   }
 }
 
@@ -86,7 +86,7 @@ void PadAfterScreens() {
 
 void MergePad(Input &in, float dt) {
   if (!PadConnected()) { sSprint = false; return; }
-  Vector2 m = ShapeStick(PadStickRaw(PadStick::Left), kMoveInner, kMoveOuter, 1.0f);
+  Vector2 m = ShapeStick(PadStickRaw(PadStick::Left), MOVE_INNER, MOVE_OUTER, 1.0f);
   in.moveX = std::fmax(-1.0f, std::fmin(1.0f, in.moveX + m.x));
   in.moveZ = std::fmax(-1.0f, std::fmin(1.0f, in.moveZ - m.y));
   // The stick click latches the sprint until the stick comes back to rest.
@@ -108,17 +108,17 @@ void MergePad(Input &in, float dt) {
   in.rage = MergeControl({KeyDown(Key::Q), in.rage, false}, both).pressed;
   in.beam = in.beam || PadDown(PadButton::RightTrigger);
   // Right stick turns the camera the way the mouse does.
-  Vector2 look = ShapeStick(PadStickRaw(PadStick::Right), kLookInner, kLookOuter, kLookPower);
-  MouseLook(look.x * kLookPixels * dt, look.y * kLookPixels * dt);
+  Vector2 look = ShapeStick(PadStickRaw(PadStick::Right), LOOK_INNER, LOOK_OUTER, LOOK_POWER);
+  MouseLook(look.x * LOOK_PIXELS * dt, look.y * LOOK_PIXELS * dt);
   gShowMap = gShowMap || PadDown(PadButton::Back);
 }
 
 float RumbleLevel() {
   if (gGameState != STATE_PLAYING) return 0;
-  float shake = (gShake - kRumbleFrom) / kRumbleSpan;
-  float hit = kRumbleHit * H.hurtT * H.hurtT;
+  float shake = (gShake - RUMBLE_FROM) / RUMBLE_SPAN;
+  float hit = RUMBLE_HIT * H.hurtT * H.hurtT;
   float level = std::fmax(shake, hit);
-  return level <= 0 ? 0 : std::fmin(level, 1.0f) * kRumbleCap;
+  return level <= 0 ? 0 : std::fmin(level, 1.0f) * RUMBLE_CAP;
 }
 
 void PadRumbleUpdate() {

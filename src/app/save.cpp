@@ -14,20 +14,20 @@
 
 const char *gSavePath = "gromby_save.txt";
 const char *gMutePath = "gromby_mute.txt";
-static const char kSaveName[] = "gromby_save.txt";
-static const char kMuteName[] = "gromby_mute.txt";
+static const char SAVE_NAME[] = "gromby_save.txt";
+static const char MUTE_NAME[] = "gromby_mute.txt";
 
 namespace {
 
 // A real save is a few hundred bytes at most; anything past this is damage and is not read.
-constexpr size_t kMaxRead = 64 * 1024;
+constexpr size_t MAX_READ = 64 * 1024;
 
 struct Text {
-  char buf[kMaxRead + 1];
+  char buf[MAX_READ + 1];
   FileRead r;
 };
 
-// Reads at most kMaxRead bytes as one NUL-terminated string. When the file is longer, the
+// Reads at most MAX_READ bytes as one NUL-terminated string. When the file is longer, the
 // last, possibly cut, item is dropped so that it is never mistaken for a whole number.
 void ReadText(const char *path, Text &t) {
   t.r = ReadSmallFile(path, t.buf, sizeof t.buf);
@@ -146,7 +146,7 @@ struct Ready {
 };
 Ready sReady[2];
 volatile sig_atomic_t sReadyIdx = -1;  // copy a handler may use; -1 none
-char sBad[kMaxRead + 1];               // the damaged file's bytes while it is still on disk
+char sBad[MAX_READ + 1];               // the damaged file's bytes while it is still on disk
 size_t sBadLen = 0;
 SaveData sDisk;         // the save last read or written
 bool sSaveable = false; // the save may be written (missing, or read as a regular file)
@@ -329,9 +329,9 @@ bool CopyFile(const std::string &from, const std::string &to) {
 int CopyOldFiles(const char *from, const char *to) {
   std::string f = from, t = to;
   // Once anything is in the new folder it is the player's: never copy over it again.
-  if (FileExists((t + kSaveName).c_str()) || FileExists((t + kMuteName).c_str())) return 0;
+  if (FileExists((t + SAVE_NAME).c_str()) || FileExists((t + MUTE_NAME).c_str())) return 0;
   int n = 0;
-  for (const char *name : {kSaveName, kMuteName})
+  for (const char *name : {SAVE_NAME, MUTE_NAME})
     if (FileExists((f + name).c_str()) && CopyFile(f + name, t + name)) n++;
   return n;
 }
@@ -353,8 +353,8 @@ void UseDataFolder(const RunOpts &o) {
     int n = CopyOldFiles("", dir);
     if (n > 0) std::fprintf(stderr, "gromby: copied %d file(s) of an older version from the working directory to %s\n", n, dir);
   }
-  std::snprintf(save, sizeof save, "%s%s", dir, kSaveName);
-  std::snprintf(mute, sizeof mute, "%s%s", dir, kMuteName);
+  std::snprintf(save, sizeof save, "%s%s", dir, SAVE_NAME);
+  std::snprintf(mute, sizeof mute, "%s%s", dir, MUTE_NAME);
   gSavePath = save;
   gMutePath = mute;
 }

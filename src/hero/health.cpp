@@ -14,8 +14,8 @@
 
 float gRespawn = 0;
 
-static const float kHpMax = 1000.0f;
-static const float kRageTime = 14.0f;
+static const float HP_MAX = 1000.0f;
+static const float RAGE_TIME = 14.0f;
 
 Color RageColor() { return H.pink ? Color{255, 150, 220, 255} : Color{120, 220, 255, 255}; }
 
@@ -58,12 +58,12 @@ void HurtHero(float dmg) {
 }
 
 void HeroRegen(float dt) {
-  if (H.regenDelay <= 0 && H.act != ACT_DOWN) H.hp = std::min(H.hp + UnlockRegenRate() * dt, kHpMax);
+  if (H.regenDelay <= 0 && H.act != ACT_DOWN) H.hp = std::min(H.hp + UnlockRegenRate() * dt, HP_MAX);
 }
 
 void RageUpdate(float dt) {
   if (H.rageT > 0) {
-    H.rage = std::max((H.rageT - dt) / kRageTime * 100.0f, 0.0f); // the meter shows the time left
+    H.rage = std::max((H.rageT - dt) / RAGE_TIME * 100.0f, 0.0f); // the meter shows the time left
     H.rageT -= dt;
     H.scale += (1.28f - H.scale) * (1.0f - std::exp(-6.0f * dt));
     if (Rf(0, 1) < 30.0f * dt) {
@@ -87,7 +87,7 @@ void DownUpdate(float dt) {
   gRespawn -= dt;
   if (gRespawn > 0) return;
   H.act = ACT_NONE;
-  H.hp = kHpMax;
+  H.hp = HP_MAX;
   H.mitts = 0;
   H.stompers = 0;
   H.plate = 0;
@@ -103,8 +103,8 @@ void DownUpdate(float dt) {
 
 void TryRage() {
   if (H.rage < 100 || H.rageT > 0 || H.act == ACT_DOWN) return;
-  H.rageT = kRageTime;
-  H.hp = kHpMax;
+  H.rageT = RAGE_TIME;
+  H.hp = HP_MAX;
   Say("RAAAGH!!", H.pos + V3(0, 7, 0), 180, RageColor());
   Sfx(SFX_ROAR, 1.0f, 0.92f);
   Sfx(SFX_BIG_BOOM, 0.8f, 1.0f);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr Color kWin{44, 66, 90, 255};
+constexpr Color WIN{44, 66, 90, 255};
 
 Color Scale(Color c, float f) {
   auto ch = [f](unsigned char v) {
@@ -48,7 +48,7 @@ void DrawCar(const Car &c) {
   if (s > 0.2f) M = MatMul(M, MatRotateZ((c.kind % 2 == 0 ? 0.14f : -0.14f) * s));
 
   Color body = Scale(c.color, 1 - 0.3f * s);
-  Color win = kWin;
+  Color win = WIN;
   if (c.wrecked) {
     body = Color{46, 40, 40, 255};
     win = Color{20, 20, 20, 255};
@@ -122,9 +122,9 @@ void DrawCar(const Car &c) {
 namespace {
 
 void DrawFoe(const Foe &f) {
-  static const Color kLegs[3] = {{32, 48, 104, 255}, {72, 84, 56, 255}, {96, 80, 48, 255}};
-  static const Color kTorso[3] = {{40, 60, 130, 255}, {90, 106, 70, 255}, {120, 100, 60, 255}};
-  static const Color kHead[3] = {{30, 40, 90, 255}, {70, 84, 56, 255}, {70, 84, 56, 255}};
+  static const Color LEGS[3] = {{32, 48, 104, 255}, {72, 84, 56, 255}, {96, 80, 48, 255}};
+  static const Color TORSO[3] = {{40, 60, 130, 255}, {90, 106, 70, 255}, {120, 100, 60, 255}};
+  static const Color HEAD[3] = {{30, 40, 90, 255}, {70, 84, 56, 255}, {70, 84, 56, 255}};
   int kind = f.kind < 0 || f.kind > 2 ? 0 : f.kind;
   Matrix M;
   float d, q;
@@ -137,13 +137,13 @@ void DrawFoe(const Foe &f) {
     d = 0;
     q = 0.13f * std::sin(f.walk);
   }
-  Piece(M, -0.2f, 0.45f + d, q, 0.16f, 0.45f, 0.16f, kLegs[kind]);
-  Piece(M, 0.2f, 0.45f + d, -q, 0.16f, 0.45f, 0.16f, kLegs[kind]);
-  Piece(M, 0, 1.2f + d, 0, 0.36f, 0.42f, 0.22f, kTorso[kind]);
+  Piece(M, -0.2f, 0.45f + d, q, 0.16f, 0.45f, 0.16f, LEGS[kind]);
+  Piece(M, 0.2f, 0.45f + d, -q, 0.16f, 0.45f, 0.16f, LEGS[kind]);
+  Piece(M, 0, 1.2f + d, 0, 0.36f, 0.42f, 0.22f, TORSO[kind]);
   Piece(M, 0, 1.82f + d, 0, 0.2f, 0.2f, 0.2f, Color{226, 180, 150, 255});
-  Piece(M, 0, 2.0f + d, 0, 0.24f, 0.09f, 0.24f, kHead[kind]);
-  Piece(M, -0.44f, 1.35f + d, 0.3f, 0.1f, 0.1f, 0.34f, kTorso[kind]);
-  Piece(M, 0.44f, 1.35f + d, 0.3f, 0.1f, 0.1f, 0.34f, kTorso[kind]);
+  Piece(M, 0, 2.0f + d, 0, 0.24f, 0.09f, 0.24f, HEAD[kind]);
+  Piece(M, -0.44f, 1.35f + d, 0.3f, 0.1f, 0.1f, 0.34f, TORSO[kind]);
+  Piece(M, 0.44f, 1.35f + d, 0.3f, 0.1f, 0.1f, 0.34f, TORSO[kind]);
   if (kind == 2) Piece(M, 0.3f, 1.7f + d, 0.2f, 0.14f, 0.14f, 0.8f, Color{50, 56, 44, 255});
   else Piece(M, 0, 1.33f + d, 0.64f, 0.07f, 0.07f, 0.42f, Color{30, 30, 34, 255});
 }
@@ -154,7 +154,7 @@ void DrawHeli(const Heli &h) {
   Blob(M, Vector3{0, 0, 0}, Vector3{1.6f, 1.5f, 2.9f}, green, false);
   Piece(M, 0, 0.25f, -4.8f, 0.25f, 0.32f, 3.0f, green);
   Piece(M, 0, 1.2f, -7.4f, 0.14f, 1.2f, 0.5f, green);
-  Blob(M, Vector3{0, 0.3f, 2.4f}, Vector3{1.1f, 0.9f, 1.3f}, kWin, false);
+  Blob(M, Vector3{0, 0.3f, 2.4f}, Vector3{1.1f, 0.9f, 1.3f}, WIN, false);
   Piece(M, -1.0f, -1.7f, 0.4f, 0.12f, 0.1f, 2.4f, Color{40, 40, 44, 255});
   Piece(M, 1.0f, -1.7f, 0.4f, 0.12f, 0.1f, 2.4f, Color{40, 40, 44, 255});
   Piece(M, -2.1f, -0.4f, 0.2f, 0.44f, 0.3f, 1.1f, Color{40, 44, 40, 255});
@@ -175,7 +175,7 @@ void DrawSetPieces() {
     for (float th : {0.0f, 2.09f, 4.18f})
       BoxW(Vector3{6000 + 3.4f * std::sin(th), 0.9f, 24 + 3.4f * std::cos(th)}, Vector3{0.3f, 0.9f, 0.3f},
            Color{90, 90, 100, 255});
-    Blob(I, Vector3{6000, 4.4f, 27}, Vector3{1.4f, 1.2f, 0.7f}, kWin, false);
+    Blob(I, Vector3{6000, 4.4f, 27}, Vector3{1.4f, 1.2f, 0.7f}, WIN, false);
     return;
   }
   const Color white{240, 240, 244, 255};
@@ -194,7 +194,7 @@ void DrawSetPieces() {
       float th = 0.78f + 1.57f * i;
       BoxW(Vector3{-406 + 4 * std::sin(th), Y + 3.4f, 4 * std::cos(th)}, Vector3{1.2f, 3.4f, 1.2f}, red);
     }
-    BoxW(Vector3{-406, Y + 22, 3.5f}, Vector3{1.1f, 1.1f, 0.2f}, kWin);
+    BoxW(Vector3{-406, Y + 22, 3.5f}, Vector3{1.1f, 1.1f, 0.2f}, WIN);
   }
   if (gRideY <= 0) { // the launch tower stands until the ride begins
     BoxW(Vector3{-398, 16, 0}, Vector3{0.8f, 16, 0.8f}, Color{90, 96, 104, 255});

@@ -23,19 +23,19 @@ std::vector<Marker> gMarkers = MakeMarkerList();
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr Color kDust{176, 150, 136, 255};
-constexpr Color kRed{255, 70, 60, 255};
+constexpr float PI = 3.14159265f;
+constexpr Color DUST{176, 150, 136, 255};
+constexpr Color RED{255, 70, 60, 255};
 // The slam's shock ring hurts out to this radius, so its warning ring is drawn there too: a
 // warning at the stamp's own 25 would let a player who steps just outside it take ~110 damage.
-constexpr float kSlamReach = 44;
+constexpr float SLAM_REACH = 44;
 
 float stomp = 0;  // seconds to the next footstep while walking
 
 // Difference of two headings brought into (-pi, pi].
 float WrapPi(float a) {
-  while (a > kPi) a -= 2 * kPi;
-  while (a <= -kPi) a += 2 * kPi;
+  while (a > PI) a -= 2 * PI;
+  while (a <= -PI) a += 2 * PI;
   return a;
 }
 
@@ -51,7 +51,7 @@ void AddMarker(Vector3 pos, float radius, float life) {
 void Footstep(float d) {
   SfxAt(SFX_BIG_BOOM, B.pos, 0.5f, 1.2f);
   gShake = std::min(gShake + 0.35f / (0.04f * d + 1), 2.4f);
-  Dust(B.pos, 6, 5, 8, 4, kDust);
+  Dust(B.pos, 6, 5, 8, 4, DUST);
   AddWave(B.pos, 13, 40, 0.5f, true);
   DamageSphere(B.pos + V3(0, 8, 0), 10, 24);  // he walks through whatever stands in his way
 }
@@ -62,8 +62,8 @@ void StartAttack(float d) {
     B.attack = BossAttack::Slam;
     B.attackT = 0;
     B.slamAt = V3(H.pos.x, 0, H.pos.z);
-    AddMarker(B.slamAt, kSlamReach, 1.25f);
-    Say("DENIED!", B.pos + V3(0, 26, 0), 120, kRed);
+    AddMarker(B.slamAt, SLAM_REACH, 1.25f);
+    Say("DENIED!", B.pos + V3(0, 26, 0), 120, RED);
   } else {
     B.attack = BossAttack::Volley;
     B.volleyCd = 0;
@@ -99,11 +99,11 @@ void SlamLands(float f) {
   Sfx(SFX_BIG_BOOM, 1, 0.75f);
   Sfx(SFX_CLANG, 0.8f, 0.45f);
   Kick(1.2f, 0.45f, 0.09f, 0.18f);
-  AddWave(at, kSlamReach, 62, 1.8f, false);  // the ring is what hurts the hero
+  AddWave(at, SLAM_REACH, 62, 1.8f, false);  // the ring is what hurts the hero
   DamageSphere(at + V3(0, 3, 0), 14, 30);
   AddCrater(at, 13, false);
-  Say("VOID!", at + V3(0, 7, 0), 180, kRed);
-  Dust(at, 30, 8, 26, 5, kDust);
+  Say("VOID!", at + V3(0, 7, 0), 180, RED);
+  Dust(at, 30, 8, 26, 5, DUST);
   for (Car &c : gCars)
     if (c.alive && V3DistXZ(c.pos, at) < 18) DamageCar(c, 200);
 }

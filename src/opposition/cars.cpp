@@ -22,7 +22,7 @@ static Car MakeCarPool() {
   return c;
 }
 Car gCars[MAX_CARS] = {};
-static const bool kPoolInit = [] {
+static const bool POOL_INIT = [] {
   for (Car &c : gCars) c = MakeCarPool();
   return true;
 }();
@@ -42,16 +42,16 @@ int gTanksDone = 0;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float PI = 3.14159265358979f;
 
 // Angle difference wrapped into [-pi, pi].
 float WrapAngle(float a) {
-  while (a > kPi) a -= 2 * kPi;
-  while (a < -kPi) a += 2 * kPi;
+  while (a > PI) a -= 2 * PI;
+  while (a < -PI) a += 2 * PI;
   return a;
 }
 
-float NearestPi(float a) { return std::round(a / kPi) * kPi; }
+float NearestPi(float a) { return std::round(a / PI) * PI; }
 
 void Loosen(Car &c) {
   c.mode = Loose;

@@ -20,9 +20,9 @@ struct Voice {
   double pos;     // read position in samples
 };
 
-SampleBuf sBufs[kMaxVoices];
+SampleBuf sBufs[MAX_VOICES];
 int sBufCount = 0;
-Voice sVoices[kMaxVoices];
+Voice sVoices[MAX_VOICES];
 int sVoiceCount = 0;
 float sMaster = 1.0f;
 SDL_AudioDeviceID sDev = 0;
@@ -38,7 +38,7 @@ void Callback(void *, Uint8 *stream, int len) {
 }
 
 int NewVoice(int buf) {
-  if (sVoiceCount >= kMaxVoices) return -1;
+  if (sVoiceCount >= MAX_VOICES) return -1;
   Voice v = {true, buf, 1.0f, 1.0f, false, 0.0};
   Lock();
   sVoices[sVoiceCount] = v;
@@ -54,7 +54,7 @@ bool AudioOpen() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want, have;
   std::memset(&want, 0, sizeof(want));
-  want.freq = kAudioRate;
+  want.freq = AUDIO_RATE;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
   want.samples = 1024;
@@ -88,7 +88,7 @@ void AudioSetMasterVolume(float v) {
 float AudioMasterVolume() { return sMaster; }
 
 Sound SoundFromSamples(const int16_t *samples, int count) {
-  if (!samples || count <= 0 || sBufCount >= kMaxVoices || sVoiceCount >= kMaxVoices) return Sound{-1};
+  if (!samples || count <= 0 || sBufCount >= MAX_VOICES || sVoiceCount >= MAX_VOICES) return Sound{-1};
   int16_t *copy = (int16_t *)std::malloc(sizeof(int16_t) * (size_t)count);
   if (!copy) return Sound{-1};
   std::memcpy(copy, samples, sizeof(int16_t) * (size_t)count);

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kStackDepth = 32;
-const float kPi = 3.14159265358979f;
+constexpr int STACK_DEPTH = 32;
+const float PI = 3.14159265358979f;
 
 struct RenderState {
   unsigned texture;   // 0 = white
@@ -23,14 +23,14 @@ struct RenderState {
 };
 
 // CPU store: vertices in groups of four, one quad (or padded triangle) each.
-Vertex sVerts[kBatchVertices];
+Vertex sVerts[BATCH_VERTICES];
 int sCount = 0;
 DrawMode sMode = DrawMode::Quads;
 int sTriPhase = 0;                 // vertices of the current triangle so far
 Color sColor = {255, 255, 255, 255};
 float sU = 0, sV = 0;
 
-Matrix sStack[kStackDepth];
+Matrix sStack[STACK_DEPTH];
 int sDepth = 0;
 Matrix sCur = MatIdentity();
 bool sCurIdentity = true;
@@ -102,7 +102,7 @@ void SetWanted(T RenderState::*field, T value) {
 }
 
 inline void Emit(float x, float y, float z) {
-  if ((sCount & 3) == 0 && sCount + 4 > kBatchVertices) BatchFlush();
+  if ((sCount & 3) == 0 && sCount + 4 > BATCH_VERTICES) BatchFlush();
   if (!sCurIdentity) {
     const float *m = sCur.m;
     float tx = m[0] * x + m[4] * y + m[8] * z + m[12];
@@ -135,8 +135,8 @@ void GfxInit(int windowW, int windowH) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void *)offsetof(Vertex, c));
   // Fixed index buffer: quad q uses vertices 4q..4q+3 as triangles (0,1,2) and (0,2,3).
-  static unsigned short idx[kBatchVertices / 4 * 6];
-  for (int q = 0; q < kBatchVertices / 4; q++) {
+  static unsigned short idx[BATCH_VERTICES / 4 * 6];
+  for (int q = 0; q < BATCH_VERTICES / 4; q++) {
     unsigned short b = (unsigned short)(q * 4);
     unsigned short *p = idx + q * 6;
     p[0] = b; p[1] = (unsigned short)(b + 1); p[2] = (unsigned short)(b + 2);
@@ -154,7 +154,7 @@ void GfxInit(int windowW, int windowH) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
   sGl = true;  // ShaderLoad needs the context flagged
-  sDefault = ShaderLoad(kDefaultVertexShader, kDefaultFragmentShader);
+  sDefault = ShaderLoad(DEFAULT_VERTEX_SHADER, DEFAULT_FRAGMENT_SHADER);
   sWinW = windowW;
   sWinH = windowH;
   sViewW = windowW;
@@ -241,7 +241,7 @@ void BatchEnd() {
 
 void BatchEnsure(int vertices) {
   int slots = sMode == DrawMode::Quads ? (vertices + 3) & ~3 : (vertices + 2) / 3 * 4;
-  if (sCount + slots > kBatchVertices) BatchFlush();
+  if (sCount + slots > BATCH_VERTICES) BatchFlush();
 }
 
 void BatchColor(Color c) { sColor = c; }
@@ -252,7 +252,7 @@ void BatchVertex2(float x, float y) { Emit(x, y, 0); }
 void BatchQuad(const Vertex q[4]) {
   sCount &= ~3;
   sTriPhase = 0;
-  if (sCount + 4 > kBatchVertices) BatchFlush();
+  if (sCount + 4 > BATCH_VERTICES) BatchFlush();
   Vertex *d = sVerts + sCount;
   if (sCurIdentity) {
     std::memcpy(d, q, 4 * sizeof(Vertex));
@@ -311,7 +311,7 @@ void ShaderBind(const Shader &sh) {
 void ShaderUnbind() { ShaderBind(Shader{0, -1, -1}); }
 
 void BatchPush() {
-  if (sDepth < kStackDepth) sStack[sDepth++] = sCur;
+  if (sDepth < STACK_DEPTH) sStack[sDepth++] = sCur;
 }
 
 void BatchPop() {
@@ -345,7 +345,7 @@ float ClipFar() { return sFar; }
 
 void Begin3D(const Camera3D &cam) {
   BatchFlush();
-  sProjView = MatMul(MatPerspective(cam.fovy * kPi / 180.0f, 16.0f / 9.0f, sNear, sFar),
+  sProjView = MatMul(MatPerspective(cam.fovy * PI / 180.0f, 16.0f / 9.0f, sNear, sFar),
                      MatLookAt(cam.position, cam.target, cam.up));
   sDepth = 0;
   BatchIdentity();

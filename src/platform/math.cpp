@@ -109,8 +109,8 @@ Vector3 MatDir(const Matrix &m, Vector3 d) {
 }
 
 bool WorldToScreen(const Camera3D &cam, Vector3 p, Vector2 *out) {
-  const float kPi = 3.14159265358979f;
-  Matrix vp = MatMul(MatPerspective(cam.fovy * kPi / 180.0f, 1920.0f / 1080.0f, 0.8f, 2600.0f),
+  const float PI = 3.14159265358979f;
+  Matrix vp = MatMul(MatPerspective(cam.fovy * PI / 180.0f, 1920.0f / 1080.0f, 0.8f, 2600.0f),
                      MatLookAt(cam.position, cam.target, cam.up));
   float x = vp.m[0] * p.x + vp.m[4] * p.y + vp.m[8] * p.z + vp.m[12];
   float y = vp.m[1] * p.x + vp.m[5] * p.y + vp.m[9] * p.z + vp.m[13];

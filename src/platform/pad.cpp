@@ -11,35 +11,35 @@
 
 namespace {
 
-constexpr int kButtons = (int)PadButton::Count;
-constexpr int kMaxPads = 4;
-constexpr int kMaxBinds = 16;
+constexpr int BUTTONS = (int)PadButton::Count;
+constexpr int MAX_PADS = 4;
+constexpr int MAX_BINDS = 16;
 // Analogue inputs read as buttons: down past 0.5, up again below 0.3, so a value resting
 // near the threshold does not chatter.
-constexpr float kAnalogOn = 0.5f, kAnalogOff = 0.3f;
+constexpr float ANALOG_ON = 0.5f, ANALOG_OFF = 0.3f;
 // Mouse motion below this many pixels in a frame is sensor noise, not the player.
-constexpr float kMouseNoise = 4.0f;
+constexpr float MOUSE_NOISE = 4.0f;
 
 bool sInited = false;
-SDL_GameController *sPads[kMaxPads];  // open controllers, in the order they came; [0] drives
+SDL_GameController *sPads[MAX_PADS];  // open controllers, in the order they came; [0] drives
 int sPadCount = 0;
 
-bool sRaw[kButtons];       // physical state of the driving controller
-bool sPressed[kButtons], sReleased[kButtons];
-bool sLatched[kButtons];   // swallowed: reads as up until physically released
+bool sRaw[BUTTONS];       // physical state of the driving controller
+bool sPressed[BUTTONS], sReleased[BUTTONS];
+bool sLatched[BUTTONS];   // swallowed: reads as up until physically released
 float sAxis[SDL_CONTROLLER_AXIS_MAX];
 bool sLost = false;
 bool sLastPad = false;
 float sMouseMoved = 0;
 
-PadKeyBind sBinds[kMaxBinds];
+PadKeyBind sBinds[MAX_BINDS];
 int sBindCount = 0;
 
 float sRumbleLow = 0, sRumbleHigh = 0;  // levels last sent
 Uint32 sRumbleAt = 0;
 // Levels are refreshed this often while they stay the same, and each message lasts only a
 // little longer, so the motors stop soon after the game stops asking.
-constexpr Uint32 kRumbleRefreshMs = 100, kRumbleMs = 150;
+constexpr Uint32 RUMBLE_REFRESH_MS = 100, RUMBLE_MS = 150;
 std::atomic<bool> sRumbling{false};  // motors were last asked to run (read by the watchdog)
 
 int ButtonFromSdl(int b) {
@@ -67,7 +67,7 @@ SDL_JoystickID InstanceOf(SDL_GameController *gc) {
 }
 
 void SetButton(int b, bool down) {
-  if (b < 0 || b >= kButtons || sRaw[b] == down) return;
+  if (b < 0 || b >= BUTTONS || sRaw[b] == down) return;
   sRaw[b] = down;
   if (sLatched[b]) return;  // a swallowed press ends unseen
   if (down) sPressed[b] = true;
@@ -76,7 +76,7 @@ void SetButton(int b, bool down) {
 
 // Everything the driving controller held is let go, as if released this frame.
 void ReleaseAll() {
-  for (int b = 0; b < kButtons; b++) SetButton(b, false);
+  for (int b = 0; b < BUTTONS; b++) SetButton(b, false);
   for (float &a : sAxis) a = 0;
   std::memset(sLatched, 0, sizeof(sLatched));
 }
@@ -91,7 +91,7 @@ void StopRumble() {
 // and the event itself can be lost when another device leaves in the same moment, so all
 // devices are looked at, on every arrival and every departure.
 void AddPads() {
-  for (int d = 0; d < SDL_NumJoysticks() && sPadCount < kMaxPads; d++) {
+  for (int d = 0; d < SDL_NumJoysticks() && sPadCount < MAX_PADS; d++) {
     if (!SDL_IsGameController(d)) continue;
     SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(d);
     bool open = false;
@@ -124,7 +124,7 @@ bool FromDriver(SDL_JoystickID id) { return sPadCount > 0 && InstanceOf(sPads[0]
 
 void AnalogButton(PadButton b, float v) {
   int i = (int)b;
-  bool down = sRaw[i] ? v > kAnalogOff : v > kAnalogOn;
+  bool down = sRaw[i] ? v > ANALOG_OFF : v > ANALOG_ON;
   if (down && !sRaw[i]) sLastPad = true;
   SetButton(i, down);
 }
@@ -162,7 +162,7 @@ void PadEvent(const SDL_Event &e) {
 }
 
 void PadFrameEnd() {
-  if (sMouseMoved >= kMouseNoise) sLastPad = false;
+  if (sMouseMoved >= MOUSE_NOISE) sLastPad = false;
   if (!sInited || sPadCount == 0) return;
   for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; a++) {
     Sint16 v = SDL_GameControllerGetAxis(sPads[0], (SDL_GameControllerAxis)a);
@@ -176,8 +176,8 @@ void PadFrameEnd() {
   AnalogButton(PadButton::LeftStickLeft, -lx);
   AnalogButton(PadButton::LeftStickRight, lx);
   float rx = sAxis[SDL_CONTROLLER_AXIS_RIGHTX], ry = sAxis[SDL_CONTROLLER_AXIS_RIGHTY];
-  if (rx * rx + ry * ry > kAnalogOn * kAnalogOn) sLastPad = true;
-  for (int b = 0; b < kButtons; b++)
+  if (rx * rx + ry * ry > ANALOG_ON * ANALOG_ON) sLastPad = true;
+  for (int b = 0; b < BUTTONS; b++)
     if (!sRaw[b]) sLatched[b] = false;
 }
 
@@ -235,7 +235,7 @@ const char *PadName() {
 
 static bool Live(PadButton b, int *i) {
   *i = (int)b;
-  return *i >= 0 && *i < kButtons && !sLatched[*i];
+  return *i >= 0 && *i < BUTTONS && !sLatched[*i];
 }
 bool PadDown(PadButton b) { int i; return Live(b, &i) && sRaw[i]; }
 bool PadPressed(PadButton b) { int i; return Live(b, &i) && sPressed[i]; }
@@ -251,7 +251,7 @@ bool PadLost() { return sLost; }
 bool PadLastUsed() { return sLastPad && sPadCount > 0; }
 
 void PadSwallow() {
-  for (int b = 0; b < kButtons; b++) {
+  for (int b = 0; b < BUTTONS; b++) {
     if (sRaw[b]) sLatched[b] = true;
     sPressed[b] = sReleased[b] = false;
   }
@@ -259,7 +259,7 @@ void PadSwallow() {
 
 void PadBindKeys(const PadKeyBind *binds, int count) {
   if (!binds || count < 0) count = 0;
-  if (count > kMaxBinds) count = kMaxBinds;
+  if (count > MAX_BINDS) count = MAX_BINDS;
   for (int i = 0; i < count; i++) sBinds[i] = binds[i];
   sBindCount = count;
 }
@@ -276,8 +276,8 @@ void PadRumble(float low, float high) {
   high = level(high);
   Uint32 now = SDL_GetTicks();
   bool same = low == sRumbleLow && high == sRumbleHigh;
-  if (same && (low + high == 0 || now - sRumbleAt < kRumbleRefreshMs)) return;
-  SDL_GameControllerRumble(sPads[0], (Uint16)(low * 65535), (Uint16)(high * 65535), low + high > 0 ? kRumbleMs : 0);
+  if (same && (low + high == 0 || now - sRumbleAt < RUMBLE_REFRESH_MS)) return;
+  SDL_GameControllerRumble(sPads[0], (Uint16)(low * 65535), (Uint16)(high * 65535), low + high > 0 ? RUMBLE_MS : 0);
   sRumbling.store(low + high > 0);
   sRumbleLow = low;
   sRumbleHigh = high;

@@ -238,8 +238,8 @@ Image TargetRead(const RenderTarget &rt);
 // Uniforms the batch sets on every draw: `mat4 mvp` (projection * view) and
 // `sampler2D texture0` (unit 0).
 struct Shader { unsigned id; int locMvp, locTexture; };
-extern const char *const kDefaultVertexShader;   // passes fragTexCoord, fragColor, fragPosition
-extern const char *const kDefaultFragmentShader; // texel * colour
+extern const char *const DEFAULT_VERTEX_SHADER;   // passes fragTexCoord, fragColor, fragPosition
+extern const char *const DEFAULT_FRAGMENT_SHADER; // texel * colour
 Shader ShaderLoad(const char *vertexSrc, const char *fragmentSrc); // id 0 + PlatformError on failure
 int ShaderLocation(const Shader &sh, const char *uniformName);     // -1 when absent
 // Setting a uniform flushes pending batch vertices first, so earlier draws keep old values.
@@ -262,7 +262,7 @@ enum class DrawMode : int { Quads, Triangles };
 enum class BlendMode : int { Alpha, Additive };
 enum class CullMode : int { None, Back, Front }; // which faces are dropped; front = CCW
 
-constexpr int kBatchVertices = 65536; // capacity in stored vertices (16384 quads)
+constexpr int BATCH_VERTICES = 65536; // capacity in stored vertices (16384 quads)
 
 void BatchBegin(DrawMode mode);      // start a run of primitives of this mode
 void BatchEnd();                     // end the run (drops an incomplete primitive)
@@ -339,7 +339,7 @@ struct Font {
   int glyphCount;     // 0 when loading failed
   Glyph glyphs[95];
 };
-constexpr float kFontBaseSize = 128.0f;
+constexpr float FONT_BASE_SIZE = 128.0f;
 // Loads a TrueType/OpenType file; glyphCount 0 (and no texture) when missing or unusable.
 Font FontLoadFile(const char *path);
 // The font compiled into the binary (Bebas Neue Bold).
@@ -360,8 +360,8 @@ Vector2 TextMeasure(const Font &f, const char *text, float size, float spacing);
 // voice sharing a sound's samples. Every call is harmless when the device is not ready or
 // the handle is invalid.
 struct Sound { int voice; }; // -1 = none
-constexpr int kAudioRate = 44100;
-constexpr int kMaxVoices = 256;
+constexpr int AUDIO_RATE = 44100;
+constexpr int MAX_VOICES = 256;
 
 bool AudioOpen();          // false (and silent) when no device opens
 void AudioClose();

@@ -1,7 +1,7 @@
 // Shader compilation and uniforms for the batch.
 #include "platform/platform.h"
 
-const char *const kDefaultVertexShader = R"(#version 330 core
+const char *const DEFAULT_VERTEX_SHADER = R"(#version 330 core
 layout(location = 0) in vec3 inPosition;
 layout(location = 1) in vec2 inTexCoord;
 layout(location = 2) in vec4 inColor;
@@ -17,7 +17,7 @@ void main() {
 }
 )";
 
-const char *const kDefaultFragmentShader = R"(#version 330 core
+const char *const DEFAULT_FRAGMENT_SHADER = R"(#version 330 core
 in vec2 fragTexCoord;
 in vec4 fragColor;
 uniform sampler2D texture0;
@@ -64,12 +64,12 @@ Shader ShaderLoad(const char *vertexSrc, const char *fragmentSrc) {
     return sh;
   }
   std::string log;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSrc ? vertexSrc : kDefaultVertexShader, &log);
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexSrc ? vertexSrc : DEFAULT_VERTEX_SHADER, &log);
   if (!vs) {
     PlatformSetError(("vertex shader: " + FirstLine(log)).c_str());
     return sh;
   }
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSrc ? fragmentSrc : kDefaultFragmentShader, &log);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSrc ? fragmentSrc : DEFAULT_FRAGMENT_SHADER, &log);
   if (!fs) {
     glDeleteShader(vs);
     PlatformSetError(("fragment shader: " + FirstLine(log)).c_str());

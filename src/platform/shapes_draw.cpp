@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 
 namespace {
-const float kDeg = 3.14159265358979f / 180.0f;
+const float DEG = 3.14159265358979f / 180.0f;
 
 void White() { BatchTexture(Texture{0, 1, 1}); }
 
@@ -56,11 +56,11 @@ void FillRing(Vector2 ctr, float rIn, float rOut, float startDeg, float endDeg, 
   int n = segments > 0 ? segments : AutoSegments(rOut, endDeg - startDeg);
   White();
   BatchEnsure(n * 4);
-  float step = (endDeg - startDeg) / n * kDeg;
-  float a = startDeg * kDeg;
+  float step = (endDeg - startDeg) / n * DEG;
+  float a = startDeg * DEG;
   float ca = std::cos(a), sa = std::sin(a);
   for (int i = 0; i < n; i++) {
-    float b = startDeg * kDeg + step * (i + 1);
+    float b = startDeg * DEG + step * (i + 1);
     float cb = std::cos(b), sb = std::sin(b);
     Quad(ctr.x + ca * rIn, ctr.y + sa * rIn, ctr.x + ca * rOut, ctr.y + sa * rOut, ctr.x + cb * rOut,
          ctr.y + sb * rOut, ctr.x + cb * rIn, ctr.y + sb * rIn, c, c, c, c);
@@ -73,8 +73,8 @@ void FillPolygon(Vector2 ctr, int sides, float radius, float rotationDeg, Color 
   if (sides < 3) return;
   White();
   BatchEnsure(sides * 4);
-  float step = 360.0f / sides * kDeg;
-  float a = rotationDeg * kDeg;
+  float step = 360.0f / sides * DEG;
+  float a = rotationDeg * DEG;
   for (int i = 0; i < sides; i++) {
     float b = a + step;
     float x0 = ctr.x + std::cos(a) * radius, y0 = ctr.y + std::sin(a) * radius;
@@ -108,8 +108,8 @@ void DrawTextureRect(Texture tex, Rect src, Rect dst, Vector2 origin, float rota
   float ly[4] = {-origin.y, dst.height - origin.y, dst.height - origin.y, -origin.y};
   float cs = 1, sn = 0;
   if (rotationDeg != 0) {
-    cs = std::cos(rotationDeg * kDeg);
-    sn = std::sin(rotationDeg * kDeg);
+    cs = std::cos(rotationDeg * DEG);
+    sn = std::sin(rotationDeg * DEG);
   }
   float uu[4] = {u0, u0, u1, u1}, vv[4] = {v0, v1, v1, v0};
   Vertex q[4];

@@ -17,36 +17,36 @@
 
 #include "platform/platform.h"
 
-extern const unsigned char kBuiltinFont[];
-extern const size_t kBuiltinFontSize;
+extern const unsigned char BUILTIN_FONT[];
+extern const size_t BUILTIN_FONT_SIZE;
 bool GfxReady();
 
 namespace {
-const int kFirst = 32, kCount = 95;
+const int FIRST = 32, COUNT = 95;
 // Padding between glyphs: wide enough that the mipmaps of small text never bleed.
-const int kPad = 8;
-const float kDeg = 3.14159265358979f / 180.0f;
+const int PAD = 8;
+const float DEG = 3.14159265358979f / 180.0f;
 
 bool Bake(const unsigned char *data, Font &f) {
   stbtt_fontinfo info;
   int off = stbtt_GetFontOffsetForIndex(data, 0);
   if (off < 0 || !stbtt_InitFont(&info, data, off)) return false;
   if (!stbtt_FindGlyphIndex(&info, 'A')) return false;  // no usable glyphs
-  float scale = stbtt_ScaleForPixelHeight(&info, kFontBaseSize);
+  float scale = stbtt_ScaleForPixelHeight(&info, FONT_BASE_SIZE);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   (void)descent;
   (void)gap;
-  stbtt_packedchar pc[kCount];
+  stbtt_packedchar pc[COUNT];
   std::vector<unsigned char> alpha;
   int w = 1024, h = 512;
   for (int attempt = 0;; attempt++) {
     if (attempt > 4) return false;
     alpha.assign((size_t)w * h, 0);
     stbtt_pack_context ctx;
-    if (!stbtt_PackBegin(&ctx, alpha.data(), w, h, 0, kPad, nullptr)) return false;
+    if (!stbtt_PackBegin(&ctx, alpha.data(), w, h, 0, PAD, nullptr)) return false;
     stbtt_PackSetOversampling(&ctx, 1, 1);
-    int ok = stbtt_PackFontRange(&ctx, data, 0, kFontBaseSize, kFirst, kCount, pc);
+    int ok = stbtt_PackFontRange(&ctx, data, 0, FONT_BASE_SIZE, FIRST, COUNT, pc);
     stbtt_PackEnd(&ctx);
     if (ok) break;
     if (h < w) h *= 2; else w *= 2;  // grow the atlas until every glyph fits
@@ -56,16 +56,16 @@ bool Bake(const unsigned char *data, Font &f) {
   int hx0 = 0, hy0 = 0, hx1 = 0, hy1 = 0;
   float top = ascent * scale;
   if (stbtt_GetCodepointBox(&info, 'H', &hx0, &hy0, &hx1, &hy1) && hy1 > 0)
-    top = (kFontBaseSize + hy1 * scale) * 0.5f;
-  for (int i = 0; i < kCount; i++) {
+    top = (FONT_BASE_SIZE + hy1 * scale) * 0.5f;
+  for (int i = 0; i < COUNT; i++) {
     Glyph &g = f.glyphs[i];
     g.x0 = pc[i].x0; g.y0 = pc[i].y0; g.x1 = pc[i].x1; g.y1 = pc[i].y1;
     g.xoff = pc[i].xoff;
     g.yoff = pc[i].yoff + top;
     g.advance = pc[i].xadvance;
   }
-  f.glyphCount = kCount;
-  f.baseSize = kFontBaseSize;
+  f.glyphCount = COUNT;
+  f.baseSize = FONT_BASE_SIZE;
   f.atlas = Texture{0, w, h};
   if (GfxReady()) {
     Image img = ImageGenerate(w, h, Color{255, 255, 255, 0});
@@ -79,8 +79,8 @@ bool Bake(const unsigned char *data, Font &f) {
 }
 
 const Glyph *GlyphOf(const Font &f, unsigned char ch) {
-  int i = ch - kFirst;
-  if (i < 0 || i >= f.glyphCount) i = '?' - kFirst;
+  int i = ch - FIRST;
+  if (i < 0 || i >= f.glyphCount) i = '?' - FIRST;
   return &f.glyphs[i];
 }
 }  // namespace
@@ -102,7 +102,7 @@ Font FontLoadFile(const char *path) {
 
 Font FontLoadBuiltin() {
   Font f{};
-  if (!Bake(kBuiltinFont, f)) return Font{};
+  if (!Bake(BUILTIN_FONT, f)) return Font{};
   f.builtin = true;
   return f;
 }
@@ -139,8 +139,8 @@ void TextDraw(const Font &f, const char *text, Vector2 pos, Vector2 origin, floa
   float scale = size / f.baseSize;
   float cs = 1, sn = 0;
   if (rotationDeg != 0) {
-    cs = std::cos(rotationDeg * kDeg);
-    sn = std::sin(rotationDeg * kDeg);
+    cs = std::cos(rotationDeg * DEG);
+    sn = std::sin(rotationDeg * DEG);
   }
   float iw = f.atlas.width > 0 ? 1.0f / f.atlas.width : 0, ih = f.atlas.height > 0 ? 1.0f / f.atlas.height : 0;
   BatchTexture(f.atlas);

@@ -34,8 +34,8 @@ bool PadKeyPressed(Key k);
 
 namespace {
 
-constexpr int kKeys = (int)Key::Count;
-constexpr int kButtons = (int)MouseButton::Count;
+constexpr int KEYS = (int)Key::Count;
+constexpr int BUTTONS = (int)MouseButton::Count;
 
 char sError[256] = "";
 SDL_Window *sWin = nullptr;
@@ -49,8 +49,8 @@ bool sCaptured = false;
 int sGlMajor = 0, sGlMinor = 0;
 char sRenderer[128] = "";
 
-bool sKeyDown[kKeys], sKeyPressed[kKeys], sKeyReleased[kKeys];
-bool sBtnDown[kButtons], sBtnPressed[kButtons], sBtnReleased[kButtons];
+bool sKeyDown[KEYS], sKeyPressed[KEYS], sKeyReleased[KEYS];
+bool sBtnDown[BUTTONS], sBtnPressed[BUTTONS], sBtnReleased[BUTTONS];
 float sMouseX = 0, sMouseY = 0, sDeltaX = 0, sDeltaY = 0, sWheel = 0;
 
 Uint64 sStartTicks = 0, sFrameStart = 0;
@@ -326,9 +326,9 @@ void PollInput() {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) DrawableChanged();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           // Keys released while unfocused would otherwise stay held forever.
-          for (int k = 0; k < kKeys; k++)
+          for (int k = 0; k < KEYS; k++)
             if (sKeyDown[k]) { sKeyDown[k] = false; sKeyReleased[k] = true; }
-          for (int b = 0; b < kButtons; b++)
+          for (int b = 0; b < BUTTONS; b++)
             if (sBtnDown[b]) { sBtnDown[b] = false; sBtnReleased[b] = true; }
         }
         break;
@@ -379,12 +379,12 @@ void PollInput() {
   PadFrameEnd();
 }
 
-bool KeyDown(Key k) { int i = (int)k; return i >= 0 && i < kKeys && sKeyDown[i]; }
-bool KeyPressed(Key k) { int i = (int)k; return i >= 0 && i < kKeys && (sKeyPressed[i] || PadKeyPressed(k)); }
-bool KeyReleased(Key k) { int i = (int)k; return i >= 0 && i < kKeys && sKeyReleased[i]; }
-bool MouseDown(MouseButton b) { int i = (int)b; return i >= 0 && i < kButtons && sBtnDown[i]; }
-bool MousePressed(MouseButton b) { int i = (int)b; return i >= 0 && i < kButtons && sBtnPressed[i]; }
-bool MouseReleased(MouseButton b) { int i = (int)b; return i >= 0 && i < kButtons && sBtnReleased[i]; }
+bool KeyDown(Key k) { int i = (int)k; return i >= 0 && i < KEYS && sKeyDown[i]; }
+bool KeyPressed(Key k) { int i = (int)k; return i >= 0 && i < KEYS && (sKeyPressed[i] || PadKeyPressed(k)); }
+bool KeyReleased(Key k) { int i = (int)k; return i >= 0 && i < KEYS && sKeyReleased[i]; }
+bool MouseDown(MouseButton b) { int i = (int)b; return i >= 0 && i < BUTTONS && sBtnDown[i]; }
+bool MousePressed(MouseButton b) { int i = (int)b; return i >= 0 && i < BUTTONS && sBtnPressed[i]; }
+bool MouseReleased(MouseButton b) { int i = (int)b; return i >= 0 && i < BUTTONS && sBtnReleased[i]; }
 Vector2 MousePosition() { return Vector2{sMouseX, sMouseY}; }
 Vector2 MouseDelta() { return Vector2{sDeltaX, sDeltaY}; }
 float MouseWheel() { return sWheel; }

@@ -6,8 +6,8 @@
 #include <cmath>
 
 namespace {
-constexpr float kRate = 44100.0f;
-constexpr float kPi = 3.14159265358979f;
+constexpr float RATE = 44100.0f;
+constexpr float PI = 3.14159265358979f;
 
 float Noise() { return 2.0f * Rf(0, 1) - 1.0f; }
 
@@ -21,13 +21,13 @@ struct Lp {
 struct Ph {
   float p = 0;
   float operator()(float f) {
-    p += f / kRate;
+    p += f / RATE;
     p -= std::floor(p);
     return p;
   }
 };
 
-float Sin2Pi(float x) { return std::sin(2.0f * kPi * x); }
+float Sin2Pi(float x) { return std::sin(2.0f * PI * x); }
 
 // Start-up cost: about two million samples are built before the first frame, so steady tones
 // and decays are stepped from sample to sample instead of calling sin and exp for each.
@@ -84,7 +84,7 @@ void Crunch(std::vector<float> &o) {
   o.resize(28000);
   Lp lp;
   float a = 0;
-  Sine hum(439.823 / kRate);
+  Sine hum(439.823 / RATE);
   Decay fade(7);
   for (int j = 0; j < 28000; j++) {
     if (j % 900 == 0) a = 0.15f + 0.85f * Rf(0, 1);
@@ -100,7 +100,7 @@ void Shatter(std::vector<float> &o) {
     float freq = 2600.0f + 6400.0f * Rf(0, 1);
     float amp = 0.08f + 0.22f * Rf(0, 1);
     Sine ping = Tone(freq);
-    Decay fade(kRate / 900.0);
+    Decay fade(RATE / 900.0);
     for (int j = 0; j < 6000; j++) o[start + j] += amp * ping() * fade();
   }
 }
@@ -108,7 +108,7 @@ void Shatter(std::vector<float> &o) {
 void Whoosh(std::vector<float> &o) {
   o.resize(24000);
   Lp lp;
-  Sine swell(kPi / 24000.0);
+  Sine swell(PI / 24000.0);
   for (int j = 0; j < 24000; j++) {
     float e = swell();
     float s = lp(Noise(), 0.03f + 0.27f * e);
@@ -120,7 +120,7 @@ void Roar(std::vector<float> &o) {
   o.resize(66000);
   Lp l3, l4;
   Ph ph;
-  Sine arc(kPi / 66000.0), wobble(37.0 / kRate);
+  Sine arc(PI / 66000.0), wobble(37.0 / RATE);
   for (int j = 0; j < 66000; j++) {
     float v = j / 66000.0f, sv = arc();
     float f = 92.0f + 45.0f * sv + 7.0f * wobble() + (10.0f * Rf(0, 1) - 5.0f);
@@ -150,9 +150,9 @@ void Siren(std::vector<float> &o) {
   Ph ph;
   Sine sweep = Tone(2);
   for (int j = 0; j < 44100; j++) {
-    float t = j / kRate;
+    float t = j / RATE;
     float p = ph(720.0f + 240.0f * sweep());
-    o[j] = 0.16f * (0.85f * Sin2Pi(p) + 0.1f * std::sin(4.0f * kPi * p)) * std::min(1.0f, 20.0f * t) *
+    o[j] = 0.16f * (0.85f * Sin2Pi(p) + 0.1f * std::sin(4.0f * PI * p)) * std::min(1.0f, 20.0f * t) *
            std::min(1.0f, 20.0f * (1.0f - t));
   }
 }
@@ -161,9 +161,9 @@ void Hum(std::vector<float> &o) {
   o.resize(66150);
   Ph pa, pb;
   Lp ln, lh;
-  Sine va(31.0 / kRate), vb(47.0 / kRate), vm(60.0 / kRate);
+  Sine va(31.0 / RATE), vb(47.0 / RATE), vm(60.0 / RATE);
   for (int j = 0; j < 66150; j++) {
-    float t = j / kRate, r = j / 66150.0f;
+    float t = j / RATE, r = j / 66150.0f;
     float a = pa(72.0f + 4.0f * va()), b = pb(145.0f + 6.0f * vb());
     float na = ln(Noise(), 0.06f);
     float osc = std::sin(2764.6016f * t + 2.0f * vm());
@@ -175,7 +175,7 @@ void Hum(std::vector<float> &o) {
 void Squeak(std::vector<float> &o) {
   o.resize(12000);
   Ph ph;
-  Sine arc(kPi / 12000.0);
+  Sine arc(PI / 12000.0);
   for (int j = 0; j < 12000; j++) {
     float e = arc();
     o[j] = 0.6f * e * Sin2Pi(ph(620.0f + 900.0f * e));
@@ -184,10 +184,10 @@ void Squeak(std::vector<float> &o) {
 
 void Chime(std::vector<float> &o) {
   o.resize(26000);
-  Sine lo(6207.787 / kRate), hi(8287.521 / kRate);
+  Sine lo(6207.787 / RATE), hi(8287.521 / RATE);
   Decay fade(6);
   for (int j = 0; j < 26000; j++) {
-    float t = j / kRate;
+    float t = j / RATE;
     float a = lo(), b = hi();
     float tone = t < 0.09f ? a : b;
     o[j] = 0.45f * tone * fade();
@@ -196,15 +196,15 @@ void Chime(std::vector<float> &o) {
 } // namespace
 
 void SynBoom(std::vector<float> &out, float len, float base, float gain) {
-  int n = (int)std::floor(kRate * len);
+  int n = (int)std::floor(RATE * len);
   out.resize(n);
   Lp lp;
   float ph = 0;
   Decay denv(3.2 / len), dsweep(18), dnoise(7);
   for (int j = 0; j < n; j++) {
-    float t = j / kRate;
+    float t = j / RATE;
     float env = denv(), sweep = dsweep();
-    ph += (90.0f * sweep + base) * 2.0f * kPi / kRate;
+    ph += (90.0f * sweep + base) * 2.0f * PI / RATE;
     float tone = std::sin(ph);
     float k = 0.28f - 0.26f * std::min(1.0f, 4.0f * t); // bright at first, dark after 0.25 s
     float s = lp(Noise(), k);
@@ -213,7 +213,7 @@ void SynBoom(std::vector<float> &out, float len, float base, float gain) {
 }
 
 void SynShort(std::vector<float> &out, float len, float k, float decay, float tone) {
-  int n = (int)std::floor(kRate * len);
+  int n = (int)std::floor(RATE * len);
   out.resize(n);
   Lp lp;
   Sine osc = Tone(tone);
@@ -251,38 +251,38 @@ void SynthEffect(int id, std::vector<float> &o) {
 }
 
 void SynthMusic(std::vector<float> &o) {
-  constexpr int kLen = 358779;
-  constexpr float kBeat = 0.5084746f;
+  constexpr int LEN = 358779;
+  constexpr float BEAT = 0.5084746f;
   static const float BASS[16] = {55, 55, 0, 55, 65.4f, 0, 55, 0, 49, 49, 0, 49, 41.2f, 0, 46.2f, 49};
-  o.assign(kLen, 0.0f);
+  o.assign(LEN, 0.0f);
   for (int b = 0; b < 4; b++) {
     for (int s = 0; s < 16; s++) {
-      int start = (int)std::floor((4.0f * b * kBeat + 0.25f * s * kBeat) * kRate);
+      int start = (int)std::floor((4.0f * b * BEAT + 0.25f * s * BEAT) * RATE);
       float f = BASS[s];
       if (b == 3 && s >= 8) f *= 1.19f; // the turnaround of the last bar
       if (f > 0) {
         Ph ph;
-        for (int j = 0; j < 5157 && start + j < kLen; j++) {
-          float t = j / kRate, p = ph(f);
+        for (int j = 0; j < 5157 && start + j < LEN; j++) {
+          float t = j / RATE, p = ph(f);
           o[start + j] += 0.3f * Tanh(3.5f * (2.0f * p - 1.0f + (p < 0.5f ? 0.6f : -0.6f))) *
                           std::min(1.0f, 200.0f * t) * std::min(1.0f, 60.0f * (0.116949156f - t));
         }
       }
       Decay hat(60);
-      for (int j = 0; j < 2205 && start + j < kLen; j++) o[start + j] += 0.14f * Noise() * hat();
+      for (int j = 0; j < 2205 && start + j < LEN; j++) o[start + j] += 0.14f * Noise() * hat();
       if (s == 0 || s == 3 || s == 7 || s == 10 || (b == 3 && s == 14)) {
         Ph ph;
         Decay drop(34), fade(7);
-        for (int j = 0; j < 13230 && start + j < kLen; j++) {
+        for (int j = 0; j < 13230 && start + j < LEN; j++) {
           float f = 46.0f + 140.0f * drop();
           o[start + j] += 1.1f * Sin2Pi(ph(f)) * fade();
         }
       }
       if (s == 4 || s == 12) {
         Lp lp;
-        Sine body(1231.5044 / kRate);
+        Sine body(1231.5044 / RATE);
         Decay fade(15);
-        for (int j = 0; j < 11025 && start + j < kLen; j++) {
+        for (int j = 0; j < 11025 && start + j < LEN; j++) {
           float n = lp(Noise(), 0.55f);
           o[start + j] += 0.65f * (0.4f * body() + n) * fade();
         }

@@ -225,8 +225,8 @@ void ToySurface(Toy &t, float dt) {
 }
 
 void ToyWalls(Toy &t) {
-  static const Vector3 kDirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
-  for (const Vector3 &d : kDirs) {
+  static const Vector3 DIRS[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  for (const Vector3 &d : DIRS) {
     float a = V3Dot(t.vel, d);
     if (a <= 0 || !PointSolid(t.pos + d * t.r)) continue;
     t.vel -= d * (1.75f * a);
@@ -307,13 +307,13 @@ void ToyGoal(Toy &t) {
   Sfx(SFX_BIG_BOOM, 0.6f, 1.3f);
   Kick(0.6f, 0.3f, 0.06f, 0.4f);
   AddMoney(25000000, "PITCH INVASION");
-  static const Color kConfetti[4] = {{255, 80, 80, 255}, {255, 226, 40, 255}, {90, 200, 255, 255}, {120, 240, 120, 255}};
+  static const Color GOAL_CONFETTI[4] = {{255, 80, 80, 255}, {255, 226, 40, 255}, {90, 200, 255, 255}, {120, 240, 120, 255}};
   for (int j = 0; j < 180; j++) {
     float size = Rf(0.25f, 0.6f);
     float life = Rf(1.4f, 3);
     float speed = Rf(6, 40);
     Vector3 u = RandDir();
-    Emit(t.pos, u * speed + Vector3{0, 16, 0}, life, size, 0, 13, 0.7f, kConfetti[j % 4], false);
+    Emit(t.pos, u * speed + Vector3{0, 16, 0}, life, size, 0, 13, 0.7f, GOAL_CONFETTI[j % 4], false);
   }
   t.vel = Vector3{0, 0, 0};
   t.pos = t.home + Vector3{0, 26, 0}; // drops back onto the centre spot

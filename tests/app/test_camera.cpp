@@ -8,8 +8,8 @@
 #include "world/world.h"
 
 namespace {
-constexpr float kDt = 1.0f / 60.0f;
-constexpr float kPi = 3.14159265f;
+constexpr float DT = 1.0f / 60.0f;
+constexpr float PI = 3.14159265f;
 
 class Camera : public ::testing::Test {
 protected:
@@ -45,17 +45,17 @@ TEST_F(Camera, BackAgainstAWallPullsInToTheMinimumAndEasesBackOut) {
   Vector3 feet;
   ASSERT_GE(WallBehind(&feet), 0);
   H.pos = feet;
-  camYaw = -kPi / 2; // looking along -x: the camera would sit inside the building
+  camYaw = -PI / 2; // looking along -x: the camera would sit inside the building
   camPitch = 0;
-  UpdateCamera(kDt);
+  UpdateCamera(DT);
   EXPECT_FLOAT_EQ(camDist, 3.2f); // first sample inside at t = 2.5: max(2.5 - 1.4, 3.2)
 
   // In the open the goal is 13 again; the distance grows at 3.6 per second.
   H.pos = V3(-32, 0, -32);
-  UpdateCamera(kDt);
-  float expect = 3.2f + (13 - 3.2f) * (1 - std::exp(-3.6f * kDt));
+  UpdateCamera(DT);
+  float expect = 3.2f + (13 - 3.2f) * (1 - std::exp(-3.6f * DT));
   EXPECT_NEAR(camDist, expect, 1e-4);
-  for (int i = 0; i < 59; i++) UpdateCamera(kDt);
+  for (int i = 0; i < 59; i++) UpdateCamera(DT);
   EXPECT_LT(camDist, 13);
   EXPECT_GT(camDist, 12.0f); // about a second to recover
 }
@@ -66,7 +66,7 @@ TEST_F(Camera, HeldAboveTheGroundWhenLookingUp) {
   // Ground crossing just past the probe sample at 7: the probe stops at 8.5, Dc = 7.1,
   // and the base position would be below the ground.
   camPitch = std::asin(4.4f / 7.05f);
-  UpdateCamera(kDt);
+  UpdateCamera(DT);
   EXPECT_FLOAT_EQ(camDist, 7.1f);
   EXPECT_FLOAT_EQ(gCamPos.y, 0.7f);
   EXPECT_GT(gCamFwd.y, 0.5f); // the look direction is unchanged
@@ -79,16 +79,16 @@ TEST_F(Camera, GoalGrowsWithSpeedLoadAndScale) {
   camDist = 0;
   H.vel = V3(0, 0, 60);
   H.scale = 1.28f;
-  UpdateCamera(kDt);
+  UpdateCamera(DT);
   float D = 13 + 5 + 10 * 0.28f;
-  EXPECT_NEAR(camDist, D * (1 - std::exp(-3.6f * kDt)), 1e-3);
+  EXPECT_NEAR(camDist, D * (1 - std::exp(-3.6f * DT)), 1e-3);
 }
 
 TEST_F(Camera, ShakeDrawsFourNumbersEveryFrame) {
   H.pos = V3(-32, 0, -32);
   gShake = 0;
   uint32_t before = gSeed;
-  UpdateCamera(kDt);
+  UpdateCamera(DT);
   uint32_t s = before;
   for (int i = 0; i < 4; i++) {
     s ^= s << 13;
@@ -97,10 +97,10 @@ TEST_F(Camera, ShakeDrawsFourNumbersEveryFrame) {
   }
   EXPECT_EQ(gSeed, s);
   Vector3 steady = gCamPos;
-  UpdateCamera(kDt);
+  UpdateCamera(DT);
   EXPECT_NEAR(V3Dist(gCamPos, steady), 0, 1e-3);
   gShake = 2;
-  UpdateCamera(kDt);
+  UpdateCamera(DT);
   EXPECT_GT(V3Dist(gCamPos, steady), 0.01f);
 }
 
@@ -108,7 +108,7 @@ TEST_F(Camera, BasisAndAimRay) {
   H.pos = V3(-32, 0, -32);
   camYaw = 0.3f;
   camPitch = -0.4f;
-  UpdateCamera(kDt);
+  UpdateCamera(DT);
   EXPECT_NEAR(V3Len(gCamFwd), 1, 1e-5);
   EXPECT_NEAR(V3Dot(gCamFwd, gCamRight), 0, 1e-5);
   EXPECT_NEAR(V3Dot(gCamUp, gCamRight), 0, 1e-5);
@@ -119,8 +119,8 @@ TEST_F(Camera, BasisAndAimRay) {
   camPitch = 0.6f; // into the open sky
   Vector3 last = gAimPt;
   H.pos = V3(0, 0, -540);
-  camYaw = kPi;
-  UpdateCamera(kDt);
+  camYaw = PI;
+  UpdateCamera(DT);
   EXPECT_FALSE(gAimHit);
   EXPECT_EQ(gAimPt.x, last.x);
 }
@@ -129,7 +129,7 @@ TEST_F(Camera, HelicopterUnderTheCrosshair) {
   H.pos = V3(-32, 0, -32);
   camYaw = 0;
   camPitch = 0;
-  UpdateCamera(kDt);
+  UpdateCamera(DT);
   for (auto &h : gHelis) h = Heli{};
   gHelis[1].alive = true;
   gHelis[1].pos = gCamPos + gCamFwd * 80.0f + gCamRight * 10.0f;
@@ -137,10 +137,10 @@ TEST_F(Camera, HelicopterUnderTheCrosshair) {
   gHelis[2].pos = gCamPos + gCamFwd * 80.0f + gCamRight * 3.0f;
   gHelis[3].alive = true;
   gHelis[3].pos = gCamPos - gCamFwd * 30.0f; // behind
-  UpdateCamera(kDt);
+  UpdateCamera(DT);
   EXPECT_EQ(gAimHeli, 2);
   gHelis[2].alive = false;
-  UpdateCamera(kDt);
+  UpdateCamera(DT);
   EXPECT_EQ(gAimHeli, 1);
   for (auto &h : gHelis) h = Heli{};
 }

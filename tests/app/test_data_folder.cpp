@@ -99,7 +99,7 @@ TEST(ParseArgs, HelpVersionDataAndUnknownOptions) {
 
 TEST(EarlyOptions, HelpAndVersionStopTheRunUnknownOptionsDoNot) {
   struct Case { std::vector<std::string> args; int status; const char *out; const char *err; };
-  const std::string version = std::string("gromby ") + kGameVersion + "\n";
+  const std::string version = std::string("gromby ") + GAME_VERSION + "\n";
   const Case cases[] = {
       {{"--help"}, 0, "--data DIR", ""},
       {{"--version"}, 0, version.c_str(), ""},
@@ -124,7 +124,7 @@ TEST(EarlyOptions, HelpAndVersionStopTheRunUnknownOptionsDoNot) {
     else EXPECT_EQ(o1, "") << c.args[0];
     EXPECT_EQ(e1, c.err) << c.args[0];
   }
-  EXPECT_STRNE(kGameVersion, "");
+  EXPECT_STRNE(GAME_VERSION, "");
 }
 
 TEST(DataFolderFor, WhichFolderEachKindOfRunUses) {

@@ -28,7 +28,7 @@ TEST(FrameAlloc, PeakChaosFramesDoNotAllocate) {
   for (int i = 0; i < 600; i++) {
     chaos::Hold();
     gCounting = true;
-    RunFrame(chaos::kDt, FrameInput::Given);
+    RunFrame(chaos::DT, FrameInput::Given);
     gCounting = false;
     beamFrames += H.beamOn;
     for (const Foe &f : gFoes) standing += f.alive && !f.ragdoll;

@@ -18,8 +18,8 @@ std::string Get(const std::string &path) {
 }
 
 // Ten claims at three stars, and the same after a run cleared claim 11 and booked 1000 more.
-const std::string kCareer = "3 3 3 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n";
-const std::string kCareerPlus = "3 3 3 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n";
+const std::string CAREER = "3 3 3 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n";
+const std::string CAREER_PLUS = "3 3 3 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n";
 
 struct Emergency : ::testing::Test {
   std::string dir, save;
@@ -68,7 +68,7 @@ TEST_F(Emergency, ASecondSignalOrAStuckLoopSavesAndExits) {
     std::remove(save.c_str());
     EXPECT_EXIT(
         {
-          Play(kCareer);
+          Play(CAREER);
           gStallSeconds = r.stall;
           if (r.watchdog) {
             StartWatchdog();
@@ -82,19 +82,19 @@ TEST_F(Emergency, ASecondSignalOrAStuckLoopSavesAndExits) {
           _exit(4);
         },
         ::testing::ExitedWithCode(128 + r.sig), "");
-    EXPECT_EQ(Get(save), kCareerPlus);
+    EXPECT_EQ(Get(save), CAREER_PLUS);
   }
 }
 
 TEST_F(Emergency, OneSignalToAnAnsweringLoopOnlyAsksItToFinish) {
   EXPECT_EXIT(
       {
-        Play(kCareer);
+        Play(CAREER);
         raise(SIGHUP);
         _exit(CaughtSignal() == SIGHUP ? 7 : 8);
       },
       ::testing::ExitedWithCode(7), "");
-  EXPECT_EQ(Get(save), kCareer);  // the normal shutdown saves; nothing was written in between
+  EXPECT_EQ(Get(save), CAREER);  // the normal shutdown saves; nothing was written in between
 }
 
 TEST_F(Emergency, KeepsTheRulesOfANormalSave) {
@@ -109,13 +109,13 @@ TEST_F(Emergency, KeepsTheRulesOfANormalSave) {
   EXPECT_EXIT(
       {
         gFileOpen = [](const char *, int, int) { errno = EACCES; return -1; };
-        Play(kCareer);
+        Play(CAREER);
         raise(SIGTERM);
         raise(SIGTERM);
       },
       ::testing::ExitedWithCode(143), "cannot read the save");
-  EXPECT_EQ(Get(save), kCareer);
+  EXPECT_EQ(Get(save), CAREER);
 
-  EXPECT_EXIT({ gTestMode = true; Play(kCareer); raise(SIGTERM); raise(SIGTERM); }, ::testing::ExitedWithCode(143), "");
-  EXPECT_EQ(Get(save), kCareer);
+  EXPECT_EXIT({ gTestMode = true; Play(CAREER); raise(SIGTERM); raise(SIGTERM); }, ::testing::ExitedWithCode(143), "");
+  EXPECT_EQ(Get(save), CAREER);
 }

@@ -15,7 +15,7 @@ using testpad::VirtualPad;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float DT = 1.0f / 60;
 
 struct PadPlay : ::testing::Test {
   // A hidden window so that pushed keyboard events reach the real input path; the pad
@@ -60,13 +60,13 @@ struct PadPlay : ::testing::Test {
     PadBeforeScreens();
     Input in;
     ReadControls(in);
-    MergePad(in, kDt);
+    MergePad(in, DT);
     return in;
   }
   // One whole frame of the loop after sampling.
   static void Step() {
     PollInput();
-    FrameStep(kDt);
+    FrameStep(DT);
   }
   static void Key(SDL_Scancode sc, bool down) {
     SDL_Event e{};
@@ -146,7 +146,7 @@ TEST_F(PadPlay, LeftStickMovesRelativeToTheCameraWithADeadZone) {
 }
 
 TEST_F(PadPlay, RightStickTurnsTheCameraLikeTheMouse) {
-  const float yawFull = 0.0028f * kLookPixels * kDt, pitchFull = 0.0024f * kLookPixels * kDt;
+  const float yawFull = 0.0028f * LOOK_PIXELS * DT, pitchFull = 0.0024f * LOOK_PIXELS * DT;
   struct Case { float x, y, dYaw, dPitch; };
   const Case cases[] = {
       {1, 0, -yawFull, 0},            // right: the heading turns right (yaw falls, as with the mouse)
@@ -304,7 +304,7 @@ TEST_F(PadPlay, UnpluggingPausesPlayOnly) {
     PadAfterScreens();
     EXPECT_EQ(gGameState, c.want) << c.state << " " << c.mis << " " << c.end;
     Input in{};
-    MergePad(in, kDt);
+    MergePad(in, DT);
     EXPECT_EQ(in.moveZ, 0);  // the stick held at the time is let go
   }
 }
@@ -383,10 +383,10 @@ TEST_F(PadPlay, RumbleFollowsTheShakeCappedAndStopsOffPlay) {
   const Case cases[] = {
       {1, 0, 0, 0},
       {1, 0.45f, 0, 0},                              // light blows do not rumble
-      {1, 0.62f, 0, (0.62f - 0.45f) / 1.2f * kRumbleCap},
-      {1, 1.65f, 0, kRumbleCap},
-      {1, 2.4f, 0, kRumbleCap},                      // capped
-      {1, 0, 1, 0.45f * kRumbleCap},                 // a hit
+      {1, 0.62f, 0, (0.62f - 0.45f) / 1.2f * RUMBLE_CAP},
+      {1, 1.65f, 0, RUMBLE_CAP},
+      {1, 2.4f, 0, RUMBLE_CAP},                      // capped
+      {1, 0, 1, 0.45f * RUMBLE_CAP},                 // a hit
       {2, 2.4f, 1, 0},                               // paused: still
       {0, 2.4f, 0, 0},
   };
@@ -403,7 +403,7 @@ TEST_F(PadPlay, RumbleFollowsTheShakeCappedAndStopsOffPlay) {
   Step();
   ASSERT_FALSE(pad->rumbles.calls.empty());
   EXPECT_GT(pad->rumbles.calls.back().first, 0);
-  EXPECT_LE(pad->rumbles.calls.back().first, (int)((kRumbleCap + 1.0f / 64) * 65535));
+  EXPECT_LE(pad->rumbles.calls.back().first, (int)((RUMBLE_CAP + 1.0f / 64) * 65535));
   PauseGame();
   Step();
   EXPECT_EQ(pad->rumbles.calls.back().first, 0);

@@ -182,8 +182,8 @@ std::string Noise(size_t n) {
   }
   return s;
 }
-const std::string kGood = "3 2 1 0 0 0 0 0 0 0 0 0 0 0 0 1 \n777\n";
-const std::string kStars16 = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ";
+const std::string GOOD = "3 2 1 0 0 0 0 0 0 0 0 0 0 0 0 1 \n777\n";
+const std::string STARS16 = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 ";
 } // namespace
 
 TEST_F(SaveFiles, DamagedSaveFilesNeverCrashOrInventProgress) {
@@ -191,20 +191,20 @@ TEST_F(SaveFiles, DamagedSaveFilesNeverCrashOrInventProgress) {
   const Row rows[] = {
       {"empty", "", 0, 0, 0, 0},
       {"binary noise", Noise(4096), 0, 0, 0, 0},
-      {"noise after a good save", kGood + Noise(100000), 3, 2, 1, 777},
+      {"noise after a good save", GOOD + Noise(100000), 3, 2, 1, 777},
       {"10 MB line of digits", std::string(10 << 20, '7'), 0, 0, 0, 0},
       {"10 MB line of letters", std::string(10 << 20, 'x'), 0, 0, 0, 0},
       {"10 MB line of star pairs", [] { std::string s; while (s.size() < (10u << 20)) s += "1 "; return s; }(), 1, 1, 1, 1},
-      {"good save padded to 10 MB", kGood + std::string(10 << 20, ' '), 3, 2, 1, 777},
-      {"NaN XP", kStars16 + "\nnan\n", 1, 1, 1, 0},
-      {"-NaN XP", kStars16 + "\n-nan\n", 1, 1, 1, 0},
-      {"infinite XP", kStars16 + "\ninf\n", 1, 1, 1, 0},
-      {"overflowing XP", kStars16 + "\n1e999\n", 1, 1, 1, 0},
+      {"good save padded to 10 MB", GOOD + std::string(10 << 20, ' '), 3, 2, 1, 777},
+      {"NaN XP", STARS16 + "\nnan\n", 1, 1, 1, 0},
+      {"-NaN XP", STARS16 + "\n-nan\n", 1, 1, 1, 0},
+      {"infinite XP", STARS16 + "\ninf\n", 1, 1, 1, 0},
+      {"overflowing XP", STARS16 + "\n1e999\n", 1, 1, 1, 0},
       {"NaN star: that slot only", "nan 1 1\n5\n", 0, 1, 0, 0},
       {"star too big for an int", "99999999999999999999 -99999999999999999999\n", 3, 0, 0, 0},
-      {"fewer fields: stars only", kStars16, 1, 1, 1, 0},
+      {"fewer fields: stars only", STARS16, 1, 1, 1, 0},
       {"fewer fields: two stars", "2 3", 2, 3, 0, 0},
-      {"more fields than written", kGood + "9 9 9\n1e9\n", 3, 2, 1, 777},
+      {"more fields than written", GOOD + "9 9 9\n1e9\n", 3, 2, 1, 777},
   };
   for (const Row &r : rows) {
     for (int &s : gStars) s = 0;
@@ -381,9 +381,9 @@ bool IsFifo(const std::string &p) { struct stat st; return lstat(p.c_str(), &st)
 size_t Lines(const std::string &s) { return (size_t)std::count(s.begin(), s.end(), '\n'); }
 
 // A full career: ten claims at three stars.
-const std::string kCareer = "3 3 3 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n";
+const std::string CAREER = "3 3 3 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n";
 // The same after this run cleared claim 11 once and booked 1000 more.
-const std::string kCareerPlus = "3 3 3 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n";
+const std::string CAREER_PLUS = "3 3 3 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n";
 
 void SetFileLimit(rlim_t bytes) {
   rlimit r;
@@ -413,37 +413,37 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
   };
   const Row rows[] = {
       {"a save the player cannot open",
-       [&] { Put(save, kCareer); sDenied = save; gFileOpen = DenyOne; return true; },
+       [&] { Put(save, CAREER); sDenied = save; gFileOpen = DenyOne; return true; },
        [&](const std::string &err) {
-         EXPECT_EQ(Get(save), kCareer);
+         EXPECT_EQ(Get(save), CAREER);
          EXPECT_EQ(Lines(err), 1u) << err;
          EXPECT_NE(err.find("cannot read the save"), std::string::npos) << err;
          EXPECT_EQ(Names(dir), std::vector<std::string>{"gromby_save.txt"});
        }},
       {"a link planted under the old temporary name",
-       [&] { Put(save, kCareer); Put(victim, "victim"); return symlink(victim.c_str(), (save + ".tmp").c_str()) == 0; },
+       [&] { Put(save, CAREER); Put(victim, "victim"); return symlink(victim.c_str(), (save + ".tmp").c_str()) == 0; },
        [&](const std::string &err) {
          EXPECT_EQ(Get(victim), "victim");
          EXPECT_FALSE(IsLink(save));
-         EXPECT_EQ(Get(save), kCareerPlus);
+         EXPECT_EQ(Get(save), CAREER_PLUS);
          EXPECT_TRUE(IsLink(save + ".tmp"));
          EXPECT_EQ(err, "");
        }},
       {"a save linked to the player's own file in another folder",
-       [&] { mkdir(other.c_str(), 0700); Put(real, kCareer); return symlink(real.c_str(), save.c_str()) == 0; },
+       [&] { mkdir(other.c_str(), 0700); Put(real, CAREER); return symlink(real.c_str(), save.c_str()) == 0; },
        [&](const std::string &err) {
          EXPECT_TRUE(IsLink(save));
-         EXPECT_EQ(Get(real), kCareerPlus);
+         EXPECT_EQ(Get(real), CAREER_PLUS);
          EXPECT_EQ(Names(other), std::vector<std::string>{"real.txt"});  // no temporary file left
          EXPECT_EQ(err, "");
        }},
       {"a link made by someone else",
        [&] {
          mkdir(other.c_str(), 0700);
-         Put(real, kCareer);
+         Put(real, CAREER);
          return root && symlink(real.c_str(), save.c_str()) == 0 && lchown(save.c_str(), 65534, 65534) == 0;
        },
-       unchanged(real, kCareer)},
+       unchanged(real, CAREER)},
       {"a link to a folder",
        [&] { mkdir(other.c_str(), 0700); return symlink(other.c_str(), save.c_str()) == 0; },
        [&](const std::string &err) {
@@ -465,10 +465,10 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
          EXPECT_EQ(Lines(err), 1u) << err;
        }},
       {"a full disk",
-       [&] { Put(save, kCareer); SetFileLimit(0); return true; },
+       [&] { Put(save, CAREER); SetFileLimit(0); return true; },
        [&](const std::string &err) {
          SetFileLimit(RLIM_INFINITY);
-         EXPECT_EQ(Get(save), kCareer);
+         EXPECT_EQ(Get(save), CAREER);
          EXPECT_EQ(Names(dir), std::vector<std::string>{"gromby_save.txt"});
          EXPECT_TRUE(gSaveWarned);  // said on stderr (the captured copy is a file, cut off by the limit too)
          (void)err;
@@ -476,7 +476,7 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
       {"a byte-order mark, commas and a star written 3.0",
        [&] { Put(save, "\xEF\xBB\xBF" "3,3,3.0,3,3,3,3,3,3,3,0,0,0,0,0,0\n5000000000\n"); return true; },
        [&](const std::string &err) {
-         EXPECT_EQ(Get(save), kCareerPlus);
+         EXPECT_EQ(Get(save), CAREER_PLUS);
          EXPECT_FALSE(std::ifstream(save + ".bad").good());  // nothing was unreadable
          EXPECT_EQ(err, "");
        }},

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kAny = -99;  // expectation not checked
+constexpr int ANY = -99;  // expectation not checked
 
 // One queued device event; positions are in the 1920x1080 virtual screen.
 struct Ev {
@@ -42,7 +42,7 @@ struct Row {
   bool pinkFlips;                      // H.pink changed once (false: unchanged)
   bool wantMap;
   Claim claim = {};
-  int wantMis = kAny;
+  int wantMis = ANY;
 };
 
 class ScreenKeyTable : public ::testing::Test {
@@ -136,15 +136,15 @@ class ScreenKeyTable : public ::testing::Test {
       FrameStep(1.0f / 60);
     }
     EXPECT_EQ(gGameState, r.wantState);
-    if (r.wantMenuSel != kAny) {
+    if (r.wantMenuSel != ANY) {
       EXPECT_EQ(gMenuSel, r.wantMenuSel);
     }
-    if (r.wantBoardSel != kAny) {
+    if (r.wantBoardSel != ANY) {
       EXPECT_EQ(gBoardSel, r.wantBoardSel);
     }
     EXPECT_EQ(H.pink, r.pinkFlips ? !pink : pink);
     EXPECT_EQ(gShowMap, r.wantMap);
-    if (r.wantMis != kAny) {
+    if (r.wantMis != ANY) {
       EXPECT_EQ(gMis, r.wantMis);
     }
   }
@@ -160,55 +160,55 @@ TEST_F(ScreenKeyTable, KeysOfEachScreen) {
   const float item0 = 840, item1 = 936;  // title menu rows (centre y)
   const Row rows[] = {
       // P flips the suit once per press on every screen, held or not.
-      {"P while playing", 1, 0, 0, {{Down(Key::P)}, {}, {Up(Key::P)}}, 1, kAny, kAny, true, false},
-      {"P on the title", 0, 0, 0, {{Down(Key::P)}, {Up(Key::P)}}, 0, 0, kAny, true, false},
-      {"P while paused", 2, 0, 0, {{Down(Key::P)}, {Up(Key::P)}}, 2, kAny, kAny, true, false},
-      {"P twice while playing", 1, 0, 0, {{Down(Key::P)}, {Up(Key::P)}, {Down(Key::P)}}, 1, kAny, kAny, false,
+      {"P while playing", 1, 0, 0, {{Down(Key::P)}, {}, {Up(Key::P)}}, 1, ANY, ANY, true, false},
+      {"P on the title", 0, 0, 0, {{Down(Key::P)}, {Up(Key::P)}}, 0, 0, ANY, true, false},
+      {"P while paused", 2, 0, 0, {{Down(Key::P)}, {Up(Key::P)}}, 2, ANY, ANY, true, false},
+      {"P twice while playing", 1, 0, 0, {{Down(Key::P)}, {Up(Key::P)}, {Down(Key::P)}}, 1, ANY, ANY, false,
        false},
 
       // Title: a click away from both items does nothing; ENTER takes the highlighted item.
-      {"title click away from the items", 0, 1, 0, {{MoveTo(960, 600), ClickAt(960, 600)}}, 0, 1, kAny, false,
+      {"title click away from the items", 0, 1, 0, {{MoveTo(960, 600), ClickAt(960, 600)}}, 0, 1, ANY, false,
        false},
-      {"title click beside an item", 0, 0, 0, {{MoveTo(1300, item1), ClickAt(1300, item1)}}, 0, 0, kAny, false,
+      {"title click beside an item", 0, 0, 0, {{MoveTo(1300, item1), ClickAt(1300, item1)}}, 0, 0, ANY, false,
        false},
-      {"title ENTER away from the items, CAREER", 0, 0, 0, {{Down(Key::Enter)}}, 3, kAny, kAny, false, false},
-      {"title ENTER away from the items, FREE ROAM", 0, 1, 0, {{Down(Key::Enter)}}, 1, kAny, kAny, false, false},
+      {"title ENTER away from the items, CAREER", 0, 0, 0, {{Down(Key::Enter)}}, 3, ANY, ANY, false, false},
+      {"title ENTER away from the items, FREE ROAM", 0, 1, 0, {{Down(Key::Enter)}}, 1, ANY, ANY, false, false},
       // Over an item a moving mouse selects and a click activates the item under it ...
       {"title moving click on FREE ROAM", 0, 0, 0, {{MoveTo(960, item1 + 30), ClickAt(960, item1 + 30)}}, 1,
-       1, kAny, false, false},
+       1, ANY, false, false},
       // ... but a resting mouse activates the current selection, here moved back up with W.
       {"title resting click takes the selection", 0, 0, 0,
-       {{MoveTo(700, item1)}, {Down(Key::W)}, {ClickAt(700, item1)}}, 3, 0, kAny, false, false},
+       {{MoveTo(700, item1)}, {Down(Key::W)}, {ClickAt(700, item1)}}, 3, 0, ANY, false, false},
       {"title moving click on CAREER", 0, 1, 0, {{MoveTo(700, item0 - 30), ClickAt(700, item0 - 30)}}, 3, 0,
-       kAny, false, false},
-      {"title down arrow then ENTER", 0, 0, 0, {{Down(Key::Down)}, {Down(Key::Enter)}}, 1, 1, kAny, false, false},
+       ANY, false, false},
+      {"title down arrow then ENTER", 0, 0, 0, {{Down(Key::Down)}, {Down(Key::Enter)}}, 1, 1, ANY, false, false},
 
       // TAB shows the map only while playing.
-      {"TAB on the title", 0, 0, 0, {{Down(Key::Tab)}, {}}, 0, 0, kAny, false, false},
-      {"TAB on the board", 3, 0, 2, {{Down(Key::Tab)}, {}}, 3, kAny, 2, false, false},
-      {"TAB while paused", 2, 0, 0, {{Down(Key::Tab)}}, 2, kAny, kAny, false, false},
-      {"TAB held while playing", 1, 0, 0, {{Down(Key::Tab)}, {}}, 1, kAny, kAny, false, true},
+      {"TAB on the title", 0, 0, 0, {{Down(Key::Tab)}, {}}, 0, 0, ANY, false, false},
+      {"TAB on the board", 3, 0, 2, {{Down(Key::Tab)}, {}}, 3, ANY, 2, false, false},
+      {"TAB while paused", 2, 0, 0, {{Down(Key::Tab)}}, 2, ANY, ANY, false, false},
+      {"TAB held while playing", 1, 0, 0, {{Down(Key::Tab)}, {}}, 1, ANY, ANY, false, true},
 
       // A claim's result takes no keys for its first 1.6 s; then ESC opens the board on the
       // next claim after a payout, on the same one after a denial.
-      {"ESC early on a paid result", 1, 0, 0, {{Down(Key::Escape)}}, 1, kAny, kAny, false, false, {4, 1, 1.0f}, 4},
-      {"ESC just before 1.6 s", 1, 0, 0, {{Down(Key::Escape)}}, 1, kAny, kAny, false, false, {4, 1, 1.58f}, 4},
-      {"ENTER and R early on a result", 1, 0, 0, {{Down(Key::Enter), Down(Key::R)}}, 1, kAny, kAny, false, false,
+      {"ESC early on a paid result", 1, 0, 0, {{Down(Key::Escape)}}, 1, ANY, ANY, false, false, {4, 1, 1.0f}, 4},
+      {"ESC just before 1.6 s", 1, 0, 0, {{Down(Key::Escape)}}, 1, ANY, ANY, false, false, {4, 1, 1.58f}, 4},
+      {"ENTER and R early on a result", 1, 0, 0, {{Down(Key::Enter), Down(Key::R)}}, 1, ANY, ANY, false, false,
        {4, -1, 0.5f}, 4},
-      {"ESC late on a paid result", 1, 0, 0, {{Down(Key::Escape)}}, 3, kAny, 5, false, false, {4, 1, 1.7f}},
-      {"ESC late on a denied result", 1, 0, 0, {{Down(Key::Escape)}}, 3, kAny, 4, false, false, {4, -1, 3.0f}},
-      {"ESC in a running claim pauses", 1, 0, 0, {{Down(Key::Escape)}}, 2, kAny, kAny, false, false, {4, 0, 0}, 4},
-      {"P early on a result still flips", 1, 0, 0, {{Down(Key::P)}}, 1, kAny, kAny, true, false, {4, 1, 0.2f}, 4},
+      {"ESC late on a paid result", 1, 0, 0, {{Down(Key::Escape)}}, 3, ANY, 5, false, false, {4, 1, 1.7f}},
+      {"ESC late on a denied result", 1, 0, 0, {{Down(Key::Escape)}}, 3, ANY, 4, false, false, {4, -1, 3.0f}},
+      {"ESC in a running claim pauses", 1, 0, 0, {{Down(Key::Escape)}}, 2, ANY, ANY, false, false, {4, 0, 0}, 4},
+      {"P early on a result still flips", 1, 0, 0, {{Down(Key::P)}}, 1, ANY, ANY, true, false, {4, 1, 0.2f}, 4},
 
       // Board rows: a click on a closed claim only selects it; on an open one it starts it.
       {"click on a closed claim's row", 3, 0, 0, {{MoveTo(400, 250 + 66 * 3), ClickAt(400, 250 + 66 * 3)}}, 3,
-       kAny, 3, false, false, {}, -1},
+       ANY, 3, false, false, {}, -1},
       {"click on the closed row with the mouse resting", 3, 0, 0,
-       {{MoveTo(400, 250 + 66 * 3)}, {ClickAt(400, 250 + 66 * 3)}}, 3, kAny, 3, false, false, {}, -1},
-      {"ENTER on a closed claim", 3, 0, 3, {{Down(Key::Enter)}}, 3, kAny, 3, false, false, {}, -1},
+       {{MoveTo(400, 250 + 66 * 3)}, {ClickAt(400, 250 + 66 * 3)}}, 3, ANY, 3, false, false, {}, -1},
+      {"ENTER on a closed claim", 3, 0, 3, {{Down(Key::Enter)}}, 3, ANY, 3, false, false, {}, -1},
       {"click on an open claim's row", 3, 0, 0, {{MoveTo(400, 250 + 66 * 3), ClickAt(400, 250 + 66 * 3)}}, 1,
-       kAny, kAny, false, false, {-1, 0, 0, 2}, 3},
-      {"click beside the rows", 3, 0, 1, {{MoveTo(850, 250 + 66 * 3), ClickAt(850, 250 + 66 * 3)}}, 3, kAny, 1,
+       ANY, ANY, false, false, {-1, 0, 0, 2}, 3},
+      {"click beside the rows", 3, 0, 1, {{MoveTo(850, 250 + 66 * 3), ClickAt(850, 250 + 66 * 3)}}, 3, ANY, 1,
        false, false, {}, -1},
   };
   for (const Row &r : rows) Run(r);

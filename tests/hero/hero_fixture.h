@@ -12,8 +12,8 @@
 #include "render/render.h"
 #include "world/world.h"
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr float kPi = 3.14159265f;
+constexpr float DT = 1.0f / 60.0f;
+constexpr float PI = 3.14159265f;
 
 class HeroWorld : public ::testing::Test {
 protected:
@@ -34,7 +34,7 @@ protected:
     for (auto &c : gCars) c.alive = false;
   }
   static void Step(const Input &in, int frames = 1) {
-    for (int i = 0; i < frames; i++) UpdateHero(in, kDt);
+    for (int i = 0; i < frames; i++) UpdateHero(in, DT);
   }
   static void Idle(int frames) { Step(Input{}, frames); }
   // Walking forward (W) along world +x: the camera looks along +x.

@@ -15,7 +15,7 @@ protected:
   }
   // Hold the control for n frames (only the beam runs: the hero stays where he is).
   static void Hold(int n, bool held = true) {
-    for (int i = 0; i < n; i++) UpdateBeam(held, kDt);
+    for (int i = 0; i < n; i++) UpdateBeam(held, DT);
   }
   // Skip the wind-up: the beam fires from the next frame on.
   static void Firing(Vector3 fwd) {
@@ -39,7 +39,7 @@ TEST_F(Beam, EnergyGateAndRunningDry) {
   H.beamE = 14;
   Hold(1);
   EXPECT_EQ(H.beamHold, 0);
-  EXPECT_NEAR(H.beamE, 14 + 11 * kDt, 1e-4f);
+  EXPECT_NEAR(H.beamE, 14 + 11 * DT, 1e-4f);
 
   // Started with 15, the wind-up goes on with almost nothing left ...
   H.beamE = 15;
@@ -72,7 +72,7 @@ TEST_F(Beam, ReleasingDuringWindUpFiresNothing) {
   EXPECT_FALSE(H.beamOn);
   EXPECT_EQ(H.beamHold, 0);
   EXPECT_FALSE(Said("BLE!!!"));
-  EXPECT_NEAR(H.beamE, 60 + 11 * kDt, 1e-4f) << "no energy spent";
+  EXPECT_NEAR(H.beamE, 60 + 11 * DT, 1e-4f) << "no energy spent";
 }
 
 TEST_F(Beam, BlockedWhileBusy) {
@@ -161,7 +161,7 @@ TEST_F(Beam, ScorchCratersAreSpacedAlongASweep) {
     gCamFwd = V3Norm(V3(std::sin(yaw), -0.28f, std::cos(yaw)));
     H.onGround = true;
     size_t before = gCraters.size();
-    UpdateBeam(true, kDt);
+    UpdateBeam(true, DT);
     if (gCraters.size() > before) {
       at.push_back(gCraters.back().pos);
       w.push_back(BeamRadius());

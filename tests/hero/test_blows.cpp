@@ -6,7 +6,7 @@ using Blows = HeroWorld;
 
 namespace {
 // A road crossing far from buildings and props: the middle of the road line x = -64.
-const Vector3 kRoad = {-64, 0, -96};
+const Vector3 ROAD = {-64, 0, -96};
 
 Car &PlaceCar(int slot, Vector3 at, int mode = 3) {
   Car &c = gCars[slot];
@@ -22,7 +22,7 @@ Car &PlaceCar(int slot, Vector3 at, int mode = 3) {
 
 TEST_F(Blows, ChainGoesJabCrossUppercutAndRestartsAfterTheWindow) {
   ClearTraffic();
-  H.pos = kRoad;
+  H.pos = ROAD;
   Input lmb{};
   lmb.punch = true;
   int seen[4];
@@ -52,7 +52,7 @@ TEST_F(Blows, ChainGoesJabCrossUppercutAndRestartsAfterTheWindow) {
 
 TEST_F(Blows, PunchTimingHitsAtPoint1AndEndsAtPoint36) {
   ClearTraffic();
-  H.pos = kRoad;
+  H.pos = ROAD;
   Input lmb{};
   lmb.punch = true;
   Step(lmb);
@@ -77,7 +77,7 @@ TEST_F(Blows, PunchTimingHitsAtPoint1AndEndsAtPoint36) {
 
 TEST_F(Blows, WhiffStillPushesAndOnlyWhooshes) {
   ClearTraffic();
-  H.pos = kRoad;
+  H.pos = ROAD;
   H.yaw = 0;
   H.vel = V3(0, 0, 0);
   size_t words = gWords.size();
@@ -97,9 +97,9 @@ TEST_F(Blows, WhiffStillPushesAndOnlyWhooshes) {
 
 TEST_F(Blows, PunchLaunchesCarAndWearsMitts) {
   ClearTraffic();
-  H.pos = kRoad;
+  H.pos = ROAD;
   H.yaw = 0;
-  Car &c = PlaceCar(3, kRoad + V3(0, 0, 3.5f));
+  Car &c = PlaceCar(3, ROAD + V3(0, 0, 3.5f));
   H.punchN = 0;
   DoPunch();
   EXPECT_EQ(c.mode, 1);
@@ -109,7 +109,7 @@ TEST_F(Blows, PunchLaunchesCarAndWearsMitts) {
   EXPECT_LT(c.hp, 60);
   ASSERT_FALSE(gWords.empty());
   // Mitts: one point per landed punch; the last point breaks them.
-  PlaceCar(3, kRoad + V3(0, 0, 3.5f));
+  PlaceCar(3, ROAD + V3(0, 0, 3.5f));
   H.mitts = 1;
   H.mittsCol = Color{200, 30, 30, 255};
   H.punchN = 1;
@@ -122,7 +122,7 @@ TEST_F(Blows, PunchLaunchesCarAndWearsMitts) {
 
 TEST_F(Blows, ClapHitsOnlyTheConeInRange) {
   ClearTraffic();
-  H.pos = kRoad;
+  H.pos = ROAD;
   camYaw = 0; // facing +z
   struct Case { const char *name; Vector3 off; bool hit; };
   const Case cases[] = {
@@ -133,8 +133,8 @@ TEST_F(Blows, ClapHitsOnlyTheConeInRange) {
       {"outside the cone", V3(15, 0, 15), false}, // dot 0.707 < 0.76
       {"inside the cone", V3(8, 0, 20), true},     // dot 0.93
   };
-  for (int i = 0; i < 6; i++) PlaceCar(10 + i, kRoad + cases[i].off);
-  Car &held = PlaceCar(20, kRoad + V3(0, 0, 10), 2);
+  for (int i = 0; i < 6; i++) PlaceCar(10 + i, ROAD + cases[i].off);
+  Car &held = PlaceCar(20, ROAD + V3(0, 0, 10), 2);
   H.held = 20;
   DoClap();
   for (int i = 0; i < 6; i++) {
@@ -148,7 +148,7 @@ TEST_F(Blows, ClapHitsOnlyTheConeInRange) {
 
 TEST_F(Blows, ClapCooldownAndNoClapWhileCarrying) {
   ClearTraffic();
-  H.pos = kRoad;
+  H.pos = ROAD;
   Input rmb{};
   rmb.clap = true;
   Step(rmb);
@@ -176,7 +176,7 @@ TEST_F(Blows, MittsWearOnEveryLandedPunchEvenOnWallsOnlyAndBreakOnThe42nd) {
   int bi = FindWall(3, &front);
   ASSERT_GE(bi, 0);
   H.pos = front;
-  H.yaw = kPi / 2;  // facing the wall (+x)
+  H.yaw = PI / 2;  // facing the wall (+x)
   for (auto &t : gToys) ASSERT_GT(V3Dist(t.pos, H.pos), 20) << "a toy in reach would count as a hit";
   H.mitts = 42;
   H.mittsCol = Color{200, 30, 30, 255};
@@ -186,18 +186,18 @@ TEST_F(Blows, MittsWearOnEveryLandedPunchEvenOnWallsOnlyAndBreakOnThe42nd) {
   EXPECT_LT(gB[bi].left, before) << "the punch broke cells";
   EXPECT_FLOAT_EQ(H.mitts, 41) << "cells alone still wear the mitts";
   // A whiff (nothing in reach) costs nothing.
-  H.pos = kRoad;
+  H.pos = ROAD;
   H.yaw = 0;
   DoPunch();
   EXPECT_FLOAT_EQ(H.mitts, 41);
   // Forty more landed punches leave one point; the 42nd landed punch breaks them.
   for (int i = 0; i < 40; i++) {
-    PlaceCar(3, kRoad + V3(0, 0, 3.5f)).hp = 1e6f;
+    PlaceCar(3, ROAD + V3(0, 0, 3.5f)).hp = 1e6f;
     H.punchN = i % 2;
     DoPunch();
   }
   EXPECT_FLOAT_EQ(H.mitts, 1);
-  PlaceCar(3, kRoad + V3(0, 0, 3.5f)).hp = 1e6f;
+  PlaceCar(3, ROAD + V3(0, 0, 3.5f)).hp = 1e6f;
   DoPunch();
   EXPECT_FLOAT_EQ(H.mitts, 0);
   ASSERT_FALSE(gFeed.empty());
@@ -212,17 +212,17 @@ TEST_F(Blows, ACarPunchedBelow30ByMittsExplodesOnItsNextImpact) {
   };
   for (auto &r : rows) {
     ClearTraffic();
-    H.pos = kRoad;
+    H.pos = ROAD;
     H.yaw = 0;
     H.mitts = r.mitts;
     H.punchN = 0;
-    Car &c = PlaceCar(3, kRoad + V3(0, 0, 3.5f));
+    Car &c = PlaceCar(3, ROAD + V3(0, 0, 3.5f));
     c.hp = r.hp;
     DoPunch();
     ASSERT_GT(c.hp, 0) << r.what;
     EXPECT_EQ(c.thrown, r.explodes) << r.what;
     gWords.clear();
-    for (int i = 0; i < 240 && c.airborne; i++) UpdateCars(kDt);
+    for (int i = 0; i < 240 && c.airborne; i++) UpdateCars(DT);
     EXPECT_FALSE(c.airborne) << r.what << ": it came down";
     EXPECT_EQ(c.wrecked, r.explodes) << r.what;
     bool boom = false;

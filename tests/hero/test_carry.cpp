@@ -106,7 +106,7 @@ TEST_F(Carry, RipTimeline) {
     frames++;
   }
   // Forged on the first frame past 0.42 s.
-  EXPECT_NEAR(frames * kDt, 0.43f, kDt);
+  EXPECT_NEAR(frames * DT, 0.43f, DT);
   EXPECT_EQ(H.mitts, 42);
   EXPECT_EQ(H.mittsCol.r, 250);
   EXPECT_EQ(H.held, -1);
@@ -119,7 +119,7 @@ TEST_F(Carry, RipTimeline) {
       fastest = std::fmax(fastest, std::hypot(H.vel.x, H.vel.z));
     }
   }
-  EXPECT_NEAR(frames * kDt, 0.96f, kDt);
+  EXPECT_NEAR(frames * DT, 0.96f, DT);
   // No walking while ripping: only the steering creep (about 4 units/s against sprinting's 34).
   EXPECT_LT(fastest, 4.5f);
   EXPECT_LT(moved, 4.0f);

@@ -164,14 +164,14 @@ TEST_F(Landing, LandingRestartsTheAirborneClock) {
     float most = 0;
     int frames = 0;
     while (!H.onGround && frames++ < 600) {
-      UpdateHero(Input{}, kDt);
+      UpdateHero(Input{}, DT);
       most = std::fmax(most, H.airT);
-      UpdateExplore(kDt);
+      UpdateExplore(DT);
     }
     EXPECT_TRUE(H.onGround);
-    UpdateHero(Input{}, kDt);  // the first frame standing
+    UpdateHero(Input{}, DT);  // the first frame standing
     EXPECT_EQ(H.airT, 0);
-    UpdateExplore(kDt);
+    UpdateExplore(DT);
     return most;
   };
   // Two falls of about 1.5 s: three seconds in the air in all, but never two in one go.
@@ -179,7 +179,7 @@ TEST_F(Landing, LandingRestartsTheAirborneClock) {
   float b = fall(45);
   EXPECT_GT(a, 1.4f);
   EXPECT_LT(a, 2.0f);
-  EXPECT_NEAR(b, a, 2 * kDt);
+  EXPECT_NEAR(b, a, 2 * DT);
   EXPECT_EQ(gJob, 3);
   EXPECT_FALSE(gJobs[3].done);
   // One fall of about 2.3 s does it.

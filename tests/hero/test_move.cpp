@@ -23,7 +23,7 @@ TEST_F(Move, StandingLeapWithoutInputGoesStraightUp) {
   EXPECT_FLOAT_EQ(H.vel.x, 0);
   EXPECT_FLOAT_EQ(H.vel.z, 0);
   // Full charge at tier 0: (0.4 + 0.6) * 60 + 18 = 78, minus one frame of gravity.
-  EXPECT_NEAR(H.vel.y, 78 - 40 * kDt, 1e-3);
+  EXPECT_NEAR(H.vel.y, 78 - 40 * DT, 1e-3);
   EXPECT_EQ(gCraters.size(), craters + 1);
   EXPECT_GE(gWaves.size(), waves + 1);
   EXPECT_GT(H.squash, 1.2f); // stretched on take-off, already relaxing
@@ -48,7 +48,7 @@ TEST_F(Move, EarlyReleaseIsAHopWithoutWaveOrCrater) {
   EXPECT_EQ(gWaves.size(), waves);
   EXPECT_FLOAT_EQ(gFovKick, fov);
   float up = (0.4f * c * c + 0.6f * c) * 60 + 18;
-  EXPECT_NEAR(H.vel.y, up - 40 * kDt, 1e-3);
+  EXPECT_NEAR(H.vel.y, up - 40 * DT, 1e-3);
 }
 
 TEST_F(Move, WalkingIntoAWallStopsWithoutDamage) {
@@ -57,7 +57,7 @@ TEST_F(Move, WalkingIntoAWallStopsWithoutDamage) {
   int bi = FindWall(3, &front);
   ASSERT_GE(bi, 0);
   H.pos = front - V3(8, 0, 0);
-  camYaw = kPi / 2;
+  camYaw = PI / 2;
   Step(Forward(false), 120);
   const Building &b = gB[bi];
   EXPECT_EQ(b.left, b.total);
@@ -73,7 +73,7 @@ TEST_F(Move, SprintingFasterThan19SmashesThrough) {
   int bi = FindWall(3, &front);
   ASSERT_GE(bi, 0);
   H.pos = front - V3(8.5f, 0, 0);
-  camYaw = kPi / 2;
+  camYaw = PI / 2;
   float before = (float)gMoney;
   Step(Forward(true), 90);
   const Building &b = gB[bi];
@@ -121,7 +121,7 @@ TEST_F(Move, ClingStartsOnlyBelowUpwardSpeed26AndNeverDivingOrCarrying) {
     if (k.clings) {
       EXPECT_FLOAT_EQ(H.wallN.x, -1);
       EXPECT_FLOAT_EQ(H.vel.y, -2.5f);
-      EXPECT_NEAR(H.yaw, kPi / 2, 1e-5);
+      EXPECT_NEAR(H.yaw, PI / 2, 1e-5);
     }
     gCars[0].alive = false;
   }
@@ -238,7 +238,7 @@ TEST_F(Move, DiveStopsAtTheWorldEdge) {
 TEST_F(Move, RammedCarIsImmuneForHalfASecond) {
   ClearTraffic();
   H.pos = V3(-32, 0, -32);
-  camYaw = kPi / 2;
+  camYaw = PI / 2;
   H.vel = V3(28, 0, 0);
   Car &c = gCars[5];
   c = Car{};
@@ -301,7 +301,7 @@ TEST_F(Move, FlightFromTierThreeFollowsTheCamera) {
   float vy = H.vel.y;
   Step(in);
   EXPECT_FALSE(gFlying);
-  EXPECT_NEAR(H.vel.y, vy - 40 * kDt, 1e-3);
+  EXPECT_NEAR(H.vel.y, vy - 40 * DT, 1e-3);
 }
 
 TEST_F(Move, WalkingSpeedSettlesNear17AndSprintNear34) {
@@ -386,13 +386,13 @@ TEST_F(Move, BusyOnTheGroundStillSteersButTheDownedHeroStaysPut) {
     H.act = r.act;
     H.actT = 0;
     gRespawn = 4;
-    camYaw = kPi / 2;  // W points along +x
+    camYaw = PI / 2;  // W points along +x
     Step(Forward(), 10);
     ASSERT_EQ(H.act, r.act) << r.what;  // still busy after the ten frames
     if (r.steers) {
       // Steering alone: acceleration 27 against the busy hero's zero-speed easing, and the
       // turn at rate 5 (not the free hero's 11): 10 frames give about 56 % of a quarter turn.
-      EXPECT_NEAR(H.yaw, kPi / 2 * (1 - std::exp(-5.0f * 10 * kDt)), 0.02f) << r.what;
+      EXPECT_NEAR(H.yaw, PI / 2 * (1 - std::exp(-5.0f * 10 * DT)), 0.02f) << r.what;
       EXPECT_GT(H.vel.x, 1.5f) << r.what;
       EXPECT_LT(H.vel.x, 3.0f) << r.what;
       EXPECT_GT(H.pos.x, -32) << r.what;

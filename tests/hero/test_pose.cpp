@@ -4,8 +4,8 @@
 TEST(Pose, BreathingSpreadAtRestAndNoLegSwing) {
   ResetHero();
   for (int i = 0; i < 600; i++) {
-    gTime = i * kDt;
-    PoseUpdate(kDt, 0);
+    gTime = i * DT;
+    PoseUpdate(DT, 0);
     if (i > 120) {
       ASSERT_NEAR(H.armLSpread, 0.3f, 0.031f);
       ASSERT_NEAR(H.armRSpread, 0.3f, 0.031f);
@@ -18,8 +18,8 @@ TEST(Pose, BreathingSpreadAtRestAndNoLegSwing) {
 TEST(Pose, FullStrideFrom22) {
   auto settle = [](float speed) {
     ResetHero();
-    H.stride = kPi / 2; // sin = 1: the left leg at its forward extreme
-    for (int i = 0; i < 300; i++) PoseUpdate(kDt, speed);
+    H.stride = PI / 2; // sin = 1: the left leg at its forward extreme
+    for (int i = 0; i < 300; i++) PoseUpdate(DT, speed);
     return H.legLPitch;
   };
   EXPECT_NEAR(settle(22), 0.95f, 1e-4);
@@ -34,7 +34,7 @@ TEST(Pose, PunchStepsSwingRightLeftRight) {
     H.act = ACT_PUNCH;
     H.punchN = k.step;
     H.actT = 0.2f; // strike phase
-    for (int i = 0; i < 60; i++) PoseUpdate(kDt, 0);
+    for (int i = 0; i < 60; i++) PoseUpdate(DT, 0);
     float r = H.armRPitch, l = H.armLPitch;
     EXPECT_EQ(r > l, k.rightArm) << "step " << k.step;
   }
@@ -46,7 +46,7 @@ TEST(Pose, CarriedCarKeepsArmsUpAndSquashRelaxes) {
   H.onGround = false;
   H.vel = V3(0, -20, 0);
   H.squash = 0.6f;
-  for (int i = 0; i < 120; i++) PoseUpdate(kDt, 20);
+  for (int i = 0; i < 120; i++) PoseUpdate(DT, 20);
   EXPECT_NEAR(H.armLPitch, 3.05f, 1e-3);
   EXPECT_NEAR(H.armRPitch, 3.05f, 1e-3);
   EXPECT_NEAR(H.squash, 1, 1e-3);

@@ -77,7 +77,7 @@ TEST_F(Rocket, PodReentryCannotFlyAndLandsDeOrbited) {
   H.pos = V3(6004, 0, 20);
   Step(Grab());
   ASSERT_TRUE(H.reentry);
-  EXPECT_NEAR(H.pos.y, 640 - 55 * kDt, 0.01f);
+  EXPECT_NEAR(H.pos.y, 640 - 55 * DT, 0.01f);
   EXPECT_EQ(std::string(gBanner), "RE-ENTRY");
   G = 40;
   Input fly{};

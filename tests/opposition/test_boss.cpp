@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float DT = 1.0f / 60;
 
 int WordsNamed(const char *text) {
   int n = 0;
@@ -48,7 +48,7 @@ struct BossTest : OppositionTest {
     B.yaw = 0;
   }
   static void Run(int frames) {
-    for (int i = 0; i < frames; i++) UpdateBoss(kDt);
+    for (int i = 0; i < frames; i++) UpdateBoss(DT);
   }
   // Starts an attack at the current distance; tries fresh seeds until `kind` is chosen.
   static void StartAttackOf(int kind) {
@@ -56,7 +56,7 @@ struct BossTest : OppositionTest {
       Boss keep = B;
       gSeed = seed * 2654435761u;
       B.attackCd = 0;
-      UpdateBoss(kDt);
+      UpdateBoss(DT);
       if (B.attack == kind) return;
       B = keep;
       gWords.clear();
@@ -89,7 +89,7 @@ TEST_F(BossTest, BigHitKillsOnceAndPaysOnlyWhenTheDeathChainEnds) {
   // The chain of explosions runs 3.4 s with no money for the boss and no win.
   int frames = 0;
   while (B.deathT <= 3.35f) {
-    UpdateBoss(kDt);
+    UpdateBoss(DT);
     frames++;
     ASSERT_TRUE(B.alive);
     ASSERT_FALSE(gWon);
@@ -98,7 +98,7 @@ TEST_F(BossTest, BigHitKillsOnceAndPaysOnlyWhenTheDeathChainEnds) {
   }
   EXPECT_EQ(B.hp, 0);
   while (B.alive && frames < 400) {
-    UpdateBoss(kDt);
+    UpdateBoss(DT);
     frames++;
   }
   EXPECT_FALSE(B.alive);
@@ -163,7 +163,7 @@ TEST_F(BossTest, ShellsAndBlastsHurtHimByTheirAmounts) {
       const float hp0 = B.hp;
       if (i == 0) {
         FireShot(1, B.pos + V3(7.9f, 25.5f, -2), V3(0, 0, 150), true);
-        UpdateShots(kDt);
+        UpdateShots(DT);
       } else {
         Explode(B.pos + V3(0, 10, 4), 2, false);
       }
@@ -238,7 +238,7 @@ TEST_F(BossTest, BelowFortyPercentHeWalksFasterAndRestsLess) {
       B.volleyCd = 10;
       gSeed = 12345;
       uint32_t s = gSeed;
-      UpdateBoss(kDt);
+      UpdateBoss(DT);
       ASSERT_EQ(B.attack, BossAttack::None);
       gSeed = s;
       float u = Rf(0, 1);
@@ -259,7 +259,7 @@ TEST_F(BossTest, SlamOnlyWithinNinetyFiveVolleyOtherwise) {
       BossAt(c.dist);
       gSeed = seed * 2654435761u;
       B.attackCd = 0;
-      UpdateBoss(kDt);
+      UpdateBoss(DT);
       slams += B.attack == BossAttack::Slam;
       volleys += B.attack == BossAttack::Volley;
     }
@@ -281,7 +281,7 @@ TEST_F(BossTest, NoAttackWhileTheHeroIsDown) {
   EXPECT_EQ(B.attack, BossAttack::None);
   EXPECT_LT(B.attackCd, 0);
   H.act = ACT_NONE;
-  UpdateBoss(kDt);
+  UpdateBoss(DT);
   EXPECT_NE(B.attack, BossAttack::None);
 }
 
@@ -309,8 +309,8 @@ TEST_F(BossTest, SlamLandsWhereTheHeroStoodAndMissesHimIfHeMoved) {
     const Vector3 bossAt = B.pos;
     int frames = 1;
     while (B.attack == BossAttack::Slam && frames < 200) {
-      UpdateBoss(kDt);
-      UpdateWaves(kDt);
+      UpdateBoss(DT);
+      UpdateWaves(DT);
       frames++;
       if (B.attackT < 1) {
         ASSERT_GT(B.lift, 0);
@@ -329,7 +329,7 @@ TEST_F(BossTest, SlamLandsWhereTheHeroStoodAndMissesHimIfHeMoved) {
     ASSERT_EQ(gCraters.size(), 1u);
     EXPECT_EQ(gCraters[0].pos.x, stood.x);
     EXPECT_EQ(gCraters[0].r, 13);
-    for (int i = 0; i < 90; i++) UpdateWaves(kDt);  // let the ring finish
+    for (int i = 0; i < 90; i++) UpdateWaves(DT);  // let the ring finish
     if (c.hurt) {
       EXPECT_LT(H.hp, 1000);
     } else {
@@ -375,7 +375,7 @@ TEST_F(BossTest, VolleyFiresRocketsUpwardForOnePointFourSeconds) {
   const Vector3 at = B.pos;
   int frames = 1;
   while (B.attack == BossAttack::Volley && frames < 200) {
-    UpdateBoss(kDt);
+    UpdateBoss(DT);
     frames++;
   }
   EXPECT_EQ(B.pos.x, at.x);
@@ -427,9 +427,9 @@ TEST_F(BossTest, TurnsTheShortWayRound) {
   B.yaw = 3.0f;
   // The hero lies at heading -3.0 from him: 0.28 rad further round, across +-pi.
   H.pos = B.pos + V3(std::sin(-3.0f), 0, std::cos(-3.0f)) * 10;
-  UpdateBoss(kDt);
+  UpdateBoss(DT);
   EXPECT_GT(B.yaw, 3.0f);
-  EXPECT_NEAR(B.yaw - 3.0f, (2 * 3.14159265f - 6.0f) * (1 - std::exp(-1.5f * kDt)), 1e-4f);
+  EXPECT_NEAR(B.yaw - 3.0f, (2 * 3.14159265f - 6.0f) * (1 - std::exp(-1.5f * DT)), 1e-4f);
 }
 
 // ---------------------------------------------------------------- arrival and reset
@@ -460,7 +460,7 @@ TEST_F(BossTest, SpawnGivesAFreshBossAndTheWorldResetRemovesHim) {
   EXPECT_EQ(B.hp, 2600);
   EXPECT_EQ(B.attackCd, 4);
   EXPECT_TRUE(gMarkers.empty());
-  UpdateBoss(kDt);
+  UpdateBoss(DT);
   EXPECT_FALSE(B.alive);
 }
 
@@ -506,22 +506,22 @@ struct BossDrawTest : BossTest {
 
 // Box order: 0-1 leg at -3.4 (trouser, shoe), 2-3 other leg, 4 jacket ... 6 tie, 10 head,
 // 16 hair, 17-19 arm A (sleeve, board, piece), 20-23 arm B (sleeve, hand, block, plate).
-constexpr int kShoeL = 1, kShoeR = 3, kJacket = 4, kTie = 6, kHair = 16, kBlock = 22;
+constexpr int SHOE_L = 1, SHOE_R = 3, JACKET = 4, TIE = 6, HAIR = 16, BLOCK = 22;
 
 TEST_F(BossDrawTest, GiantOf28FacingHisYawWithTheTieInFront) {
   Draw();
   ASSERT_EQ(v.size(), 24u * 24u);
   EXPECT_GT(MaxY(), 27.5f);
   EXPECT_LT(MaxY(), 29);
-  EXPECT_GT(Centre(kTie).z, 3) << "yaw 0 faces +z";
+  EXPECT_GT(Centre(TIE).z, 3) << "yaw 0 faces +z";
   B.yaw = 1.5707963f;
   Draw();
-  EXPECT_GT(Centre(kTie).x, 3) << "yaw pi/2 faces +x";
-  EXPECT_NEAR(Centre(kTie).z, 0, 0.6f);
+  EXPECT_GT(Centre(TIE).x, 3) << "yaw pi/2 faces +x";
+  EXPECT_NEAR(Centre(TIE).z, 0, 0.6f);
   B.pos = V3(100, 0, -40);
   Draw();
-  EXPECT_NEAR(Centre(kHair).x, 100, 1.5f);
-  EXPECT_NEAR(Centre(kHair).z, -40, 1.5f);
+  EXPECT_NEAR(Centre(HAIR).x, 100, 1.5f);
+  EXPECT_NEAR(Centre(HAIR).z, -40, 1.5f);
 
   // The outline pass leaves out the three flat pieces of the face.
   gInk = true;
@@ -531,14 +531,14 @@ TEST_F(BossDrawTest, GiantOf28FacingHisYawWithTheTieInFront) {
 
 TEST_F(BossDrawTest, HurtFlashWhitensTheSuitOnly) {
   Draw();
-  const int jacket0 = MaxChannel(kJacket), sleeve0 = MaxChannel(17), tie0 = MaxChannel(kTie);
+  const int jacket0 = MaxChannel(JACKET), sleeve0 = MaxChannel(17), tie0 = MaxChannel(TIE);
   B.hurtFlash = 1;
   Draw();
   EXPECT_LT(jacket0, 110);
-  EXPECT_GT(MaxChannel(kJacket), 200);
+  EXPECT_GT(MaxChannel(JACKET), 200);
   EXPECT_GT(MaxChannel(17), 150) << "the shade pieces flash too";
   EXPECT_GT(MaxChannel(17), sleeve0);
-  EXPECT_EQ(MaxChannel(kTie), tie0);
+  EXPECT_EQ(MaxChannel(TIE), tie0);
 }
 
 TEST_F(BossDrawTest, StampArmRisesForTheSlamAndTheVolleyAndLegsStillDuringAttacks) {
@@ -555,10 +555,10 @@ TEST_F(BossDrawTest, StampArmRisesForTheSlamAndTheVolleyAndLegsStillDuringAttack
     B.lift = c.lift;
     B.stride = 3.14159265f / 4.4f;  // full swing
     Draw();
-    Vector3 stamp = Centre(kBlock);
+    Vector3 stamp = Centre(BLOCK);
     EXPECT_GT(stamp.y, c.minY);
     EXPECT_LT(stamp.y, c.maxY);
-    float apart = std::fabs(Centre(kShoeL).z - Centre(kShoeR).z);
+    float apart = std::fabs(Centre(SHOE_L).z - Centre(SHOE_R).z);
     if (c.attack == BossAttack::None) {
       EXPECT_GT(apart, 8);
     } else {
@@ -567,7 +567,7 @@ TEST_F(BossDrawTest, StampArmRisesForTheSlamAndTheVolleyAndLegsStillDuringAttack
   }
   B.attack = BossAttack::None;
   Draw();
-  EXPECT_GT(Centre(kShoeL).z, Centre(kShoeR).z) << "the leg at -3.4 swings forward on a rising stride";
+  EXPECT_GT(Centre(SHOE_L).z, Centre(SHOE_R).z) << "the leg at -3.4 swings forward on a rising stride";
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float DT = 1.0f / 60;
 
 struct BossFightTest : OppositionTest {
   void SetUp() override {
@@ -43,15 +43,15 @@ VolleyResult FireVolleyAt(float dist, bool sprint) {
   VolleyResult r{0, 0};
   const float reach = 6.5f * 1.05f;
   for (int f = 0; f < 12 * 60; f++) {
-    if (sprint && f * kDt >= 0.5f) H.pos.x += 30 * kDt;
+    if (sprint && f * DT >= 0.5f) H.pos.x += 30 * DT;
     bool before[MAX_SHOTS];
     for (int i = 0; i < MAX_SHOTS; i++) before[i] = gShots[i].alive;
-    UpdateBoss(kDt);
+    UpdateBoss(DT);
     if (B.attack == BossAttack::None) B.attackCd = 1e9f;  // one volley only
     for (int i = 0; i < MAX_SHOTS; i++) r.fired += gShots[i].alive && !before[i];
     bool flying[MAX_SHOTS];
     for (int i = 0; i < MAX_SHOTS; i++) flying[i] = gShots[i].alive;
-    UpdateShots(kDt);
+    UpdateShots(DT);
     for (int i = 0; i < MAX_SHOTS; i++) {
       const Shot &s = gShots[i];
       if (!flying[i] || s.alive || s.life <= 0) continue;  // still flying, or fizzled out
@@ -88,7 +88,7 @@ bool StartAttackOf(int kind) {
     Boss keep = B;
     gSeed = seed * 2654435761u;
     B.attackCd = 0;
-    UpdateBoss(kDt);
+    UpdateBoss(DT);
     if (B.attack == kind) return true;
     B = keep;
     gWords.clear();
@@ -111,8 +111,8 @@ TEST_F(BossFightTest, SlamWarningRingCoversEverySpotTheSlamHurts) {
     H.pos = B.slamAt + V3(c.away, 0, 0);
     H.onGround = true;
     for (int f = 0; f < 200; f++) {
-      UpdateBoss(kDt);
-      UpdateWaves(kDt);
+      UpdateBoss(DT);
+      UpdateWaves(DT);
     }
     const bool hurt = H.hp < 1e9f;
     EXPECT_EQ(hurt, c.hurt) << c.away;
@@ -125,7 +125,7 @@ TEST_F(BossFightTest, DyingMidAttackDropsTheArmAndEndsTheAttack) {
     SetUp();
     SpawnBoss(V3(0, 0, -40));
     ASSERT_TRUE(StartAttackOf(kind));
-    for (int f = 0; f < 20; f++) UpdateBoss(kDt);  // mid-volley, or the stamp half raised
+    for (int f = 0; f < 20; f++) UpdateBoss(DT);  // mid-volley, or the stamp half raised
     ASSERT_EQ(B.attack, kind);
     HurtBoss(3000);
     EXPECT_EQ(B.attack, BossAttack::None) << kind;
@@ -133,7 +133,7 @@ TEST_F(BossFightTest, DyingMidAttackDropsTheArmAndEndsTheAttack) {
     int shots = 0;
     for (const Shot &s : gShots) shots += s.alive;
     gWords.clear();
-    for (int f = 0; f < 120; f++) UpdateBoss(kDt);
+    for (int f = 0; f < 120; f++) UpdateBoss(DT);
     int after = 0;
     for (const Shot &s : gShots) after += s.alive;
     EXPECT_EQ(after, shots) << "no rockets after death";
@@ -149,11 +149,11 @@ TEST_F(BossFightTest, AttackChoiceFollowsOneDrawPerChoice) {
     for (uint32_t k = 1; k <= 12; k++) {
       SetUp();
       SpawnBoss(V3(0, 0, -dist));
-      UpdateBoss(kDt);  // his first footstep (dust draws of its own) is behind him
+      UpdateBoss(DT);  // his first footstep (dust draws of its own) is behind him
       B.attackCd = 0;
       const uint32_t seed = k * 2246822519u;
       gSeed = seed;
-      UpdateBoss(kDt);
+      UpdateBoss(DT);
       gSeed = seed;
       const float roll = Rf(0, 1);
       const int want = roll < 0.6f && dist < 95 ? BossAttack::Slam : BossAttack::Volley;
@@ -178,7 +178,7 @@ TEST_F(BossFightTest, VolleyReplaysItsDrawsRocketByRocket) {
   while (B.attack == BossAttack::Volley) {
     bool before[MAX_SHOTS];
     for (int i = 0; i < MAX_SHOTS; i++) before[i] = gShots[i].alive;
-    UpdateBoss(kDt);
+    UpdateBoss(DT);
     for (int i = 0; i < MAX_SHOTS; i++)
       if (gShots[i].alive && !before[i]) fired.push_back(gShots[i]);
   }
@@ -214,7 +214,7 @@ TEST_F(BossFightTest, DeathChainReplaysItsExplosionsInTimeAndOrder) {
   std::vector<Blast> seen;
   for (int f = 1; B.alive && f < 600; f++) {
     const size_t n = gFlares.size();
-    UpdateBoss(kDt);
+    UpdateBoss(DT);
     for (size_t i = n; i < gFlares.size(); i++)
       if (gFlares[i].rays == 4) seen.push_back(Blast{gFlares[i].pos, gFlares[i].size, f});
   }
@@ -297,8 +297,8 @@ TEST_F(BossFightTest, BelowFortyPercentHeRagesAndTheLastBlowStartsTheDeathOnce) 
     SpawnBoss(V3(0, 0, -60));
     B.hp = c.hp;
     const float z0 = B.pos.z;
-    UpdateBoss(kDt);
-    EXPECT_NEAR((B.pos.z - z0) / kDt, c.speed, 0.05f) << c.hp;
+    UpdateBoss(DT);
+    EXPECT_NEAR((B.pos.z - z0) / DT, c.speed, 0.05f) << c.hp;
   }
   SpawnBoss(V3(0, 0, -60));
   B.hp = 10;

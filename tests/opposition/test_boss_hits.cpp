@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float DT = 1.0f / 60;
 
 struct BossHitsTest : OppositionTest {
   void SetUp() override {
@@ -82,7 +82,7 @@ TEST_F(BossHitsTest, DiveHurtsHimSixtyTwoWithinTwelveOfHisBodyAndBouncesTheHeroB
     H.diveDir = V3Norm(V3(0.6f, -0.2f, 0.77f));
     H.vel = V3(0, 0, 0);
     H.rageT = c.raging ? 5.0f : 0.0f;
-    UpdateHero(Input{}, kDt);
+    UpdateHero(Input{}, DT);
     EXPECT_NEAR(hp0 - B.hp, c.hurt, 1e-3f);
     const bool hit = c.hurt > 0;
     EXPECT_EQ(Said("RE-ASSESS THIS!"), hit);
@@ -105,7 +105,7 @@ TEST_F(BossHitsTest, DiveHitsHimOnlyOnceThenTheHeroFliesOff) {
   H.diving = true;
   H.diveDir = V3(0, 0, 1);
   H.vel = V3(0, 0, 0);
-  for (int f = 0; f < 30; f++) UpdateHero(Input{}, kDt);
+  for (int f = 0; f < 30; f++) UpdateHero(Input{}, DT);
   EXPECT_FLOAT_EQ(B.hp, 2600 - 62);
   EXPECT_LT(H.pos.z, B.pos.z - 8) << "bounced back, away from him";
 }
@@ -148,9 +148,9 @@ TEST_F(BossHitsTest, BeamHurtsHimEveryTickWithinItsRadiusPlusTenRagingOrNot) {
     B.attackCd = 100;
     if (c.dying) HurtBoss(5000);
     const float hp0 = B.hp;
-    UpdateBeam(true, kDt);
+    UpdateBeam(true, DT);
     EXPECT_NEAR(hp0 - B.hp, c.perTick, 1e-3f) << "the first frame ticks";
-    for (int f = 1; f < 60; f++) UpdateBeam(true, kDt);
+    for (int f = 1; f < 60; f++) UpdateBeam(true, DT);
     // 1 s of firing: 20 ticks, give or take the one at the edge of the second.
     EXPECT_GE(hp0 - B.hp, 20 * c.perTick - 1e-3f);
     EXPECT_LE(hp0 - B.hp, 21 * c.perTick + 1e-3f);
@@ -216,7 +216,7 @@ TEST_F(BossHitsTest, ShellsAndBlastsReachHimOnlyWithinTheirRange) {
     const float hp0 = B.hp;
     if (c.kind == Shell) {
       FireShot(1, B.pos + c.at - V3(0, 0, 2.5f), V3(0, 0, 150), true);  // 2.5 a frame along +z
-      UpdateShots(kDt);
+      UpdateShots(DT);
     } else {
       Explode(B.pos + c.at, 2, c.kind == EnemyBlast);
     }
@@ -253,7 +253,7 @@ TEST_F(BossHitsTest, DeathChainEndsWithAFriendlyRingThePayoutAndTheTwoSoundsOnIt
     plays12 = gSndI[12];
     gWaves.clear();
     gHitstop = gSlow = 0;
-    UpdateBoss(kDt);
+    UpdateBoss(DT);
     frames++;
     if (B.alive) {
       for (const Wave &w : gWaves) EXPECT_LT(w.range, 90) << "no big ring before the end, frame " << frames;
@@ -278,7 +278,7 @@ TEST_F(BossHitsTest, DeathChainEndsWithAFriendlyRingThePayoutAndTheTwoSoundsOnIt
     EXPECT_TRUE(w.friendly);
   }
   EXPECT_EQ(big, 1);
-  for (int f = 0; f < 120; f++) UpdateWaves(kDt);
+  for (int f = 0; f < 120; f++) UpdateWaves(DT);
   EXPECT_EQ(H.hp, heroHp) << "his last ring passes over the hero harmlessly";
 
   EXPECT_EQ(gMoney - money0, 980000000.0) << "paid on the last frame, once";

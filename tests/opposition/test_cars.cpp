@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float DT = 1.0f / 60;
 
 using CarsTest = ActorTest;
 
@@ -25,7 +25,7 @@ int AliveCount() {
 }
 
 void RunCars(int frames) {
-  for (int i = 0; i < frames; i++) UpdateCars(kDt);
+  for (int i = 0; i < frames; i++) UpdateCars(DT);
 }
 
 } // namespace
@@ -288,7 +288,7 @@ TEST_F(CarsTest, TankStopsAndShellsTheHeroInRange) {
       EXPECT_NEAR(V3Len(s.vel), 70, 1e-3f);
     }
   EXPECT_EQ(shells, 1);
-  EXPECT_GE(t->gunCd, 2.6f - kDt);
+  EXPECT_GE(t->gunCd, 2.6f - DT);
   // A downed hero is left alone.
   ClearShots();
   t->gunCd = 0;
@@ -395,9 +395,9 @@ TEST_F(CarsTest, BusyCityStaysSaneForAMinute) {
           break;
         }
     }
-    UpdateCars(kDt);
-    UpdateShots(kDt);
-    UpdateWaves(kDt);
+    UpdateCars(DT);
+    UpdateShots(DT);
+    UpdateWaves(DT);
   }
   int alive = 0;
   for (const Car &c : gCars) {

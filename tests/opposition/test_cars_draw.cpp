@@ -56,8 +56,8 @@ protected:
   }
 };
 
-constexpr Color kHead{255, 250, 200, 255};
-constexpr Color kTyre{24, 24, 28, 255};
+constexpr Color HEAD{255, 250, 200, 255};
+constexpr Color TYRE{24, 24, 28, 255};
 
 } // namespace
 
@@ -88,18 +88,18 @@ TEST_F(CarsDrawTest, LampsOnlyOnLiveCars) {
     c.wrecked = k.wrecked;
     c.hp = k.hp;
     Capture cap = DrawOne(c);
-    EXPECT_EQ(cap.Has(kHead), k.lamps) << k.what;
+    EXPECT_EQ(cap.Has(HEAD), k.lamps) << k.what;
     bool bar = cap.Has(Color{255, 40, 40, 255}) || cap.Has(Color{90, 10, 10, 255});
     EXPECT_EQ(bar, k.lamps) << k.what;
   }
   // The outline pass never draws lamps.
   gInk = true;
-  EXPECT_FALSE(DrawOne(Make(KIND_SEDAN)).Has(kHead));
+  EXPECT_FALSE(DrawOne(Make(KIND_SEDAN)).Has(HEAD));
   // Tanks have no lamps and no wheels.
   gInk = false;
   Capture tank = DrawOne(Make(KIND_TANK));
-  EXPECT_FALSE(tank.Has(kHead));
-  EXPECT_FALSE(tank.Has(kTyre));
+  EXPECT_FALSE(tank.Has(HEAD));
+  EXPECT_FALSE(tank.Has(TYRE));
 }
 
 TEST_F(CarsDrawTest, CullingByPassDistanceAndCameraPlane) {

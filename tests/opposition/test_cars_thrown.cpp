@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float DT = 1.0f / 60;
 
 using ThrownCarTest = ActorTest;
 
@@ -39,7 +39,7 @@ TEST_F(ThrownCarTest, HitsTheBossWithinEightAcrossAndBelowTwentyFour) {
     car->thrown = c.thrown;
     car->airborne = true;
     car->vel = Vector3{-1, 0, 0};
-    UpdateCars(kDt);
+    UpdateCars(DT);
     EXPECT_NEAR(hp0 - B.hp, c.hurt, 1e-3f);
     EXPECT_EQ(car->thrown, c.thrown && c.hurt == 0) << "a hit detonates the car";
   }

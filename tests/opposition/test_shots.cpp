@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float DT = 1.0f / 60;
 
 using ShotsTest = ActorTest;
 
@@ -50,7 +50,7 @@ TEST_F(ShotsTest, ImpactsWithGroundAndBuildings) {
     if (k.needsWorld && !solidWorld) continue;
     ClearShots();
     FireShot(1, k.from, k.vel, k.friendly);
-    UpdateShots(kDt);
+    UpdateShots(DT);
     EXPECT_EQ(gShots[0].alive, k.expectAlive) << k.what;
   }
 }
@@ -62,7 +62,7 @@ TEST_F(ShotsTest, FriendlyShellHitsEveryCarInReachAndDetonatesOnce) {
   Car *held = SpawnCar(KIND_BUS, Vector3{-1, 0, 1}, 0, Held);
   H.held = CarIndex(*held);
   FireShot(1, Vector3{1, 1.5f, -1.5f}, Vector3{0, 0, 150}, true);
-  UpdateShots(kDt);
+  UpdateShots(DT);
   EXPECT_FALSE(gShots[0].alive);
   EXPECT_LE(a->hp, 60 - 120);
   EXPECT_LE(b->hp, 90 - 120);
@@ -72,7 +72,7 @@ TEST_F(ShotsTest, FriendlyShellHitsEveryCarInReachAndDetonatesOnce) {
   if (WordsLive()) {
     EXPECT_EQ(CountWords("KA-CHUNK!"), 1);
   }
-  UpdateShots(kDt);
+  UpdateShots(DT);
   EXPECT_EQ(gCarsDone, 2);
 }
 
@@ -80,10 +80,10 @@ TEST_F(ShotsTest, EnemyShotPassesCarsAndStopsOnlyAtTheHero) {
   Car *c = SpawnCar(KIND_SEDAN, Vector3{0, 0, 5}, 0, Rest);
   FireShot(0, Vector3{0, 1, 0}, Vector3{0, 0, 60}, false);
   H.pos = Vector3{0, 0, 60}; // straight ahead: no steering
-  for (int i = 0; i < 10; i++) UpdateShots(kDt);
+  for (int i = 0; i < 10; i++) UpdateShots(DT);
   EXPECT_TRUE(gShots[0].alive);
   EXPECT_FLOAT_EQ(c->hp, 60);
-  for (int i = 0; i < 120 && gShots[0].alive; i++) UpdateShots(kDt);
+  for (int i = 0; i < 120 && gShots[0].alive; i++) UpdateShots(DT);
   EXPECT_FALSE(gShots[0].alive);
   EXPECT_LT(V3Dist(gShots[0].pos, H.pos + Vector3{0, 2.2f, 0}), 3.4f + 1.0f);
 }
@@ -91,20 +91,20 @@ TEST_F(ShotsTest, EnemyShotPassesCarsAndStopsOnlyAtTheHero) {
 TEST_F(ShotsTest, EnemyRocketCurvesAtConstantSpeedAndExpires) {
   H.pos = Vector3{200, 0, 0};
   FireShot(0, Vector3{0, 300, 0}, Vector3{0, 0, 44}, false);
-  UpdateShots(kDt);
+  UpdateShots(DT);
   EXPECT_NEAR(V3Len(gShots[0].vel), 44, 1e-3f);
   EXPECT_GT(gShots[0].vel.x, 0); // turning toward the hero
-  EXPECT_LT(gShots[0].vel.x, 44 * 3.2f * kDt * 1.01f);
+  EXPECT_LT(gShots[0].vel.x, 44 * 3.2f * DT * 1.01f);
   // Shells fly straight.
   FireShot(1, Vector3{0, 300, 0}, Vector3{0, 0, 70}, false);
-  UpdateShots(kDt);
+  UpdateShots(DT);
   EXPECT_FLOAT_EQ(gShots[1].vel.x, 0);
   // After eight seconds every shot is gone, quietly.
   ClearShots();
   FireShot(1, Vector3{0, 3000, 0}, Vector3{0, 10, 0}, false);
-  for (int i = 0; i < 479; i++) UpdateShots(kDt);
+  for (int i = 0; i < 479; i++) UpdateShots(DT);
   EXPECT_TRUE(gShots[0].alive);
-  for (int i = 0; i < 2; i++) UpdateShots(kDt);
+  for (int i = 0; i < 2; i++) UpdateShots(DT);
   EXPECT_FALSE(gShots[0].alive);
 }
 

@@ -30,13 +30,13 @@ class Batch : public ::testing::Test {
 };
 
 TEST_F(Batch, FlushesOnlyWhenFull) {
-  const int perBuffer = kBatchVertices / 4;
+  const int perBuffer = BATCH_VERTICES / 4;
   for (int i = 0; i < perBuffer; i++) Quad((float)i);
   EXPECT_EQ(GetBatchStats().flushes, 0);
-  EXPECT_EQ(BatchPending(), kBatchVertices);
+  EXPECT_EQ(BatchPending(), BATCH_VERTICES);
   Quad(0);  // no room left: the full buffer goes out in one flush
   EXPECT_EQ(GetBatchStats().flushes, 1);
-  EXPECT_EQ(GetBatchStats().vertices, kBatchVertices);
+  EXPECT_EQ(GetBatchStats().vertices, BATCH_VERTICES);
   EXPECT_EQ(BatchPending(), 4);
   // A primitive that does not fit in the rest of the buffer flushes before it starts.
   for (int i = 0; i < perBuffer - 2; i++) Quad(0);
@@ -48,7 +48,7 @@ TEST_F(Batch, FlushesOnlyWhenFull) {
     BatchVertex(0, 0, 0); BatchVertex(0, 1, 0); BatchVertex(1, 1, 0); BatchVertex(1, 0, 0);
   }
   EXPECT_EQ(GetBatchStats().flushes, 4);
-  EXPECT_EQ(BatchPending(), kBatchVertices);
+  EXPECT_EQ(BatchPending(), BATCH_VERTICES);
 }
 
 TEST_F(Batch, StateChangesFlushPendingWorkOnlyWhenTheyChangeSomething) {
@@ -125,8 +125,8 @@ TEST_F(Batch, StoresTrianglesAsPaddedQuadsAndAppliesTheMatrixStack) {
   BatchFlush();
   ResetBatchStats();
   BatchBegin(DrawMode::Triangles);
-  for (int i = 0; i < (kBatchVertices - 12) / 4 * 3; i++) BatchVertex2(0, 0);
-  EXPECT_EQ(BatchPending(), kBatchVertices - 12);
+  for (int i = 0; i < (BATCH_VERTICES - 12) / 4 * 3; i++) BatchVertex2(0, 0);
+  EXPECT_EQ(BatchPending(), BATCH_VERTICES - 12);
   BatchEnsure(9);
   EXPECT_EQ(GetBatchStats().flushes, 0);
   BatchEnsure(12);
@@ -137,7 +137,7 @@ TEST_F(Batch, SubmittingAndFlushingNeverAllocates) {
   Font none{};
   gAllocs = 0;
   gCounting = true;
-  for (int i = 0; i < 3 * kBatchVertices / 24; i++) {
+  for (int i = 0; i < 3 * BATCH_VERTICES / 24; i++) {
     BatchEnsure(24);
     BatchPush();
     BatchTranslate((float)i, 0, 0);

@@ -91,7 +91,7 @@ TEST_F(GlWindow, BuiltinFontRendersGlyphs) {
 
 // A custom shader gets mvp and texture0 from the batch and its own uniforms.
 TEST_F(GlWindow, CustomShaderUniformsReachTheDraw) {
-  Shader sh = ShaderLoad(kDefaultVertexShader, R"(#version 330 core
+  Shader sh = ShaderLoad(DEFAULT_VERTEX_SHADER, R"(#version 330 core
 in vec2 fragTexCoord; in vec4 fragColor; uniform sampler2D texture0; uniform vec4 tint;
 out vec4 finalColor;
 void main() { finalColor = texture(texture0, fragTexCoord) * fragColor * tint; })");
@@ -112,7 +112,7 @@ void main() { finalColor = texture(texture0, fragTexCoord) * fragColor * tint; }
   EXPECT_TRUE(Near(ImageGetPixel(img, 32, 32), Color{0, 255, 0, 255}));
   ImageFree(img);
   TargetFree(rt);
-  Shader bad = ShaderLoad(kDefaultVertexShader, "#version 330 core\nvoid main() { oops; }");
+  Shader bad = ShaderLoad(DEFAULT_VERTEX_SHADER, "#version 330 core\nvoid main() { oops; }");
   EXPECT_EQ(bad.id, 0u);
   EXPECT_STRNE(PlatformError(), "");
   ShaderFree(sh);
@@ -149,16 +149,16 @@ TEST_F(GlWindow, TargetCopiesUprightAndBlendsAdditively) {
 
 }  // namespace
 
-extern const unsigned char kWindowIcon[];  // the game's 128 px icon, built into the binary
-extern const size_t kWindowIconSize;
+extern const unsigned char WINDOW_ICON[];  // the game's 128 px icon, built into the binary
+extern const size_t WINDOW_ICON_SIZE;
 
 namespace {
 // The built-in icon decodes and is handed to the window; a damaged PNG is refused.
 TEST_F(GlWindow, WindowIconFromTheBuiltInPng) {
-  EXPECT_TRUE(WindowSetIconPng(kWindowIcon, kWindowIconSize));
+  EXPECT_TRUE(WindowSetIconPng(WINDOW_ICON, WINDOW_ICON_SIZE));
   const unsigned char junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
   EXPECT_FALSE(WindowSetIconPng(junk, sizeof junk));
-  EXPECT_FALSE(WindowSetIconPng(kWindowIcon, kWindowIconSize / 2));  // cut short
+  EXPECT_FALSE(WindowSetIconPng(WINDOW_ICON, WINDOW_ICON_SIZE / 2));  // cut short
   EXPECT_FALSE(WindowSetIconPng(nullptr, 0));
 }
 }  // namespace

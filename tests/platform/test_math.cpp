@@ -3,7 +3,7 @@
 #include "platform/platform.h"
 
 namespace {
-const float kPi = 3.14159265358979f;
+const float PI = 3.14159265358979f;
 
 void ExpectV3(Vector3 a, Vector3 b, float tol = 1e-5f) {
   EXPECT_NEAR(a.x, b.x, tol);
@@ -12,7 +12,7 @@ void ExpectV3(Vector3 a, Vector3 b, float tol = 1e-5f) {
 }
 
 TEST(Math, MatMulAppliesRightOperandFirst) {
-  Matrix t = MatTranslate(10, 0, 0), r = MatRotateY(kPi / 2);
+  Matrix t = MatTranslate(10, 0, 0), r = MatRotateY(PI / 2);
   // Rotate (1,0,0) about Y to (0,0,-1), then move: (10,0,-1). The other order differs.
   ExpectV3(MatPoint(MatMul(t, r), V3(1, 0, 0)), V3(10, 0, -1));
   ExpectV3(MatPoint(MatMul(r, t), V3(1, 0, 0)), V3(0, 0, -11));
@@ -21,11 +21,11 @@ TEST(Math, MatMulAppliesRightOperandFirst) {
 
 TEST(Math, RotationsAreRightHanded) {
   struct Case { Matrix m; Vector3 in, out; } cases[] = {
-      {MatRotateX(kPi / 2), V3(0, 1, 0), V3(0, 0, 1)},
-      {MatRotateY(kPi / 2), V3(0, 0, 1), V3(1, 0, 0)},
-      {MatRotateZ(kPi / 2), V3(1, 0, 0), V3(0, 1, 0)},
-      {MatRotateAxis(V3(0, 0, 2), kPi / 2), V3(1, 0, 0), V3(0, 1, 0)},
-      {MatRotateAxis(V3(1, 1, 1), 2 * kPi / 3), V3(1, 0, 0), V3(0, 1, 0)},
+      {MatRotateX(PI / 2), V3(0, 1, 0), V3(0, 0, 1)},
+      {MatRotateY(PI / 2), V3(0, 0, 1), V3(1, 0, 0)},
+      {MatRotateZ(PI / 2), V3(1, 0, 0), V3(0, 1, 0)},
+      {MatRotateAxis(V3(0, 0, 2), PI / 2), V3(1, 0, 0), V3(0, 1, 0)},
+      {MatRotateAxis(V3(1, 1, 1), 2 * PI / 3), V3(1, 0, 0), V3(0, 1, 0)},
       {MatRotateAxis(V3(0, 0, 0), 1.0f), V3(1, 2, 3), V3(1, 2, 3)},
   };
   for (const Case &c : cases) ExpectV3(MatPoint(c.m, c.in), c.out);
@@ -54,7 +54,7 @@ TEST(Math, WorldToScreen) {
   EXPECT_NEAR(p.x, 960, 1e-3f);
   EXPECT_NEAR(p.y, 540, 1e-3f);
   // A point on the top edge of the field of view lands on row 0; right of centre is x > 960.
-  float half = 50 * std::tan(31 * kPi / 180);
+  float half = 50 * std::tan(31 * PI / 180);
   ASSERT_TRUE(WorldToScreen(cam, V3(0, 10 + half, 0), &p));
   EXPECT_NEAR(p.y, 0, 1e-2f);
   ASSERT_TRUE(WorldToScreen(cam, V3(half, 10, 0), &p));

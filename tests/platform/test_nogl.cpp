@@ -24,7 +24,7 @@ TEST(NoGl, ResourcesKeepTheirSizesAndDrawingStillReachesTheBatch) {
   EXPECT_EQ(rt.color.height, 1080);
   Image back = TargetRead(rt);  // nothing to read back, and nothing allocated
   EXPECT_EQ(back.pixels, nullptr);
-  EXPECT_EQ(ShaderLoad(kDefaultVertexShader, kDefaultFragmentShader).id, 0u);
+  EXPECT_EQ(ShaderLoad(DEFAULT_VERTEX_SHADER, DEFAULT_FRAGMENT_SHADER).id, 0u);
 
   // A target drawn into the frame is batched, and presenting flushes it without drawing.
   BatchFlush();

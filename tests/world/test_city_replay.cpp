@@ -27,7 +27,7 @@ struct Xorshift {
   }
 };
 
-const Color kPalette[8] = {{190, 158, 126, 255}, {150, 84, 72, 255},  {120, 142, 158, 255}, {176, 176, 160, 255},
+const Color CITY_PALETTE[8] = {{190, 158, 126, 255}, {150, 84, 72, 255},  {120, 142, 158, 255}, {176, 176, 160, 255},
                            {116, 104, 140, 255}, {210, 174, 120, 255}, {92, 118, 122, 255},  {166, 110, 88, 255}};
 
 bool SameColor(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
@@ -101,7 +101,7 @@ void ReplayBlock(Xorshift &g, int bx, int bz, size_t *bi, size_t *pi, Seen *seen
           seen->lowRise++;
         }
       }
-      Color col = kPalette[g.Next() & 7];
+      Color col = CITY_PALETTE[g.Next() & 7];
       float winA = (float)(g.Next() & 7) * 0.25f;
       float winB = (float)(g.Next() & 7) * 0.125f;
       int style = (int)(g.Next() & 3);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float DT = 1.0f / 60;
 
 using WavesTest = ActorTest;
 using ToysTest = ActorTest;
@@ -42,16 +42,16 @@ TEST_F(WavesTest, AddWaveStartsAtRadiusOneWithFreshIds) {
   EXPECT_EQ(gWaveId, id + 2);
   EXPECT_TRUE(gWaves[0].friendly);
   // Both are gone once their radius reaches the range: (20 - 1) / 40 s for the first.
-  for (int i = 0; i < 28; i++) UpdateWaves(kDt);
+  for (int i = 0; i < 28; i++) UpdateWaves(DT);
   EXPECT_EQ(gWaves.size(), 1u);
-  for (int i = 0; i < 2; i++) UpdateWaves(kDt);
+  for (int i = 0; i < 2; i++) UpdateWaves(DT);
   EXPECT_TRUE(gWaves.empty());
 }
 
 TEST_F(WavesTest, CarAtTheCentreIsPushedAlongPlusZ) {
   Car *c = SpawnCar(KIND_SEDAN, Vector3{10, 0, 10}, 0, Rest);
   AddWave(Vector3{10, 0, 10}, 30, 60, 1.0f, true);
-  UpdateWaves(kDt);
+  UpdateWaves(DT);
   EXPECT_EQ(c->mode, Loose);
   EXPECT_TRUE(c->airborne);
   EXPECT_FLOAT_EQ(c->vel.x, 0);
@@ -70,10 +70,10 @@ TEST_F(WavesTest, CarsAreHitOncePerWaveAndWeakFringesOnlyMark) {
   high->pos.y = 20;
   H.held = CarIndex(*held);
   AddWave(Vector3{0, 0, 0}, 10, 200, 0.5f, true);
-  UpdateWaves(kDt);
+  UpdateWaves(DT);
   float hp = near->hp;
   EXPECT_LT(hp, 60);
-  for (int i = 0; i < 2; i++) UpdateWaves(kDt);
+  for (int i = 0; i < 2; i++) UpdateWaves(DT);
   EXPECT_FLOAT_EQ(near->hp, hp);
   EXPECT_EQ(near->waveId, gWaves.empty() ? near->waveId : gWaves[0].id);
   // At 9.8 of 10 the push is 0.5 * 0.02 < 0.06: marked, not moved.
@@ -90,7 +90,7 @@ TEST_F(WavesTest, StrongWaveDefusesAThrownCarNearItsCentre) {
   c->thrown = true;
   c->pos.y = 5;
   AddWave(Vector3{0, 0, 0}, 20, 100, 1.0f, true);
-  UpdateWaves(kDt);
+  UpdateWaves(DT);
   EXPECT_FALSE(c->thrown);
 }
 
@@ -106,7 +106,7 @@ TEST_F(WavesTest, FootUnitsAreFlungOnlyByTheHerosWaves) {
     gWaves.clear();
     Foe &f = AddFoe(Vector3{3, 0, 0});
     AddWave(Vector3{0, 0, 0}, 20, 300, k.power, k.friendly);
-    UpdateWaves(kDt);
+    UpdateWaves(DT);
     EXPECT_EQ(f.waveId, gWaveId - 1) << "friendly " << k.friendly << " power " << k.power;
     if (rag) {
       EXPECT_EQ(f.ragdoll, k.flung) << "friendly " << k.friendly << " power " << k.power;
@@ -135,7 +135,7 @@ TEST_F(WavesTest, HostileRingHurtsAGroundedHeroOnce) {
     H.pos = Vector3{5, 0, 0};
     H.onGround = k.onGround;
     AddWave(Vector3{0, 0, 0}, 44, 600, k.power, k.friendly);
-    UpdateWaves(kDt);
+    UpdateWaves(DT);
     EXPECT_EQ(H.vel.y > 0, k.hit) << k.what;
     EXPECT_EQ(H.onGround, k.onGround && !k.hit) << k.what;
     if (hurts) {
@@ -146,11 +146,11 @@ TEST_F(WavesTest, HostileRingHurtsAGroundedHeroOnce) {
   ClearActorWorld();
   H.pos = Vector3{5, 0, 0};
   AddWave(Vector3{0, 0, 0}, 44, 300, 1.8f, false);
-  UpdateWaves(kDt);
+  UpdateWaves(DT);
   ASSERT_GT(H.vel.y, 0);
   H.vel = Vector3{0, 0, 0};
   H.onGround = true;
-  UpdateWaves(kDt);
+  UpdateWaves(DT);
   EXPECT_FLOAT_EQ(H.vel.y, 0);
 }
 
@@ -167,7 +167,7 @@ TEST_F(WavesTest, PropsToysAndWindowsOncePerWave) {
   Toy &t = AddToy(0, Vector3{0, 5, 6}, 5);
   Building &b = AddTestBuilding(8, -6, 2, 2, 8);
   AddWave(Vector3{0, 0, 0}, 30, 600, 1.0f, true);
-  UpdateWaves(kDt);
+  UpdateWaves(DT);
   const int id = gWaves[0].id;
   EXPECT_EQ(gProps[0].waveId, id);
   EXPECT_EQ(gProps[1].waveId, 0);
@@ -180,13 +180,13 @@ TEST_F(WavesTest, PropsToysAndWindowsOncePerWave) {
   EXPECT_EQ(b.waveId, id);
   // The toy's kick cool-down is over, yet the ring does not kick it again.
   t.hitCd = 0;
-  UpdateWaves(kDt);
+  UpdateWaves(DT);
   EXPECT_NEAR(t.vel.y, 40, 1e-4f);
   // A weak ring leaves the windows alone.
   b.waveId = 0;
   gWaves.clear();
   AddWave(Vector3{0, 0, 0}, 30, 600, 0.5f, true);
-  UpdateWaves(kDt);
+  UpdateWaves(DT);
   EXPECT_EQ(b.waveId, 0);
 }
 
@@ -197,7 +197,7 @@ TEST_F(WavesTest, PropsMarkedByBlowsBreakAtTheEndOfTheUpdate) {
   p.pos = Vector3{40, 0, 0};
   p.waveId = -1;
   gProps.push_back(p);
-  UpdateWaves(kDt);
+  UpdateWaves(DT);
   EXPECT_EQ(gProps[0].waveId, 0);
   if (BreakPropLive()) {
     EXPECT_FALSE(gProps[0].alive);
@@ -208,13 +208,13 @@ TEST_F(ToysTest, ToysFloatAtSixtyTwoPercentOfTheirRadius) {
   Toy &ball = AddToy(0, Vector3{600, 10, 0}, 5);
   Toy &duck = AddToy(1, Vector3{600, 12, 40}, 7);
   Toy &land = AddToy(0, Vector3{0, 10, 400}, 5);
-  for (int i = 0; i < 600; i++) UpdateToys(kDt);
+  for (int i = 0; i < 600; i++) UpdateToys(DT);
   EXPECT_NEAR(ball.pos.y, 3.1f, 0.02f);
   EXPECT_NEAR(duck.pos.y, 4.34f, 0.02f);
   EXPECT_NEAR(land.pos.y, 5.0f, 0.02f);
   // Liability Island is land, not water.
   Toy &island = AddToy(2, Vector3{426, 10, 20}, 3);
-  for (int i = 0; i < 600; i++) UpdateToys(kDt);
+  for (int i = 0; i < 600; i++) UpdateToys(DT);
   EXPECT_NEAR(island.pos.y, 3.0f, 0.02f);
 }
 
@@ -230,8 +230,8 @@ TEST_F(ToysTest, FastWallHitsDentTheWallSlowOnesOnlyBounce) {
     b.cells.assign(b.cells.size(), 1);
     Toy &t = AddToy(2, Vector3{0, 3.2f, -14}, 3);
     t.vel = Vector3{k.speed, 0, 0};
-    t.pos.x = -20 - 3 - k.speed * kDt + 0.2f; // its rim is 0.2 inside the wall after this frame
-    UpdateToys(kDt);
+    t.pos.x = -20 - 3 - k.speed * DT + 0.2f; // its rim is 0.2 inside the wall after this frame
+    UpdateToys(DT);
     EXPECT_LT(t.vel.x, 0) << k.speed;
     EXPECT_NEAR(t.vel.x, -0.75f * k.speed, 0.01f * k.speed) << k.speed;
     EXPECT_EQ(StandingCells(b) < 12, k.dent) << k.speed;
@@ -247,7 +247,7 @@ TEST_F(ToysTest, DuckKickedTwiceQuicklyCountsOnce) {
   if (WordsLive()) {
     EXPECT_EQ(CountWords("SQUEEEK!"), 1);
   }
-  for (int i = 0; i < 16; i++) UpdateToys(kDt); // cool-down over after 0.25 s
+  for (int i = 0; i < 16; i++) UpdateToys(DT); // cool-down over after 0.25 s
   ToyHit(duck, Vector3{0, 0, 5});
   EXPECT_EQ(gDuckHits, 2);
   // Only the duck squeaks and counts.
@@ -275,7 +275,7 @@ TEST_F(ToysTest, GoalsCountAndUseThePluralFromTheSecond) {
   for (int g = 0; g < 2; g++) {
     ball.pos = Vector3{g ? -82.0f : 82.0f, 5, 406};
     ball.vel = Vector3{0, 0, 0};
-    UpdateToys(kDt);
+    UpdateToys(DT);
     EXPECT_EQ(gGoals, g + 1);
     if (banner) {
       EXPECT_EQ(gBanner, "GOOOOOAL!");
@@ -288,19 +288,19 @@ TEST_F(ToysTest, GoalsCountAndUseThePluralFromTheSecond) {
   Toy &duck = AddToy(1, Vector3{82, 5, 406}, 7);
   (void)duck;
   ball.pos = Vector3{82, 20, 406};
-  UpdateToys(kDt);
+  UpdateToys(DT);
   EXPECT_EQ(gGoals, 2);
 }
 
 TEST_F(ToysTest, ToysStayInsideTheWorld) {
   Toy &t = AddToy(0, Vector3{555, 5, 0}, 5);
   t.vel = Vector3{200, 0, -10};
-  UpdateToys(kDt);
+  UpdateToys(DT);
   EXPECT_FLOAT_EQ(t.pos.x, 556);
   EXPECT_NEAR(t.vel.x, -0.8f * 200, 200 * 0.03f);
   Toy &m = AddToy(3, Vector3{6000, 6, -269}, 6);
   m.vel = Vector3{0, 0, -200};
-  UpdateToys(kDt);
+  UpdateToys(DT);
   EXPECT_FLOAT_EQ(m.pos.z, -270);
   EXPECT_GT(m.vel.z, 0);
 }
@@ -309,7 +309,7 @@ TEST_F(ToysTest, HeroKicksAndPushesTheBall) {
   H.pos = Vector3{0, 0, 400};
   H.vel = Vector3{0, 0, 10};
   Toy &t = AddToy(0, Vector3{0, 5, 405}, 5);
-  UpdateToys(kDt);
+  UpdateToys(DT);
   EXPECT_GT(t.vel.z, 10);
   EXPECT_GE(V3Dist(t.pos, H.pos + Vector3{0, 2.2f, 0}), 5 + 2.2f - 1e-3f);
   // Riding the rocket, he passes through.
@@ -317,7 +317,7 @@ TEST_F(ToysTest, HeroKicksAndPushesTheBall) {
   H.pos = Vector3{0, 0, 400};
   H.act = ACT_ROCKET;
   Toy &u = AddToy(0, Vector3{0, 5, 403}, 5);
-  UpdateToys(kDt);
+  UpdateToys(DT);
   EXPECT_LT(std::fabs(u.vel.z), 1e-3f);
 }
 
@@ -325,7 +325,7 @@ TEST_F(ToysTest, FastBallBowlsOverCars) {
   Car *c = SpawnCar(KIND_SEDAN, Vector3{0, 0, 6}, 0, Rest);
   Toy &t = AddToy(0, Vector3{0, 5, 0}, 5);
   t.vel = Vector3{0, 0, 30};
-  UpdateToys(kDt);
+  UpdateToys(DT);
   EXPECT_EQ(c->mode, Loose);
   EXPECT_FLOAT_EQ(c->hp, 20);
   EXPECT_FLOAT_EQ(c->hitCd, 0.5f);
@@ -333,6 +333,6 @@ TEST_F(ToysTest, FastBallBowlsOverCars) {
   Car *d = SpawnCar(KIND_SEDAN, Vector3{100, 0, 406}, 0, Rest);
   Toy &slow = AddToy(0, Vector3{100, 5, 400}, 5);
   slow.vel = Vector3{0, 0, 5};
-  UpdateToys(kDt);
+  UpdateToys(DT);
   EXPECT_EQ(d->mode, Rest);
 }
