@@ -15,7 +15,6 @@ bool gAutopilot = false;
 Autopilot gAuto = {0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0};
 
 namespace {
-constexpr float PI = 3.14159265f;
 constexpr Vector3 ROCKET_PAD = {-406, 0, 0};
 constexpr Vector3 MOON_POD = {6000, 0, 24};
 constexpr float GOAL_X = 82, GOAL_Z = 406;  // the stadium's two goal mouths at x = +-82
