@@ -21,28 +21,8 @@ constexpr int CROP = 768;  // square cut from the 1920x1080 frame; every size di
 const int SIZES[] = {32, 48, 64, 128, 256};
 
 void DrawPasses() {
-  TargetBegin(gSceneRT);
-  ClearScreen(Color{250, 172, 104, 255});
-  Begin3D(gCam);
-  ShaderBind(gFog);
-  ShaderSetVec3(gFog, locCam, gCamPos);
-  BatchTexture(gWhite);
-  DrawWorld3D();
-  BatchFlush();
-  ShaderUnbind();
-  End3D();
-  TargetEnd();
-  TargetBegin(gPostRT);
-  ClearScreen(Color{0, 0, 0, 255});
-  Begin2D(1920, 1080);
-  ShaderBind(gPost);
-  ShaderSetFloat(gPost, locBlur, 0);
-  ShaderSetFloat(gPost, locChroma, 0.12f);
-  ShaderSetFloat(gPost, locFlash, 0);
-  ShaderSetFloat(gPost, locComic, 1);
-  DrawTarget(gSceneRT, Rect{0, 0, 1920, 1080}, Color{255, 255, 255, 255});
-  BatchFlush();
-  ShaderUnbind();
+  DrawScenePass();
+  BeginPostPass(0, 0.12f, 0, 1);  // no blur, flash or chroma kick; the comic ink at full
   End2D();
   TargetEnd();
 }

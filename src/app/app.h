@@ -156,6 +156,11 @@ void DrawTitle();
 void DrawPause();
 
 // ---- frame_draw.cpp: the two 1920x1080 passes and the letterbox
+// The world with distance fog into the scene target.
+void DrawScenePass();
+// Opens the post target in 1920x1080 virtual pixels and draws the scene through the post shader;
+// 2D layers go on top until End2D and TargetEnd.
+void BeginPostPass(float blur, float chroma, float flash, float comic);
 void DrawFrame();
 
 // ======================================================================== chase camera (camera.cpp)

@@ -12,8 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-void DrawFrame() {
-  // Scene pass: the world with distance fog.
+void DrawScenePass() {
   TargetBegin(gSceneRT);
   ClearScreen(Color{250, 172, 104, 255});
   Begin3D(gCam);
@@ -25,19 +24,26 @@ void DrawFrame() {
   ShaderUnbind();
   End3D();
   TargetEnd();
+}
 
-  // Post pass, then every 2D layer on top in virtual pixels.
+void BeginPostPass(float blur, float chroma, float flash, float comic) {
   TargetBegin(gPostRT);
   ClearScreen(Color{0, 0, 0, 255});
   Begin2D(1920, 1080);
   ShaderBind(gPost);
-  ShaderSetFloat(gPost, locBlur, gBlur);
-  ShaderSetFloat(gPost, locChroma, gChroma + 0.12f);
-  ShaderSetFloat(gPost, locFlash, gFlash);
-  ShaderSetFloat(gPost, locComic, gComicK);
+  ShaderSetFloat(gPost, locBlur, blur);
+  ShaderSetFloat(gPost, locChroma, chroma);
+  ShaderSetFloat(gPost, locFlash, flash);
+  ShaderSetFloat(gPost, locComic, comic);
   DrawTarget(gSceneRT, Rect{0, 0, 1920, 1080}, Color{255, 255, 255, 255});
   BatchFlush();
   ShaderUnbind();
+}
+
+void DrawFrame() {
+  DrawScenePass();
+  // Post pass, then every 2D layer on top in virtual pixels.
+  BeginPostPass(gBlur, gChroma + 0.12f, gFlash, gComicK);
   if (gGameState == STATE_PLAYING) {
     DrawSpeedLines();
     DrawHurtVignette();

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "claims/claims.h"
 #include "progress/progress.h"
+#include "support/text_file.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -64,13 +65,8 @@ struct DataFolder : ::testing::Test {
     std::string cmd = "rm -rf '" + root + "'";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << root;
   }
-  void Put(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
-  std::string Get(const std::string &path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  static void Put(const std::string &path, const std::string &text) { PutFile(path, text); }
+  static std::string Get(const std::string &path) { return GetFile(path); }
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "claims/claims.h"
 #include "progress/progress.h"
+#include "support/text_file.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <fstream>
@@ -41,13 +42,8 @@ struct SaveFiles : ::testing::Test {
     gSavePath = "gromby_save.txt";
     gMutePath = "gromby_mute.txt";
   }
-  void Put(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
-  std::string Get(const std::string &path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
+  static void Put(const std::string &path, const std::string &text) { PutFile(path, text); }
+  static std::string Get(const std::string &path) { return GetFile(path); }
 };
 } // namespace
 

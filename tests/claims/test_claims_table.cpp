@@ -11,6 +11,7 @@
 #include "render/render.h"
 #include "world/world.h"
 #include "world/world_fixture.h"
+#include "claims_fixture.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -21,48 +22,14 @@ const float DT = 1.0f / 60;
 
 class ClaimsTable : public ::testing::Test {
 protected:
-  void SetUp() override {
-    gTestMode = true;
-    gGameState = 1;
-    gSeed = 4242;
-    GenMissions();
-    ClearWorld();
-    for (Car &c : gCars) c = Car{};
-    for (Shot &s : gShots) s = Shot{};
-    B = Boss{};
-    H = HeroInitial();
-    H.pos = V3(0, 0, 0);
-    H.beamE = 0;
-    ResetLedger();
-    gWords.clear();
-    gFlares.clear();
-    gBanner.clear();
-    gBannerSub.clear();
-    gBannerT = 0;
-    gCarsDone = gBldDone = gKills = gTanksDone = gHeliDone = gGoals = gDuckHits = 0;
-    gHeatFloor = 0;
-    gHitstop = gSlow = 0;  // a hit-stop left by an earlier payout would freeze the first frames
-    for (int &s : gStars) s = 0;
-    gMis = -1;
-    gMisEnd = 0;
-    gMisEndT = 0;
-    gHoops.clear();
-    gTargets.clear();
-  }
+  void SetUp() override { ResetClaimTest(4242); }
   void TearDown() override {
     gMis = -1;
     gMisEnd = 0;
     B = Boss{};
     gTestMode = true;
   }
-  static void Begin(int mis, int step) {
-    gMis = mis;
-    gStep = step;
-    gMisT = 0;
-    gMisEnd = 0;
-    gMisEndT = 0;
-    StartStep();
-  }
+  static void Begin(int mis, int step) { BeginClaimStep(mis, step); }
   static const Step &Cur() { return gMissions[gMis].steps[gStep]; }
   static int WordsNamed(const char *text) {
     int n = 0;

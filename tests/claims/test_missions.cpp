@@ -10,6 +10,7 @@
 #include "render/render.h"
 #include "world/world.h"
 #include "world/world_fixture.h"
+#include "claims_fixture.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -24,44 +25,10 @@ enum { FIRST_CLAIM = 0, RUSH_HOUR = 1, CONDEMNED = 2, RENTAL = 3, MOON = 8, ADJU
 
 class MissionTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    gTestMode = true;
-    gGameState = STATE_PLAYING;
-    gSeed = 12345;
-    GenMissions();
-    ClearWorld();
-    for (Car &c : gCars) c = Car{};
-    B = Boss{};
-    H = HeroInitial();
-    H.pos = V3(0, 0, 0);
-    H.beamE = 0;
-    ResetLedger();
-    gWords.clear();
-    gFlares.clear();
-    gBanner.clear();
-    gBannerSub.clear();
-    gBannerT = 0;
-    gCarsDone = gBldDone = gKills = gTanksDone = gHeliDone = gGoals = gDuckHits = 0;
-    gHeatFloor = 0;
-    for (int &s : gStars) s = 0;
-    gMis = -1;
-    gMisEnd = 0;
-    gMisEndT = 0;
-    gStepFlash = 0;
-    gHoops.clear();
-    gTargets.clear();
-  }
+  void SetUp() override { ResetClaimTest(12345); }
   void TearDown() override { gTestMode = true; }
 
-  // Runs claim `mis` from step `step` without rebuilding the city.
-  static void Begin(int mis, int step) {
-    gMis = mis;
-    gStep = step;
-    gMisT = 0;
-    gMisEnd = 0;
-    gMisEndT = 0;
-    StartStep();
-  }
+  static void Begin(int mis, int step) { BeginClaimStep(mis, step); }
   static const Step &Cur() { return gMissions[gMis].steps[gStep]; }
   static bool Said(const char *text) {
     for (const Word &w : gWords)
