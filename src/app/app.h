@@ -186,6 +186,9 @@ void ResetCamera();                 // a new game: behind the hero, looking slig
 // last M choice. Both live in the player's data folder (see README). Nothing is written in test mode.
 extern const char *gSavePath;  // "gromby_save.txt" inside the data folder
 extern const char *gMutePath;  // "gromby_mute.txt" inside the data folder
+// The data folder of this run with a trailing '/' ("" the working directory); null when
+// nothing may be saved (no folder could be made).
+extern const char *gDataFolder;
 // The folder of this run's save and mute files, with a trailing '/' ("" is the working
 // directory): --data DIR when given; else a scripted run uses the working directory and never
 // creates or reads the per-user folder; normal play uses the per-user folder (`userFolder`,
@@ -221,6 +224,43 @@ void KeepSaveReady();
 // Writes the text kept ready with async-signal-safe calls only (from a signal handler or the
 // watchdog). False when nothing may be written (test mode, an unreadable save) or it failed.
 bool EmergencySave();
+
+// ======================================================================== player settings (settings.cpp)
+
+// What the OPTIONS screen changes. Kept in gSettingsPath as plain `name = value` lines. The
+// defaults are the game as it plays without a settings file; scripted runs (--shot, --soak)
+// never read or write the file and always play with the defaults.
+enum DisplayMode : int { DISPLAY_WINDOWED, DISPLAY_BORDERLESS };
+// Size of the scene and post-process targets: the 1920x1080 frame, the window's own size, or
+// 75 % / 50 % of 1920x1080 for weak GPUs. The 2D layers keep their 1920x1080 layout, scaled.
+enum RenderScale : int { RENDER_1080, RENDER_WINDOW, RENDER_75, RENDER_50 };
+struct Settings {
+  // controls
+  float mouseSens = 1;          // multiple of the default turn per mouse pixel, 0.1..4
+  bool invertMouseY = false;
+  float padSens = 1;            // multiple of the default right-stick turn, 0.1..4
+  bool invertPadY = false;
+  bool vibration = true;
+  float vibrationStrength = 1;  // 0..1 of the motor levels the game asks for
+  bool sprintToggle = false;    // sprint key toggles instead of being held
+  // sound, 0..1
+  float masterVolume = 1;
+  float musicVolume = 1;
+  float effectsVolume = 1;
+  // display
+  int displayMode = DISPLAY_WINDOWED;
+  int monitor = -1;             // remembered monitor, -1 none
+  bool vsync = true;
+  int renderScale = RENDER_1080;
+  int windowX = 0, windowY = 0, windowW = 0, windowH = 0; // remembered window; W 0: none
+  // comfort, 0..1 unless said
+  float shake = 1;              // camera shake
+  bool capFlashes = false;      // full-screen white flashes and the hurt vignette capped
+  float speedEffects = 1;       // speed blur and field-of-view kicks
+  bool comic = true;            // comic filter (C toggles it too)
+};
+extern Settings gSettings;          // in force now (the defaults in scripted runs)
+extern const char *gSettingsPath;   // "gromby_settings.txt" inside the data folder
 
 // ---- guard.cpp: signals and the watchdog
 extern float gStallSeconds;  // a frame loop silent this long counts as stuck (default 5)

@@ -16,6 +16,8 @@ const char *gSavePath = "gromby_save.txt";
 const char *gMutePath = "gromby_mute.txt";
 static const char SAVE_NAME[] = "gromby_save.txt";
 static const char MUTE_NAME[] = "gromby_mute.txt";
+static const char SETTINGS_NAME[] = "gromby_settings.txt";
+const char *gDataFolder = "";
 
 namespace {
 
@@ -337,14 +339,15 @@ int CopyOldFiles(const char *from, const char *to) {
 }
 
 void UseDataFolder(const RunOpts &o) {
-  static char dir[1024], save[1100], mute[1100];
+  static char dir[1024], save[1100], mute[1100], settings[1100];
   char user[1024] = "";
   // Scripted runs never create or read the per-user folder.
   if (!o.test && !o.data && !UserDataFolder("gromby", user, sizeof user)) user[0] = 0;
   bool ok = DataFolderFor(o, user, dir, sizeof dir);
   if (ok && o.data && !o.test) ok = MakeFolder(o.data);
   if (!ok) {
-    gSavePath = gMutePath = "";
+    gSavePath = gMutePath = gSettingsPath = "";
+    gDataFolder = nullptr;
     if (!o.test) std::fprintf(stderr, "gromby: no folder for the save (%s): progress and the mute choice will not be saved\n",
                               o.data ? o.data : "cannot create $XDG_DATA_HOME/gromby or ~/.local/share/gromby");
     return;
@@ -355,6 +358,9 @@ void UseDataFolder(const RunOpts &o) {
   }
   std::snprintf(save, sizeof save, "%s%s", dir, SAVE_NAME);
   std::snprintf(mute, sizeof mute, "%s%s", dir, MUTE_NAME);
+  std::snprintf(settings, sizeof settings, "%s%s", dir, SETTINGS_NAME);
   gSavePath = save;
   gMutePath = mute;
+  gSettingsPath = settings;
+  gDataFolder = dir;
 }

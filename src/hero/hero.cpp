@@ -42,6 +42,30 @@ void MenuPose(float dt) {
   H.armLBend = H.armRBend = 1.5f;
 }
 
+// The game's original keys, in Action order.
+static constexpr Binding K(Key k) { return {BIND_KEY, (int)k}; }
+static constexpr Binding B(MouseButton b) { return {BIND_MOUSE, (int)b}; }
+static constexpr Binding NONE = {BIND_NONE, 0};
+static const Binding DEFAULT_BINDINGS[ACTION_COUNT][BIND_SLOTS] = {
+    {K(Key::W), NONE}, {K(Key::S), NONE}, {K(Key::A), NONE}, {K(Key::D), NONE},
+    {K(Key::LeftShift), NONE},
+    {K(Key::Space), NONE},
+    {B(MouseButton::Left), NONE},
+    {B(MouseButton::Right), NONE},
+    {K(Key::E), NONE},
+    {K(Key::F), NONE},
+    {K(Key::Q), NONE},
+    {K(Key::R), B(MouseButton::Middle)},
+    {K(Key::Tab), NONE}, {K(Key::M), NONE}, {K(Key::P), NONE}, {K(Key::H), NONE}, {K(Key::C), NONE},
+};
+void DefaultBindings(Binding out[ACTION_COUNT][BIND_SLOTS]) {
+  for (int a = 0; a < ACTION_COUNT; a++)
+    for (int k = 0; k < BIND_SLOTS; k++) out[a][k] = DEFAULT_BINDINGS[a][k];
+}
+
+Binding gBind[ACTION_COUNT][BIND_SLOTS];
+[[maybe_unused]] static const bool BINDINGS_SET = (DefaultBindings(gBind), true); // before main: tests see them too
+
 void ReadControls(Input &in) {
   in = Input{};
   in.moveX = (KeyDown(Key::D) ? 1.0f : 0.0f) - (KeyDown(Key::A) ? 1.0f : 0.0f);

@@ -100,6 +100,34 @@ struct Hero {
 extern Input In;
 extern Hero H;
 
+// The player's key bindings: every play action and the screen toggles, each on up to two
+// keys or mouse buttons. The defaults are the game's original keys; ESC is never bindable.
+enum Action : int {
+  ACTION_FORWARD, ACTION_BACK, ACTION_LEFT, ACTION_RIGHT, // W S A D
+  ACTION_SPRINT,   // LEFT SHIFT
+  ACTION_JUMP,     // SPACE: jump, leap, fly
+  ACTION_PUNCH,    // left mouse button
+  ACTION_CLAP,     // right mouse button
+  ACTION_GRAB,     // E: grab, ride, board
+  ACTION_RIP,      // F
+  ACTION_RAGE,     // Q
+  ACTION_BEAM,     // R, and the middle mouse button
+  ACTION_MAP,      // TAB
+  ACTION_MUTE,     // M
+  ACTION_PINK,     // P
+  ACTION_HELP,     // H
+  ACTION_COMIC,    // C
+  ACTION_COUNT
+};
+enum BindDevice : int { BIND_NONE, BIND_KEY, BIND_MOUSE };
+struct Binding {
+  int device;  // BindDevice
+  int code;    // Key or MouseButton value
+};
+constexpr int BIND_SLOTS = 2;
+extern Binding gBind[ACTION_COUNT][BIND_SLOTS];
+void DefaultBindings(Binding out[ACTION_COUNT][BIND_SLOTS]);
+
 // hero.cpp
 Hero HeroInitial();          // the record before the first game (pos at the origin)
 void ResetHero();            // a game reset: clear everything, keep pink, pos (-32, 0, -32); rocket ride stopped
