@@ -1,5 +1,6 @@
 // Game shell: entry and frame loop, screens, chase camera, save files, scripted scenes.
 #pragma once
+#include "hero/hero.h"  // the key bindings the settings keep
 #include "platform/platform.h"
 #include <cstdint>
 
@@ -261,6 +262,19 @@ struct Settings {
 };
 extern Settings gSettings;          // in force now (the defaults in scripted runs)
 extern const char *gSettingsPath;   // "gromby_settings.txt" inside the data folder
+// The OPTIONS screen's pages; each has its own RESET TO DEFAULTS.
+enum SettingsPage : int { PAGE_CONTROLS, PAGE_SOUND, PAGE_DISPLAY, PAGE_COMFORT, PAGE_COUNT };
+// Reads `len` bytes of settings text into `s` and `bind` (which hold the defaults on entry):
+// unknown names are ignored, values out of range clamped. False when the text is not a
+// settings file at all (the caller then keeps the defaults and says so once).
+bool ParseSettings(const char *text, size_t len, Settings &s, Binding bind[ACTION_COUNT][BIND_SLOTS]);
+void LoadSettings();   // normal play at start-up: gSettingsPath into gSettings and gBind, then ApplySettings
+bool SaveSettings();   // normal play: gSettings and gBind into gSettingsPath, atomically
+void ResetSettingsPage(int page); // that page's values (and the bindings, for CONTROLS) back to the defaults
+// Puts gSettings into force at once: camera, pad, mixer, effects (settings.cpp) and the
+// window and render targets (ApplyDisplaySettings, display.cpp).
+void ApplySettings();
+void ApplyDisplaySettings();
 
 // ---- guard.cpp: signals and the watchdog
 extern float gStallSeconds;  // a frame loop silent this long counts as stuck (default 5)

@@ -66,6 +66,36 @@ void DefaultBindings(Binding out[ACTION_COUNT][BIND_SLOTS]) {
 Binding gBind[ACTION_COUNT][BIND_SLOTS];
 [[maybe_unused]] static const bool BINDINGS_SET = (DefaultBindings(gBind), true); // before main: tests see them too
 
+bool Rebind(int action, int slot, Binding b) {
+  if (action < 0 || action >= ACTION_COUNT || slot < 0 || slot >= BIND_SLOTS) return false;
+  if (b.device == BIND_KEY && b.code == (int)Key::Escape) return false; // ESC always pauses
+  Binding old = gBind[action][slot];
+  for (int a = 0; a < ACTION_COUNT; a++)
+    for (int k = 0; k < BIND_SLOTS; k++)
+      if (gBind[a][k].device == b.device && gBind[a][k].code == b.code && b.device != BIND_NONE) gBind[a][k] = old;
+  gBind[action][slot] = b;
+  return true;
+}
+
+const char *BindingName(Binding b) {
+  static const char *const KEYS[] = {
+      "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
+      "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+      "UP", "DOWN", "LEFT", "RIGHT", "ESC", "ENTER", "SPACE", "TAB", "BACKSPACE",
+      "LEFT SHIFT", "RIGHT SHIFT", "LEFT CTRL", "RIGHT CTRL", "LEFT ALT", "RIGHT ALT",
+      "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+  static_assert(sizeof KEYS / sizeof KEYS[0] == (size_t)Key::Count, "a name for every key");
+  static const char *const BUTTONS[] = {"MOUSE 1", "MOUSE 2", "MOUSE 3"};
+  if (b.device == BIND_KEY && b.code >= 0 && b.code < (int)Key::Count) return KEYS[b.code];
+  if (b.device == BIND_MOUSE && b.code >= 0 && b.code < (int)MouseButton::Count) return BUTTONS[b.code];
+  return "";
+}
+
+const char *ActionKeyName(int action) {
+  if (action < 0 || action >= ACTION_COUNT) return "";
+  return BindingName(gBind[action][0]);
+}
+
 void ReadControls(Input &in) {
   in = Input{};
   in.moveX = (KeyDown(Key::D) ? 1.0f : 0.0f) - (KeyDown(Key::A) ? 1.0f : 0.0f);

@@ -127,6 +127,11 @@ struct Binding {
 constexpr int BIND_SLOTS = 2;
 extern Binding gBind[ACTION_COUNT][BIND_SLOTS];
 void DefaultBindings(Binding out[ACTION_COUNT][BIND_SLOTS]);
+// Binds `b` to slot 0 or 1 of `action`; an action that already has `b` gets this action's
+// old binding in its place (the two swap). False, and nothing changed, for ESC.
+bool Rebind(int action, int slot, Binding b);
+const char *BindingName(Binding b);     // "E", "SPACE", "LEFT SHIFT", "MOUSE 1" .. "MOUSE 3", "" for none
+const char *ActionKeyName(int action);  // the name of the action's first binding
 
 // hero.cpp
 Hero HeroInitial();          // the record before the first game (pos at the origin)
