@@ -14,6 +14,7 @@ extern int gGameState;    // GameState
 extern float gStateT;     // seconds in the current screen
 extern float gTime;       // seconds since start, never reset
 extern bool gTestMode;    // scripted run (--shot / --soak)
+extern bool gDemo;        // the title's attract mode is playing: no save, no replay, career untouched
 extern char gScene[64];   // scene name of a scripted run
 extern float gHelpT;      // seconds the controls panel stays up (initial 16)
 extern int gZone;         // code of the zone last announced (initial -1)

@@ -18,6 +18,7 @@ int gGameState = STATE_TITLE;
 float gStateT = 0;
 float gTime = 0;
 bool gTestMode = false;
+bool gDemo = false;
 char gScene[64] = "";
 float gHelpT = 16;
 int gZone = -1;
