@@ -8,8 +8,8 @@
 #include <cstdio>
 
 // ---- loop.cpp: globals of the frame loop
-// The four screens (gGameState).
-enum GameState : int { STATE_TITLE, STATE_PLAYING, STATE_PAUSED, STATE_BOARD };
+// The screens (gGameState).
+enum GameState : int { STATE_TITLE, STATE_PLAYING, STATE_PAUSED, STATE_BOARD, STATE_OPTIONS };
 extern int gGameState;    // GameState
 extern float gStateT;     // seconds in the current screen
 extern float gTime;       // seconds since start, never reset
@@ -83,7 +83,9 @@ bool UpdateFrame(float dt, FrameInput input = FrameInput::Live);
 bool RunFrame(float dt, FrameInput input = FrameInput::Live);
 
 // ---- screens.cpp: keys of the four screens
-extern int gMenuSel;       // title menu selection: 0 CAREER, 1 FREE ROAM
+enum { MENU_CAREER, MENU_FREE_ROAM, MENU_OPTIONS, MENU_ITEMS };
+extern int gMenuSel;       // title menu selection (MENU_*)
+constexpr float MENU_Y0 = 744, MENU_DY = 96; // centre y of the first title item and the step
 extern int gBoardSel;      // claims board selection
 extern bool gQuit;         // leave the frame loop (X on the pause screen)
 extern bool gShowMap;      // map overlay shown this frame (TAB held while playing)
@@ -97,10 +99,49 @@ void ToggleMute();
 int FirstOpenClaim();      // the board selection CAREER starts on
 void PlayInput();           // input snapshot and mouse look while playing
 // The pause screen as a list (shown while a pad is in use).
-enum { PAUSE_RESUME, PAUSE_RESTART, PAUSE_BOARD, PAUSE_TITLE, PAUSE_QUIT };
+enum { PAUSE_RESUME, PAUSE_RESTART, PAUSE_BOARD, PAUSE_TITLE, PAUSE_QUIT, PAUSE_OPTIONS, PAUSE_KINDS };
 extern int gPauseSel;      // highlighted line of that list (index into PauseItems)
-int PauseItems(int items[5]); // the lines shown: the board only during a claim
+int PauseItems(int items[PAUSE_KINDS]); // the lines shown: the board only during a claim
 void PauseChoose(int item);   // what ESC/click, R, B, T and X do on the pause screen
+
+// ---- options.cpp: the OPTIONS screen (keys, mouse, pad; nothing drawn here)
+// Opened from the title or the pause screen and left back to it; the pause stays paused.
+// Each page is a list of rows; every change is put into force at once and the file is
+// written when the screen is left.
+enum OptRowKind : int { ROW_SLIDER, ROW_SENS, ROW_TOGGLE, ROW_CHOICE, ROW_MONITOR, ROW_MUTE, ROW_BIND, ROW_RESET, ROW_BACK };
+struct OptRow {
+  int kind;                  // OptRowKind
+  const char *label;
+  float *value;              // ROW_SLIDER (0..1) and ROW_SENS (0.1..4)
+  bool *flag;                // ROW_TOGGLE
+  int *choice;               // ROW_CHOICE, ROW_MONITOR
+  const char *const *names;  // ROW_TOGGLE: off, on; ROW_CHOICE: one per value
+  int count;                 // ROW_CHOICE: number of names
+  int action;                // ROW_BIND: the Action
+};
+constexpr int OPT_MAX_ROWS = 32;
+constexpr float SENS_MIN = 0.1f, SENS_MAX = 4.0f;
+extern int gOptionsFrom;   // the screen that opened OPTIONS: STATE_TITLE or STATE_PAUSED
+extern int gOptPage;       // SettingsPage shown
+extern int gOptSel;        // highlighted row
+extern int gOptSlot;       // binding slot highlighted on a key row, 0 or 1
+extern int gOptScroll;     // first row shown
+extern bool gOptCapture;   // waiting for the key or mouse button to bind to the highlighted slot
+extern bool (*gOptionsSave)(); // what leaving the screen calls to keep the settings (SaveSettings)
+int OptionRows(int page, const OptRow **rows); // the rows of a page, their count returned
+// The value a row shows ("75 %", "1.5", "ON", "BORDERLESS", "MUTED", ...); "" for key rows.
+const char *OptionValueText(const OptRow &r, char *buf, size_t size);
+float OptionSliderFrac(const OptRow &r);  // a slider's fill, 0..1
+void OpenOptions();        // from the current screen
+void CloseOptions();       // writes the settings and goes back to the screen that opened it
+void OptionsKeys();
+// Layout in the 1920x1080 frame, shared by the drawing and the mouse.
+constexpr float OPT_TAB_Y = 236, OPT_TAB_X0 = 100, OPT_TAB_DX = 330, OPT_TAB_W = 300, OPT_TAB_H = 60;
+constexpr float OPT_ROW_Y0 = 326, OPT_ROW_H = 58;  // centre of the first row shown, row pitch
+constexpr int OPT_ROWS_SHOWN = 11;
+constexpr float OPT_LEFT = 100, OPT_RIGHT = 1800;   // rows react to the mouse between these
+constexpr float OPT_TRACK_X = 1040, OPT_TRACK_W = 520; // slider track
+constexpr float OPT_SLOT_X0 = 1040, OPT_SLOT_DX = 380, OPT_SLOT_W = 340; // the two binding slots
 
 // ---- pad_play.cpp: the gamepad layout (never used in scripted runs)
 constexpr float LOOK_PIXELS = 1100.0f; // a full right stick turns like the mouse moving this many px/s
@@ -156,6 +197,8 @@ void WriteClaimOutcome(FILE *f); // the claim's last line of an autopilot soak
 // ---- screens_draw.cpp
 void DrawTitle();
 void DrawPause();
+// ---- options_draw.cpp
+void DrawOptions();
 
 // ---- frame_draw.cpp: the two 1920x1080 passes and the letterbox
 // The world with distance fog into the scene target.

@@ -79,7 +79,9 @@ void AttractUpdate(float dt) {
 void FrameStep(float dt, FrameInput input) {
   gTime += dt;
   gStateT += dt;
-  if (gAudio && gGameState != STATE_PAUSED && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
+  // OPTIONS opened from the pause screen keeps the game paused: no music, nothing moves.
+  bool paused = gGameState == STATE_PAUSED || (gGameState == STATE_OPTIONS && gOptionsFrom == STATE_PAUSED);
+  if (gAudio && !paused && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
   if (!gTestMode) {
     PadBeforeScreens();
     ScreenKeys();
@@ -97,7 +99,7 @@ void FrameStep(float dt, FrameInput input) {
       MergePad(In, dt);
     }
     PlayUpdate(dt);
-  } else if (gGameState == STATE_TITLE || gGameState == STATE_BOARD) {
+  } else if (gGameState == STATE_TITLE || gGameState == STATE_BOARD || (gGameState == STATE_OPTIONS && !paused)) {
     AttractUpdate(dt);
   }
   // Paused: nothing moves and nothing decays.

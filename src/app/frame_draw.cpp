@@ -54,6 +54,7 @@ void DrawFrame() {
   if (gGameState == STATE_BOARD) DrawBoard();
   else if (gGameState == STATE_TITLE) DrawTitle();
   else if (gGameState == STATE_PAUSED) DrawPause();
+  else if (gGameState == STATE_OPTIONS) DrawOptions();
   End2D();
   TargetEnd();
 

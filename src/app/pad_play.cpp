@@ -37,6 +37,17 @@ const PadKeyBind PAUSE_BINDS[] = {
     {PadButton::LeftStickUp, Key::Up},    {PadButton::LeftStickDown, Key::Down},
     {PadButton::Start, Key::Escape}};
 
+// OPTIONS: the menu buttons, and the bumpers turn the pages.
+const PadKeyBind OPTIONS_BINDS[] = {
+    {PadButton::A, Key::Enter},           {PadButton::B, Key::Escape},
+    {PadButton::DpadUp, Key::Up},         {PadButton::DpadDown, Key::Down},
+    {PadButton::DpadLeft, Key::Left},     {PadButton::DpadRight, Key::Right},
+    {PadButton::LeftStickUp, Key::Up},    {PadButton::LeftStickDown, Key::Down},
+    {PadButton::LeftStickLeft, Key::Left}, {PadButton::LeftStickRight, Key::Right},
+    {PadButton::LeftShoulder, Key::Q},    {PadButton::RightShoulder, Key::E}};
+// Waiting for a key to bind: only B (as ESC, cancel) means anything, so no button binds a key.
+const PadKeyBind CAPTURE_BINDS[] = {{PadButton::B, Key::Escape}};
+
 template <int N> void Bind(const PadKeyBind (&b)[N]) { PadBindKeys(b, N); }
 
 PadControl PadCtl(PadButton b) { return {PadDown(b), PadPressed(b), PadReleased(b)}; }
@@ -73,6 +84,10 @@ void PadBeforeScreens() {
       else Bind(PLAY_BINDS);
       break;
     case 2: Bind(PAUSE_BINDS); break;
+    case STATE_OPTIONS:
+      if (gOptCapture) Bind(CAPTURE_BINDS);
+      else Bind(OPTIONS_BINDS);
+      break;
     default: Bind(MENU_BINDS); break;
   }
 }

@@ -65,6 +65,13 @@ void SceneSetup(const char *name) {
   if (Begins(name, "mis")) StartMission(ClaimNumber(name + 3));
   if (Is(name, "board")) { gGameState = STATE_BOARD; gBoardSel = 2; }
   if (Is(name, "menu")) { gGameState = STATE_TITLE; gMenuSel = 0; }
+  // The OPTIONS pages as opened from the title: options (CONTROLS), options1 .. options3.
+  if (Begins(name, "options")) {
+    gGameState = STATE_OPTIONS;  // set directly: opening it by hand makes a sound (a draw)
+    gOptionsFrom = STATE_TITLE;
+    gOptSel = gOptScroll = gOptSlot = 0;
+    gOptPage = name[7] >= '1' && name[7] <= '3' && !name[8] ? name[7] - '0' : PAGE_CONTROLS;
+  }
   if (Is(name, "clear")) {
     StartMission(2);
     gMisT = 60; gComboBest = 37; gMoney = 80000000.0;

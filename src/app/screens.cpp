@@ -82,7 +82,9 @@ int FirstOpenClaim() {
 }
 
 static void ActivateMenu(int item) {
-  if (item == 0) {
+  if (item == MENU_OPTIONS) {
+    OpenOptions();
+  } else if (item == MENU_CAREER) {
     gGameState = STATE_BOARD;
     gStateT = 0;
     Sfx(SFX_CHIME, 0.8f, 1);
@@ -96,12 +98,12 @@ static void TitleKeys() {
   bool up = KeyPressed(Key::W) || KeyPressed(Key::Up);
   bool down = KeyPressed(Key::S) || KeyPressed(Key::Down);
   if (up && gMenuSel > 0) { gMenuSel--; Sfx(SFX_POP, 0.6f, 1); }
-  if (down && gMenuSel < 1) { gMenuSel++; Sfx(SFX_POP, 0.6f, 1); }
+  if (down && gMenuSel < MENU_ITEMS - 1) { gMenuSel++; Sfx(SFX_POP, 0.6f, 1); }
   Vector2 m = MouseVirtual();
   bool moved = MouseMoved();
   int over = -1;
-  for (int i = 0; i < 2; i++)
-    if (std::fabs(m.x - 960) < 330 && std::fabs(m.y - (840 + 96 * i)) < 40) over = i;
+  for (int i = 0; i < MENU_ITEMS; i++)
+    if (std::fabs(m.x - 960) < 330 && std::fabs(m.y - (MENU_Y0 + MENU_DY * (float)i)) < 40) over = i;
   bool enter = KeyPressed(Key::Enter);
   if (over >= 0) {
     if (moved) gMenuSel = over;
@@ -154,11 +156,12 @@ static void PlayKeys() {
   if (KeyPressed(Key::Escape)) PauseGame();
 }
 
-int PauseItems(int items[5]) {
+int PauseItems(int items[PAUSE_KINDS]) {
   int n = 0;
   items[n++] = PAUSE_RESUME;
   items[n++] = PAUSE_RESTART;
   if (gMis >= 0) items[n++] = PAUSE_BOARD;
+  items[n++] = PAUSE_OPTIONS;
   items[n++] = PAUSE_TITLE;
   items[n++] = PAUSE_QUIT;
   return n;
@@ -179,12 +182,13 @@ void PauseChoose(int item) {
       gGameState = STATE_TITLE;
       break;
     case PAUSE_QUIT: gQuit = true; break;
+    case PAUSE_OPTIONS: OpenOptions(); break;
   }
 }
 
 // With a pad in hand the pause screen is a list: up and down pick a line, ENTER (A) takes it.
 static bool PauseList() {
-  int items[5], n = PauseItems(items);
+  int items[PAUSE_KINDS], n = PauseItems(items);
   if (gPauseSel < 0 || gPauseSel >= n) gPauseSel = 0;
   if (KeyPressed(Key::Up)) { gPauseSel = (gPauseSel + n - 1) % n; Sfx(SFX_POP, 0.6f, 1); }
   if (KeyPressed(Key::Down)) { gPauseSel = (gPauseSel + 1) % n; Sfx(SFX_POP, 0.6f, 1); }
@@ -200,9 +204,16 @@ static void PauseKeys() {
   else if (KeyPressed(Key::B) && gMis >= 0) PauseChoose(PAUSE_BOARD);
   else if (KeyPressed(Key::T)) PauseChoose(PAUSE_TITLE);
   else if (KeyPressed(Key::X)) PauseChoose(PAUSE_QUIT);
+  else if (KeyPressed(Key::O)) PauseChoose(PAUSE_OPTIONS);
 }
 
 void ScreenKeys() {
+  // A key pressed to be bound on the OPTIONS screen does nothing else.
+  if (gGameState == STATE_OPTIONS && gOptCapture) {
+    gShowMap = false;
+    OptionsKeys();
+    return;
+  }
   if (KeyPressed(Key::M)) ToggleMute();
   if (KeyPressed(Key::P)) H.pink = !H.pink;
   if (KeyPressed(Key::H)) gHelpT = gHelpT > 0 ? 0 : 20;
@@ -217,6 +228,7 @@ void ScreenKeys() {
     case 1: PlayKeys(); break;
     case 2: PauseKeys(); break;
     case 3: BoardKeys(); break;
+    case STATE_OPTIONS: OptionsKeys(); break;
   }
 }
 

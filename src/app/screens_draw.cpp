@@ -17,10 +17,11 @@ void DrawTitle() {
   TextO("GROMBY", 960, 220, big, Color{70, 140, 255, 255}, 10, OUTLINE, 0.5f, -3);
   TextO("YOUR PREMIUM IS ABOUT TO GO UP", 960, 400, 54, YELLOW, 4, OUTLINE, 0.5f, 0);
 
-  static const char *ITEMS[2] = {"CAREER", "FREE ROAM"};
-  static const char *SUBS[2] = {"10 CLAIMS TO PROCESS", "THE WHOLE CITY. NO PAPERWORK"};
-  for (int i = 0; i < 2; i++) {
-    float y = 840 + 96 * i;
+  static const char *ITEMS[MENU_ITEMS] = {"CAREER", "FREE ROAM", "OPTIONS"};
+  static const char *SUBS[MENU_ITEMS] = {"10 CLAIMS TO PROCESS", "THE WHOLE CITY. NO PAPERWORK",
+                                         "CONTROLS, SOUND, DISPLAY, COMFORT"};
+  for (int i = 0; i < MENU_ITEMS; i++) {
+    float y = MENU_Y0 + MENU_DY * (float)i;
     if (i == gMenuSel) {
       BarSkew(630, y - 34, 660, 68, 1, Color{226, 40, 40, 255}, Color{226, 40, 40, 255});
       TextO(ITEMS[i], 960, y - 4, 66 * (1 + 0.03f * std::sin(5 * gTime)), YELLOW, 5, OUTLINE, 0.5f, 0);
@@ -41,8 +42,8 @@ void DrawTitle() {
 
 // The pause screen as a list for a pad: the highlighted line sits on a bar like the title's.
 static void DrawPauseList() {
-  static const char *NAMES[5] = {"RESUME", "RESTART", "CLAIMS BOARD", "TITLE", "QUIT"};
-  int items[5], n = PauseItems(items);
+  static const char *NAMES[PAUSE_KINDS] = {"RESUME", "RESTART", "CLAIMS BOARD", "TITLE", "QUIT", "OPTIONS"};
+  int items[PAUSE_KINDS], n = PauseItems(items);
   for (int i = 0; i < n; i++) {
     float y = 540 + 62.0f * i;
     if (i == gPauseSel) {
@@ -63,6 +64,6 @@ void DrawPause() {
     return;
   }
   TextO("CLICK OR ESC TO RESUME     R RESTART     X QUIT", 960, 520, 42, WHITE, 3, OUTLINE, 0.5f, 0);
-  TextO(gMis >= 0 ? "B  CLAIMS BOARD      T  TITLE" : "T  TITLE", 960, 580, 36, Color{255, 214, 80, 255}, 3,
+  TextO(gMis >= 0 ? "B  CLAIMS BOARD      O  OPTIONS      T  TITLE" : "O  OPTIONS      T  TITLE", 960, 580, 36, Color{255, 214, 80, 255}, 3,
         OUTLINE, 0.5f, 0);
 }
