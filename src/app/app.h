@@ -85,7 +85,7 @@ bool RunFrame(float dt, FrameInput input = FrameInput::Live);
 // ---- screens.cpp: keys of the four screens
 enum { MENU_CAREER, MENU_FREE_ROAM, MENU_OPTIONS, MENU_ITEMS };
 extern int gMenuSel;       // title menu selection (MENU_*)
-constexpr float MENU_Y0 = 744, MENU_DY = 96; // centre y of the first title item and the step
+constexpr float MENU_Y0 = 790, MENU_DY = 90; // centre y of the first title item and the step
 extern int gBoardSel;      // claims board selection
 extern bool gQuit;         // leave the frame loop (X on the pause screen)
 extern bool gShowMap;      // map overlay shown this frame (TAB held while playing)
@@ -128,6 +128,7 @@ extern int gOptSlot;       // binding slot highlighted on a key row, 0 or 1
 extern int gOptScroll;     // first row shown
 extern bool gOptCapture;   // waiting for the key or mouse button to bind to the highlighted slot
 extern bool (*gOptionsSave)(); // what leaving the screen calls to keep the settings (SaveSettings)
+extern void (*gOptionsApply)(); // what a change calls to put it into force (ApplySettings)
 int OptionRows(int page, const OptRow **rows); // the rows of a page, their count returned
 // The value a row shows ("75 %", "1.5", "ON", "BORDERLESS", "MUTED", ...); "" for key rows.
 const char *OptionValueText(const OptRow &r, char *buf, size_t size);

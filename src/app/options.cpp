@@ -14,6 +14,7 @@ int gOptSlot = 0;
 int gOptScroll = 0;
 bool gOptCapture = false;
 bool (*gOptionsSave)() = SaveSettings;
+void (*gOptionsApply)() = ApplySettings;
 
 namespace {
 
@@ -112,7 +113,7 @@ bool IsVolume(const OptRow &r) { return r.value == &gSettings.masterVolume || r.
 
 // A changed value is in force at once; a volume is heard at its new level.
 void Changed(const OptRow &r) {
-  ApplySettings();
+  gOptionsApply();
   if (IsVolume(r)) {
     if (sDrag && std::fabs(gTime - sChangeSoundT) < 0.15f) return;
     sChangeSoundT = gTime;
@@ -196,7 +197,7 @@ void Choose(const OptRow &r) {
       break;
     case ROW_RESET:
       ResetSettingsPage(gOptPage);
-      ApplySettings();
+      gOptionsApply();
       Sfx(SFX_CHIME, 0.8f, 1);
       break;
     case ROW_BACK: CloseOptions(); break;
@@ -220,7 +221,7 @@ void CaptureKeys(const OptRow &r) {
   if (b.device == BIND_NONE) return;
   gOptCapture = false;
   if (Rebind(r.action, gOptSlot, b)) {
-    ApplySettings();
+    gOptionsApply();
     Sfx(SFX_CHIME, 0.8f, 1);
   }
 }

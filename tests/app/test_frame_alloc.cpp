@@ -45,4 +45,28 @@ TEST(FrameAlloc, PeakChaosFramesDoNotAllocate) {
   gTestMode = false;
 }
 
+// The OPTIONS screen open over a paused game, every page drawn and its keys read each frame.
+TEST(FrameAlloc, OptionsScreenFramesDoNotAllocate) {
+  gCounting = false;
+  chaos::Build();
+  gTestMode = false;  // the screen's keys are read outside scripted runs only
+  gGameState = STATE_PAUSED;
+  OpenOptions();
+  for (int i = 0; i < 30; i++) RunFrame(chaos::DT, FrameInput::Given);
+  gAllocs = 0;
+  for (int i = 0; i < 4 * 60; i++) {
+    gOptPage = i / 60;
+    gOptSel = i % 7;
+    gOptCapture = i % 60 > 50;
+    gCounting = true;
+    RunFrame(chaos::DT, FrameInput::Given);
+    gCounting = false;
+  }
+  EXPECT_EQ(gAllocs.load(), 0);
+  EXPECT_EQ(gGameState, STATE_OPTIONS);
+  gOptCapture = false;
+  gGameState = STATE_TITLE;
+  ResetGame();
+}
+
 }  // namespace

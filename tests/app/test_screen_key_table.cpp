@@ -157,7 +157,7 @@ bool ScreenKeyTable::ok = false;
 }  // namespace
 
 TEST_F(ScreenKeyTable, KeysOfEachScreen) {
-  const float item0 = 840, item1 = 936;  // title menu rows (centre y)
+  const float item0 = MENU_Y0, item1 = MENU_Y0 + MENU_DY;  // title menu rows (centre y)
   const Row rows[] = {
       // P flips the suit once per press on every screen, held or not.
       {"P while playing", 1, 0, 0, {{Down(Key::P)}, {}, {Up(Key::P)}}, 1, ANY, ANY, true, false},

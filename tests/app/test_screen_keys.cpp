@@ -160,11 +160,11 @@ TEST_F(KeysTest, TheMouseSelectsRowsAndStartsOnlyOpenClaims) {
 }
 
 TEST_F(KeysTest, TitleMouseAndThePauseScreensWayOut) {
-  Frame({Move(960, 936)});  // hover FREE ROAM
+  Frame({Move(960, (int)(MENU_Y0 + MENU_DY))});  // hover FREE ROAM
   EXPECT_EQ(gMenuSel, 1);
   Frame({Move(200, 500), Click()});  // away from both items: nothing
   EXPECT_EQ(gGameState, 0);
-  Frame({Move(960, 840), Click()});
+  Frame({Move(960, (int)MENU_Y0), Click()});
   EXPECT_EQ(gGameState, 3);
 
   StartMission(0);
