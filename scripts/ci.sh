@@ -38,7 +38,8 @@ fi
 # Scripted scenes: the tours, the showcase scenes and the claim scenes.
 SCENES="tourstatue tourbridge tourstadium tourbase touryard tourpeak tourduck tourmoon tourmap tourgoal
   tourhub tourjob tourtier toursky ssfly heat rage combo tierup collapse beam fly ride forge gear god boss
-  mis0 mis1 mis2 mis3 mis4 mis5 mis6 mis7 mis8 mis9 board menu clear fail title"
+  mis0 mis1 mis2 mis3 mis4 mis5 mis6 mis7 mis8 mis9 board menu clear fail title
+  options options1 options2 options3"
 # Scenes whose logs must agree across compilers and runs: heat and boss, and claims in which
 # claim events change the logged money, health and `won`: a paid and a denied result, and THE
 # ADJUSTER's claim long enough for its first step to complete and the boss to arrive and attack.
