@@ -135,6 +135,7 @@ const char *OptionValueText(const OptRow &r, char *buf, size_t size);
 float OptionSliderFrac(const OptRow &r);  // a slider's fill, 0..1
 void OpenOptions();        // from the current screen
 void CloseOptions();       // writes the settings and goes back to the screen that opened it
+void OptionsAtExit();      // the game ends with OPTIONS open: what is in force is written too
 void OptionsKeys();
 // Layout in the 1920x1080 frame, shared by the drawing and the mouse.
 constexpr float OPT_TAB_Y = 236, OPT_TAB_X0 = 100, OPT_TAB_DX = 330, OPT_TAB_W = 300, OPT_TAB_H = 60;

@@ -156,7 +156,10 @@ int GameMain(int argc, char **argv) {
     rc = 1;
   }
   gBotLog = nullptr;
-  if (!o.test) WriteSave();
+  if (!o.test) {
+    OptionsAtExit();
+    WriteSave();
+  }
   PadShutdown();
   WindowClose();
   if (CaughtSignal() && rc == 0) rc = 128 + CaughtSignal();  // ended from outside, not finished

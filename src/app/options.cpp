@@ -96,6 +96,8 @@ template <int N> int Rows(const OptRow (&r)[N], const OptRow **out) {
   return N;
 }
 
+int sHoldDir = 0;       // left (-1) or right (1) held down, 0 neither
+float sHoldT = 0;       // gTime of the last step while it is held
 bool sDrag = false;     // the left button went down on the highlighted slider and is still held
 float sChangeSoundT = -1; // gTime of the last volume sound, so a drag does not rattle
 
@@ -304,6 +306,10 @@ void CloseOptions() {
   Sfx(SFX_POP, 0.6f, 1);
 }
 
+void OptionsAtExit() {
+  if (gGameState == STATE_OPTIONS) gOptionsSave();
+}
+
 void OptionsKeys() {
   const OptRow *rows;
   int n = OptionRows(gOptPage, &rows);
@@ -336,6 +342,18 @@ void OptionsKeys() {
   }
   if (KeyPressed(Key::A) || KeyPressed(Key::Left)) Change(rows[gOptSel], -1);
   if (KeyPressed(Key::D) || KeyPressed(Key::Right)) Change(rows[gOptSel], 1);
+  // Held on a slider, left or right repeats after a moment: a long track is not forty presses.
+  bool left = KeyDown(Key::A) || KeyDown(Key::Left) || PadDown(PadButton::DpadLeft) || PadDown(PadButton::LeftStickLeft);
+  bool right = KeyDown(Key::D) || KeyDown(Key::Right) || PadDown(PadButton::DpadRight) || PadDown(PadButton::LeftStickRight);
+  int held = left == right ? 0 : (left ? -1 : 1);
+  const OptRow &cur = rows[gOptSel];
+  if (held != sHoldDir) {
+    sHoldDir = held;
+    sHoldT = gTime + 0.35f;  // the first repeat waits longer
+  } else if (held != 0 && (cur.kind == ROW_SLIDER || cur.kind == ROW_SENS) && gTime - sHoldT >= 0.06f) {
+    sHoldT = gTime;
+    Step(cur, held);
+  }
   if (KeyPressed(Key::Enter)) {
     Choose(rows[gOptSel]);
     return;

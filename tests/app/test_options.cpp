@@ -186,6 +186,13 @@ TEST_F(OptionsTest, OpensFromTheTitleAndThePauseAndGoesBackSaving) {
   PauseChoose(PAUSE_OPTIONS);
   EXPECT_EQ(gGameState, STATE_OPTIONS);
   EXPECT_EQ(gOptionsFrom, STATE_PAUSED);
+
+  // Closing the window with OPTIONS open keeps what is in force; on another screen nothing extra.
+  OptionsAtExit();
+  EXPECT_EQ(gSaves, 4);
+  gGameState = STATE_PAUSED;
+  OptionsAtExit();
+  EXPECT_EQ(gSaves, 4);
 }
 
 TEST_F(OptionsTest, KeysChangeValuesInForceAtOnceAndStopAtTheEnds) {
@@ -226,6 +233,25 @@ TEST_F(OptionsTest, KeysChangeValuesInForceAtOnceAndStopAtTheEnds) {
     EXPECT_NEAR(got, c.want, 1e-5) << c.label << " x" << c.presses;
     EXPECT_EQ(gApplies, c.applies) << c.label << " x" << c.presses;
   }
+  // Held down, a slider key repeats after a pause, a step per frame at most.
+  gSettings = Settings{};
+  OpenAt(PAGE_CONTROLS, RowOf(PAGE_CONTROLS, "MOUSE SENSITIVITY"));
+  PushKeyEvent(Key::D, true);
+  Frame();
+  EXPECT_NEAR(gSettings.mouseSens, 1.1f, 1e-5);
+  gTime += 0.2f;
+  Frame();
+  EXPECT_NEAR(gSettings.mouseSens, 1.1f, 1e-5);  // still waiting
+  for (int i = 0; i < 10; i++) {
+    gTime += 0.1f;
+    Frame();
+  }
+  EXPECT_NEAR(gSettings.mouseSens, 1.9f, 1e-5);  // repeats from 0.5 s after the press on
+  PushKeyEvent(Key::D, false);
+  gTime += 0.1f;
+  Frame();
+  EXPECT_NEAR(gSettings.mouseSens, 1.9f, 1e-5);
+
   // The texts the rows show.
   char buf[32];
   s.musicVolume = 0.85f;
