@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "claims/claims.h"
 #include "hero/hero.h"
+#include "world/random.h"
 #include "platform/virtual_pad.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -471,4 +472,22 @@ TEST_F(OptionsTest, ThePadWorksTheScreen) {
   }
   PollInput();
   PadShutdown();
+}
+
+// The scripted scenes open a page as from the title, without a sound (so without a draw).
+TEST(OptionsScenes, EachSceneShowsItsPage) {
+  struct Case { const char *scene; int page; };
+  const Case cases[] = {{"options", PAGE_CONTROLS}, {"options1", PAGE_SOUND}, {"options2", PAGE_DISPLAY},
+                        {"options3", PAGE_COMFORT}, {"options4", PAGE_CONTROLS}, {"options12", PAGE_CONTROLS}};
+  for (const Case &c : cases) {
+    gGameState = STATE_PLAYING;
+    gOptPage = PAGE_COMFORT;
+    uint32_t seed = gSeed;
+    SceneSetup(c.scene);
+    EXPECT_EQ(gGameState, STATE_OPTIONS) << c.scene;
+    EXPECT_EQ(gOptionsFrom, STATE_TITLE) << c.scene;
+    EXPECT_EQ(gOptPage, c.page) << c.scene;
+    EXPECT_EQ(gSeed, seed) << c.scene;
+  }
+  gGameState = STATE_TITLE;
 }
