@@ -275,7 +275,12 @@ const char *OptionValueText(const OptRow &r, char *buf, size_t size) {
       std::snprintf(buf, size, "%s", r.names[c]);
       break;
     }
-    case ROW_MONITOR: std::snprintf(buf, size, "%d / %d", (*r.choice < 0 ? 0 : *r.choice) + 1, MonitorsShown()); break;
+    case ROW_MONITOR: {
+      // None remembered, or one that is gone: shown as the first.
+      int n = MonitorsShown(), c = *r.choice < 0 || *r.choice >= n ? 0 : *r.choice;
+      std::snprintf(buf, size, "%d / %d", c + 1, n);
+      break;
+    }
     case ROW_MUTE: std::snprintf(buf, size, "%s", muted ? "MUTED" : "ON"); break;
     default: std::snprintf(buf, size, "%s", ""); break;
   }
