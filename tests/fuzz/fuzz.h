@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using FuzzFn = int (*)(const uint8_t *data, size_t size);
 
@@ -37,7 +38,7 @@ bool AddFuzzTarget(const char *name, FuzzFn fn);
 // Returns the bytes kept; *cut is true when the file was longer.
 inline size_t FuzzText(const uint8_t *data, size_t size, char *buf, size_t max, bool *cut) {
   size_t len = size < max ? size : max;
-  for (size_t i = 0; i < len; i++) buf[i] = (char)data[i];
+  std::memcpy(buf, data, len);
   buf[len] = 0;
   *cut = size > max;
   return len;
