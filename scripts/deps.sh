@@ -3,8 +3,9 @@
 set -euo pipefail
 PKGS="cmake g++ make ccache pkg-config python3 libsdl2-dev libepoxy-dev libstb-dev libpng-dev fonts-bebas-neue libgtest-dev
       libbenchmark-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 xvfb"
-# CI also builds with Clang (scripts/ci.sh).
-[ "${CI:-}" = true ] && PKGS="$PKGS clang"
+# CI also builds with Clang (scripts/ci.sh), and fuzzes with its libFuzzer and sanitizer
+# runtimes (scripts/ci_fuzz.sh; clang only recommends them).
+[ "${CI:-}" = true ] && PKGS="$PKGS clang libclang-rt-dev"
 # and packages the game (scripts/ci_package.sh).
 [ "${CI:-}" = true ] && PKGS="$PKGS lintian desktop-file-utils appstream dpkg-dev fakeroot file"
 missing=""

@@ -260,6 +260,24 @@ void WriteSave();
 void LoadSave();
 // True when the mute file holds a non-zero integer (the game then starts silent).
 bool LoadMute();
+// The files' reading rules on text already in memory, kept apart from the disk so the fuzz
+// targets feed them exactly what the game reads.
+// At most this much of a save or mute file is read (a real one is a few dozen bytes).
+constexpr size_t KEPT_FILE_MAX = 64 * 1024;
+// A file longer than KEPT_FILE_MAX was cut inside its last item: drops that item (back to the
+// last separator) so it is never taken for a whole number. Returns the new length.
+size_t DropCutItem(char *text, size_t len);
+struct SaveData {
+  int stars[16] = {};   // 0..3 each
+  double xp = 0;        // finite, never negative
+  bool damaged = false; // an item could not be read (the file is kept as .bad before replacing)
+};
+// Items are separated by blanks or commas; a leading UTF-8 byte-order mark is skipped.
+SaveData ParseSave(const char *text);
+// The save's text ("%d " sixteen times, then "\n%.0f\n"); never writes past `cap`.
+size_t FormatSave(const SaveData &d, char *out, size_t cap);
+// True when the first item of the mute file's text is a non-zero integer.
+bool ParseMute(const char *text);
 // Start-up: outside test runs, a mute file holding a non-zero integer starts the game silent.
 // Test runs never read it.
 void ApplyMuteFile(const RunOpts &o);

@@ -19,26 +19,25 @@ static const char MUTE_NAME[] = "gromby_mute.txt";
 static const char SETTINGS_NAME[] = "gromby_settings.txt";
 const char *gDataFolder = "";
 
+size_t DropCutItem(char *text, size_t len) {
+  while (len > 0 && !std::strchr(" \t\n\v\f\r,", text[len - 1])) len--;
+  text[len] = 0;
+  return len;
+}
+
 namespace {
 
-// A real save is a few hundred bytes at most; anything past this is damage and is not read.
-constexpr size_t MAX_READ = 64 * 1024;
+constexpr size_t MAX_READ = KEPT_FILE_MAX;
 
 struct Text {
   char buf[MAX_READ + 1];
   FileRead r;
 };
 
-// Reads at most MAX_READ bytes as one NUL-terminated string. When the file is longer, the
-// last, possibly cut, item is dropped so that it is never mistaken for a whole number.
+// Reads at most MAX_READ bytes as one NUL-terminated string; a longer file loses its cut item.
 void ReadText(const char *path, Text &t) {
   t.r = ReadSmallFile(path, t.buf, sizeof t.buf);
-  if (t.r.cut) {
-    size_t len = t.r.len;
-    while (len > 0 && !std::strchr(" \t\n\v\f\r,", t.buf[len - 1])) len--;
-    t.buf[len] = 0;
-    t.r.len = len;
-  }
+  if (t.r.cut) t.r.len = DropCutItem(t.buf, t.r.len);
 }
 
 // Items are separated by white space or commas (text editors and spreadsheets add those).
@@ -84,43 +83,6 @@ bool ItemDouble(const char *item, size_t len, double &out) {
   if (end == tmp || *end) return false;
   out = v;
   return true;
-}
-
-struct SaveData {
-  int stars[16] = {};
-  double xp = 0;
-  bool damaged = false;  // an item could not be read (the file is kept as .bad before replacing)
-};
-
-// The reading rules of the save file, on text already in memory. An item that cannot be read
-// costs that item only: its slot stays 0 and the next item fills the next slot.
-SaveData ParseSave(const char *p) {
-  SaveData d;
-  if ((unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF) p += 3;
-  const char *item;
-  size_t len;
-  for (int i = 0; i < 16; i++) {
-    if (!NextItem(p, item, len)) return d;
-    int v = 0;
-    // A hand-edited or damaged file must not give impossible star counts.
-    if (ItemInt(item, len, v)) d.stars[i] = v < 0 ? 0 : (v > 3 ? 3 : v);
-    else d.damaged = true;
-  }
-  if (!NextItem(p, item, len)) return d;
-  double xp = 0;
-  if (!ItemDouble(item, len, xp) || !std::isfinite(xp)) {
-    d.damaged = true;
-    xp = 0;
-  }
-  d.xp = xp > 0 ? xp : 0;
-  return d;
-}
-
-size_t FormatSave(const SaveData &d, char *out, size_t cap) {
-  size_t at = 0;
-  for (int i = 0; i < 16; i++) at += (size_t)std::snprintf(out + at, cap - at, "%d ", d.stars[i]);
-  at += (size_t)std::snprintf(out + at, cap - at, "\n%.0f\n", d.xp);
-  return at < cap ? at : cap - 1;
 }
 
 Text sText;  // one reading buffer: the files are read once at start-up and before each save
@@ -191,6 +153,40 @@ void Prepare() {
   sReadyValid = true;
 }
 }  // namespace
+
+// An item that cannot be read costs that item only: its slot stays 0 and the next item fills
+// the next slot.
+SaveData ParseSave(const char *p) {
+  SaveData d;
+  if ((unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF) p += 3;
+  const char *item;
+  size_t len;
+  for (int i = 0; i < 16; i++) {
+    if (!NextItem(p, item, len)) return d;
+    int v = 0;
+    // A hand-edited or damaged file must not give impossible star counts.
+    if (ItemInt(item, len, v)) d.stars[i] = v < 0 ? 0 : (v > 3 ? 3 : v);
+    else d.damaged = true;
+  }
+  if (!NextItem(p, item, len)) return d;
+  double xp = 0;
+  if (!ItemDouble(item, len, xp) || !std::isfinite(xp)) {
+    d.damaged = true;
+    xp = 0;
+  }
+  d.xp = xp > 0 ? xp : 0;
+  return d;
+}
+
+size_t FormatSave(const SaveData &d, char *out, size_t cap) {
+  if (cap == 0) return 0;
+  out[0] = 0;
+  size_t at = 0;
+  // A short buffer ends the text where it is full instead of writing past it.
+  for (int i = 0; i < 16 && at < cap; i++) at += (size_t)std::snprintf(out + at, cap - at, "%d ", d.stars[i]);
+  if (at < cap) at += (size_t)std::snprintf(out + at, cap - at, "\n%.0f\n", d.xp);
+  return at < cap ? at : cap - 1;
+}
 
 bool gSaveWarned = false;
 bool gMuteWarned = false;
@@ -278,15 +274,17 @@ bool EmergencySave() {
   return WriteFileAtomic(r.target, r.text, r.len, &err);
 }
 
-bool LoadMute() {
-  ReadText(gMutePath, sText);
-  if (sText.r.state != FILE_PRESENT) return false;
-  const char *p = sText.buf;
+bool ParseMute(const char *p) {
   if ((unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF) p += 3;
   const char *item;
   size_t len;
   int v = 0;
   return NextItem(p, item, len) && ItemInt(item, len, v) && v != 0;
+}
+
+bool LoadMute() {
+  ReadText(gMutePath, sText);
+  return sText.r.state == FILE_PRESENT && ParseMute(sText.buf);
 }
 
 void ApplyMuteFile(const RunOpts &o) {

@@ -4,6 +4,7 @@
 #include "support/text_file.h"
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -539,5 +540,24 @@ TEST_F(SaveFiles, TheMuteFileIsNeverTruncatedWaitedOnOrWrittenThroughAStrangersL
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(Get(victim), "victim");
     EXPECT_TRUE(IsLink(mute));
+  }
+}
+
+TEST(SaveText, FormatSaveNeverWritesPastItsBuffer) {
+  SaveData d;
+  for (int &s : d.stars) s = 3;
+  d.xp = 1e300;  // 301 digits: the longest kind of save
+  char full[512];
+  size_t whole = FormatSave(d, full, sizeof full);
+  ASSERT_LT(whole, sizeof full - 1);
+  for (size_t cap : {(size_t)0, (size_t)1, (size_t)5, (size_t)33, whole, whole + 1}) {
+    char buf[600];
+    std::memset(buf, '#', sizeof buf);
+    size_t n = FormatSave(d, buf, cap);
+    for (size_t i = cap; i < sizeof buf; i++) ASSERT_EQ(buf[i], '#') << "cap " << cap << " byte " << i;
+    if (cap == 0) continue;
+    EXPECT_LT(n, cap) << cap;
+    EXPECT_EQ(buf[n], 0) << cap;
+    EXPECT_EQ(std::string(buf, n), std::string(full, n)) << cap;  // the start of the whole text
   }
 }
