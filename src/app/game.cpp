@@ -81,13 +81,11 @@ int GameMain(int argc, char **argv) {
   }
   UseDataFolder(o);  // only once the game really starts: a failed start creates nothing
   if (!o.test) {
-    int m = ChooseMonitor(o, MonitorCount());
-    if (m >= 0) {
-      MonitorRect r = MonitorBounds(m);
-      MonitorRect win = WindowOnMonitor(r);
-      WindowSetSize(win.width, win.height);
-      WindowSetPosition(win.x, win.y);
-    }
+    // Scripted runs keep the defaults and the window as opened; they never read the settings.
+    LoadSettings();
+    PlaceStartWindow(o);
+    if (!TargetSizeFor(gSettings.renderScale, WindowWidth(), WindowHeight(), &targetW, &targetH))
+      targetW = 1920, targetH = 1080;
   }
 
   if (!o.test) {
@@ -140,6 +138,7 @@ int GameMain(int argc, char **argv) {
       break;
     }
     PresentFrame();
+    TrackWindow();
     if (o.test) {
       for (int k = 0; k < o.shotCount && rc == 0; k++)
         if (o.shots[k] == gFrame && !SaveShot(o.prefix, gFrame)) rc = 1;
@@ -156,7 +155,10 @@ int GameMain(int argc, char **argv) {
     rc = 1;
   }
   gBotLog = nullptr;
-  if (!o.test) WriteSave();
+  if (!o.test) {
+    WriteSave();
+    SaveSettings();  // the window as the player left it, and every OPTIONS choice
+  }
   PadShutdown();
   WindowClose();
   if (CaughtSignal() && rc == 0) rc = 128 + CaughtSignal();  // ended from outside, not finished
