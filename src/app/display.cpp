@@ -143,10 +143,13 @@ void ApplyDisplaySettings() {
   }
   WindowSetBorderless(s.displayMode == DISPLAY_BORDERLESS);
   if (!sVsyncKnown || sVsyncOn != s.vsync) {
+    // Start-up with vsync on is what the game always asked for: a driver that ignores it
+    // (software GL, some remote displays) is not worth a line then.
+    bool quiet = !sVsyncKnown && s.vsync;
     sVsyncKnown = true;
     sVsyncOn = s.vsync;
     // The setting is kept either way: another driver or machine may honour it.
-    if (!WindowSetVsync(s.vsync) && !sVsyncWarned) {
+    if (!WindowSetVsync(s.vsync) && !quiet && !sVsyncWarned) {
       sVsyncWarned = true;
       std::fprintf(stderr, "gromby: the graphics driver does not let vertical sync be turned %s; frames stay paced at 60 a second\n",
                    s.vsync ? "on" : "off");
