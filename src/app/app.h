@@ -57,7 +57,6 @@ void StartUpState(const RunOpts &o); // test mode, scene, comic, seed and sun fr
 bool HeadlessSoak(const RunOpts &o);  // a --soak run with GROMBY_HEADLESS=1: no window, no GL
 bool SoakTargetSize(const RunOpts &o, int *w, int *h); // GROMBY_SOAK_TARGET=WxH in a --soak run
 int ChooseMonitor(const RunOpts &o, int count); // monitor to centre the window on, -1 to leave it
-MonitorRect WindowOnMonitor(MonitorRect mon);   // window position and size on that monitor
 
 // Zones announced with a banner when the hero enters them.
 struct Zone { int code; const char *title; const char *sub; };
@@ -135,7 +134,6 @@ const char *OptionValueText(const OptRow &r, char *buf, size_t size);
 float OptionSliderFrac(const OptRow &r);  // a slider's fill, 0..1
 void OpenOptions();        // from the current screen
 void CloseOptions();       // writes the settings and goes back to the screen that opened it
-void OptionsAtExit();      // the game ends with OPTIONS open: what is in force is written too
 void OptionsKeys();
 // Layout in the 1920x1080 frame, shared by the drawing and the mouse.
 constexpr float OPT_TAB_Y = 236, OPT_TAB_X0 = 100, OPT_TAB_DX = 330, OPT_TAB_W = 300, OPT_TAB_H = 60;
@@ -339,6 +337,41 @@ void ResetSettingsPage(int page); // that page's values (and the bindings, for C
 // window and render targets (ApplyDisplaySettings, display.cpp).
 void ApplySettings();
 void ApplyDisplaySettings();
+
+// ---- display.cpp: the window and the render targets as the display settings ask
+// True once normal play has placed its window: from then on the display settings drive the
+// window and the size of the two targets. Scripted runs, tests and benchmarks never set it,
+// so they keep the fixed 1920x1080 targets (or GROMBY_SOAK_TARGET) and the window as opened.
+extern bool gDisplayLive;
+// Room the window manager's decorations take around the client area.
+struct WindowEdges { int top, left, bottom, right; };
+constexpr WindowEdges GUESSED_EDGES = {40, 4, 4, 4}; // when the system cannot tell yet
+// The first window: as large as fits the area left by the decorations, at most 1600x900,
+// 16:9, centred in it.
+MonitorRect FitWindow(MonitorRect usable, WindowEdges e);
+// What the start of normal play knows about the screens.
+struct Screens {
+  int count;                  // monitors (at most 16 used)
+  MonitorRect usable[16];     // usable area of each (no task bars, docks)
+  int current;                // monitor the system opened the window on, -1 unknown
+  WindowEdges edges;
+};
+struct WindowPlace { int monitor; MonitorRect rect; }; // monitor -1: leave the window as it is
+// Where normal play opens its window: --monitor wins over the remembered monitor; a
+// remembered monitor that is gone falls back to ChooseMonitor, and with nothing chosen the
+// window fits the monitor the system put it on. A remembered window that still lies on that
+// monitor comes back as it was; otherwise the remembered size (or FitWindow) is centred there.
+WindowPlace PlaceWindow(const RunOpts &o, const Settings &s, const Screens &sc);
+// The monitor a window rectangle shows on (the largest overlap, at least 64x32 pixels), -1 off every screen.
+int MonitorOfWindow(MonitorRect win, const Screens &sc);
+// Size of the scene and post targets for a render scale and a drawable window size. False
+// when the window has no usable size (minimised): the targets then stay as they are.
+bool TargetSizeFor(int renderScale, int windowW, int windowH, int *w, int *h);
+// The frame letterboxed into a window, in whole pixels (the window's own render size maps 1:1).
+MonitorRect FrameRect(int windowW, int windowH);
+void PlaceStartWindow(const RunOpts &o); // normal play start-up, after LoadSettings
+void TrackWindow();        // once a frame in normal play: the remembered window follows the real one
+void ToggleDisplayMode();  // F11: windowed <-> borderless
 
 // ---- guard.cpp: signals and the watchdog
 extern float gStallSeconds;  // a frame loop silent this long counts as stuck (default 5)

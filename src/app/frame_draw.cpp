@@ -40,7 +40,21 @@ void BeginPostPass(float blur, float chroma, float flash, float comic) {
   ShaderUnbind();
 }
 
+// Normal play sizes the targets by the render resolution setting; a size the GPU refused is
+// not asked for again every frame.
+static void SizeTargets() {
+  static int refusedW = 0, refusedH = 0;
+  int w = 0, h = 0;
+  if (!gDisplayLive || !TargetSizeFor(gSettings.renderScale, WindowWidth(), WindowHeight(), &w, &h)) return;
+  if (w == refusedW && h == refusedH) return;
+  if (!ResizeTargets(w, h)) {
+    refusedW = w, refusedH = h;
+    std::fprintf(stderr, "gromby: cannot make %dx%d render targets: %s\n", w, h, PlatformError());
+  }
+}
+
 void DrawFrame() {
+  SizeTargets();
   DrawScenePass();
   // Post pass, then every 2D layer on top in virtual pixels.
   BeginPostPass(gBlur, gChroma + 0.12f, gFlash, gComicK);
@@ -63,6 +77,12 @@ void DrawFrame() {
   ClearScreen(Color{0, 0, 0, 255});
   Begin2D(w, h);
   float s = std::fmin(w / 1920.0f, h / 1080.0f);
-  DrawTarget(gPostRT, Rect{(w - 1920 * s) / 2, (h - 1080 * s) / 2, 1920 * s, 1080 * s}, Color{255, 255, 255, 255});
+  Rect dst = {(w - 1920 * s) / 2, (h - 1080 * s) / 2, 1920 * s, 1080 * s};
+  if (gDisplayLive && gSettings.renderScale == RENDER_WINDOW) {
+    // Whole pixels, so a target of the frame's own size lands on the screen pixel for pixel.
+    MonitorRect f = FrameRect((int)w, (int)h);
+    dst = Rect{(float)f.x, (float)f.y, (float)f.width, (float)f.height};
+  }
+  DrawTarget(gPostRT, dst, Color{255, 255, 255, 255});
   End2D();
 }

@@ -81,13 +81,11 @@ int GameMain(int argc, char **argv) {
   }
   UseDataFolder(o);  // only once the game really starts: a failed start creates nothing
   if (!o.test) {
-    int m = ChooseMonitor(o, MonitorCount());
-    if (m >= 0) {
-      MonitorRect r = MonitorBounds(m);
-      MonitorRect win = WindowOnMonitor(r);
-      WindowSetSize(win.width, win.height);
-      WindowSetPosition(win.x, win.y);
-    }
+    // Scripted runs keep the defaults and the window as opened; they never read the settings.
+    LoadSettings();
+    PlaceStartWindow(o);
+    if (!TargetSizeFor(gSettings.renderScale, WindowWidth(), WindowHeight(), &targetW, &targetH))
+      targetW = 1920, targetH = 1080;
   }
 
   if (!o.test) {
@@ -140,6 +138,7 @@ int GameMain(int argc, char **argv) {
       break;
     }
     PresentFrame();
+    TrackWindow();
     if (o.test) {
       for (int k = 0; k < o.shotCount && rc == 0; k++)
         if (o.shots[k] == gFrame && !SaveShot(o.prefix, gFrame)) rc = 1;
@@ -157,8 +156,8 @@ int GameMain(int argc, char **argv) {
   }
   gBotLog = nullptr;
   if (!o.test) {
-    OptionsAtExit();
     WriteSave();
+    SaveSettings();  // the window as the player left it, and every OPTIONS choice
   }
   PadShutdown();
   WindowClose();

@@ -202,10 +202,3 @@ int ChooseMonitor(const RunOpts &o, int count) {
   // A negative or unknown index leaves the window where the system put it.
   return (m >= 0 && m < count) ? m : -1;
 }
-
-MonitorRect WindowOnMonitor(MonitorRect mon) {
-  int w = mon.width < 1600 ? mon.width : 1600;
-  int h = mon.width < 1600 ? w * 9 / 16 : 900;
-  return MonitorRect{mon.x + (mon.width - w) / 2, mon.y + (mon.height - h) / 2, w, h};
-}
-

@@ -311,10 +311,6 @@ void CloseOptions() {
   Sfx(SFX_POP, 0.6f, 1);
 }
 
-void OptionsAtExit() {
-  if (gGameState == STATE_OPTIONS) gOptionsSave();
-}
-
 void OptionsKeys() {
   const OptRow *rows;
   int n = OptionRows(gOptPage, &rows);

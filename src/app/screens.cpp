@@ -217,7 +217,7 @@ void ScreenKeys() {
   if (KeyPressed(Key::M)) ToggleMute();
   if (KeyPressed(Key::P)) H.pink = !H.pink;
   if (KeyPressed(Key::H)) gHelpT = gHelpT > 0 ? 0 : 20;
-  if (KeyPressed(Key::F11)) WindowToggleBorderless();
+  if (KeyPressed(Key::F11)) ToggleDisplayMode();
   if (KeyPressed(Key::C)) {
     gComic = gComic > 0.5f ? 0.0f : 1.0f;
     Banner(gComic > 0.5f ? "COMIC MODE" : "COMIC OFF", "C to toggle", 1.4f);

@@ -96,6 +96,16 @@ void WindowSetSize(int width, int height);
 void WindowSetPosition(int x, int y);
 void WindowToggleBorderless();     // borderless window covering its monitor <-> normal window
 bool WindowIsBorderless();
+void WindowSetBorderless(bool on); // borderless on the window's monitor, or back to the normal window
+// The normal window's position (client area, desktop coordinates) and size; false while it is
+// borderless, maximised or minimised, when there is nothing worth remembering.
+bool WindowPlacement(int *x, int *y, int *w, int *h);
+int WindowMonitor();               // monitor holding the window's centre, -1 when unknown
+// Swap interval: 1 waits for the vertical blank, 0 does not. False when the driver refuses.
+bool WindowSetVsync(bool on);
+// Room the window manager's decorations take (title bar on top); false when it cannot say yet.
+bool WindowBorders(int *top, int *left, int *bottom, int *right);
+void GfxFinish();                  // waits until the GPU has drawn everything asked (timing only)
 const char *GlRendererName();      // GL_RENDERER string of the context ("" when none)
 int GlVersionMajor();              // version of the context actually created
 int GlVersionMinor();
@@ -103,6 +113,7 @@ int GlVersionMinor();
 struct MonitorRect { int x, y, width, height; };
 int MonitorCount();
 MonitorRect MonitorBounds(int index); // desktop position and size; zero for a bad index
+MonitorRect MonitorUsable(int index); // the same without task bars and docks; zero for a bad index
 
 // Cursor capture: hidden and locked, MouseDelta() then reports relative motion.
 void CursorCapture();

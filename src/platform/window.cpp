@@ -268,11 +268,36 @@ void WindowSetPosition(int x, int y) {
   if (sWin) SDL_SetWindowPosition(sWin, x, y);
 }
 
-void WindowToggleBorderless() {
-  if (!sWin) return;
-  sBorderless = !sBorderless;
+void WindowToggleBorderless() { WindowSetBorderless(!sBorderless); }
+
+void WindowSetBorderless(bool on) {
+  if (!sWin || on == sBorderless) return;
+  sBorderless = on;
   SDL_SetWindowFullscreen(sWin, sBorderless ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   DrawableChanged();
+}
+
+bool WindowPlacement(int *x, int *y, int *w, int *h) {
+  if (!sWin || sBorderless) return false;
+  Uint32 f = SDL_GetWindowFlags(sWin);
+  if (f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return false;
+  SDL_GetWindowPosition(sWin, x, y);
+  SDL_GetWindowSize(sWin, w, h);
+  return *w > 0 && *h > 0;
+}
+
+int WindowMonitor() { return sWin ? SDL_GetWindowDisplayIndex(sWin) : -1; }
+
+bool WindowSetVsync(bool on) { return sWin && SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
+bool WindowBorders(int *top, int *left, int *bottom, int *right) {
+  return sWin && SDL_GetWindowBordersSize(sWin, top, left, bottom, right) == 0;
+}
+
+void GfxFinish() {
+  if (!sCtx) return;
+  BatchFlush();
+  glFinish();
 }
 
 bool WindowIsBorderless() { return sBorderless; }
@@ -290,6 +315,14 @@ MonitorRect MonitorBounds(int index) {
   MonitorRect m = {0, 0, 0, 0};
   SDL_Rect r;
   if (sWin && index >= 0 && index < MonitorCount() && SDL_GetDisplayBounds(index, &r) == 0)
+    m = MonitorRect{r.x, r.y, r.w, r.h};
+  return m;
+}
+
+MonitorRect MonitorUsable(int index) {
+  MonitorRect m = {0, 0, 0, 0};
+  SDL_Rect r;
+  if (sWin && index >= 0 && index < MonitorCount() && SDL_GetDisplayUsableBounds(index, &r) == 0)
     m = MonitorRect{r.x, r.y, r.w, r.h};
   return m;
 }

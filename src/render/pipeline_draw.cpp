@@ -161,6 +161,24 @@ bool InitRender(int targetW, int targetH) {
   return noGl || (gSceneRT.fbo != 0 && gPostRT.fbo != 0);
 }
 
+bool ResizeTargets(int w, int h) {
+  if (gSceneRT.color.width == w && gSceneRT.color.height == h && gPostRT.color.width == w &&
+      gPostRT.color.height == h)
+    return true;
+  RenderTarget scene = TargetCreate(w, h), post = TargetCreate(w, h);
+  bool ok = WindowWithoutGl() || (scene.fbo != 0 && post.fbo != 0);
+  if (!ok) {
+    TargetFree(scene);
+    TargetFree(post);
+    return false;
+  }
+  TargetFree(gSceneRT);
+  TargetFree(gPostRT);
+  gSceneRT = scene;
+  gPostRT = post;
+  return true;
+}
+
 void DrawSpeedLines() {
   float k = H.diving ? 1.0f : std::fmin(1.0f, (V3Len(H.vel) - 38.0f) / 40.0f);
   if (k <= 0.01f || H.act == ACT_DOWN) return;

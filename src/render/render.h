@@ -38,6 +38,9 @@ extern bool gHasFont;      // the system font file loaded
 extern RenderTarget gSceneRT, gPostRT; // the two 1920x1080 targets (smaller only in a soak, see README)
 // Textures, shaders, font and the two targets; false when a shader or a target cannot be made.
 bool InitRender(int targetW = 1920, int targetH = 1080);
+// Both targets at a new size (the render resolution setting); nothing happens when they already
+// have it. False, with the old targets kept, when the new ones cannot be made.
+bool ResizeTargets(int w, int h);
 float TextSpacing(float size); // letter spacing TextO uses at this size
 void DrawSpeedLines();
 void DrawHurtVignette();

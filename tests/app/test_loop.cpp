@@ -155,12 +155,12 @@ TEST(WindowPlacement, MonitorChoiceAndSize) {
   };
   for (const Case &c : cases) EXPECT_EQ(ChooseMonitor(Parse(c.args), c.count), c.want);
 
-  MonitorRect w = WindowOnMonitor(MonitorRect{1920, 0, 2560, 1440});
+  MonitorRect w = FitWindow(MonitorRect{1920, 0, 2560, 1440}, WindowEdges{0, 0, 0, 0});
   EXPECT_EQ(w.width, 1600);
   EXPECT_EQ(w.height, 900);
   EXPECT_EQ(w.x, 1920 + 480);
   EXPECT_EQ(w.y, 270);
-  w = WindowOnMonitor(MonitorRect{0, 0, 1366, 768});  // narrower than the window
+  w = FitWindow(MonitorRect{0, 0, 1366, 768}, WindowEdges{0, 0, 0, 0});  // narrower than the window
   EXPECT_EQ(w.width, 1366);
   EXPECT_EQ(w.height, 1366 * 9 / 16);
   EXPECT_EQ(w.x, 0);

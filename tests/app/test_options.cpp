@@ -187,13 +187,6 @@ TEST_F(OptionsTest, OpensFromTheTitleAndThePauseAndGoesBackSaving) {
   PauseChoose(PAUSE_OPTIONS);
   EXPECT_EQ(gGameState, STATE_OPTIONS);
   EXPECT_EQ(gOptionsFrom, STATE_PAUSED);
-
-  // Closing the window with OPTIONS open keeps what is in force; on another screen nothing extra.
-  OptionsAtExit();
-  EXPECT_EQ(gSaves, 4);
-  gGameState = STATE_PAUSED;
-  OptionsAtExit();
-  EXPECT_EQ(gSaves, 4);
 }
 
 TEST_F(OptionsTest, KeysChangeValuesInForceAtOnceAndStopAtTheEnds) {
