@@ -43,7 +43,7 @@ void BeginPostPass(float blur, float chroma, float flash, float comic) {
 void DrawFrame() {
   DrawScenePass();
   // Post pass, then every 2D layer on top in virtual pixels.
-  BeginPostPass(gBlur, gChroma + 0.12f, gFlash, gComicK);
+  BeginPostPass(ShownBlur(), gChroma + 0.12f, ShownFlash(), gComicK);
   if (gGameState == STATE_PLAYING) {
     DrawSpeedLines();
     DrawHurtVignette();

@@ -81,6 +81,10 @@ int GameMain(int argc, char **argv) {
   }
   UseDataFolder(o);  // only once the game really starts: a failed start creates nothing
   if (!o.test) {
+    LoadSettings();
+    if (o.noComic) gComic = gComicK = 0;  // the command line wins over the settings file
+  }
+  if (!o.test) {
     int m = ChooseMonitor(o, MonitorCount());
     if (m >= 0) {
       MonitorRect r = MonitorBounds(m);
@@ -93,7 +97,7 @@ int GameMain(int argc, char **argv) {
   if (!o.test) {
     PadInit();  // scripted runs read no input, controllers included
     InitAudio();
-    if (gAudio) SoundSetVolume(gMusic, 0.3f);
+    SetMusicVolume(gMusicVolume);  // the music voice exists now
     ApplyMuteFile(o);
   } else if (o.audio) {
     InitAudio();
