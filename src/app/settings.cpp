@@ -363,6 +363,14 @@ void ApplySettings() {
   gComic = s.comic ? 1.0f : 0.0f;
   // Controls (the mouse and pad sensitivities are read where they turn the camera).
   gSprintToggle = s.sprintToggle;
-  RelabelMissions();
+  // Claim texts are strings: rebuilt only when a binding changed, so applying a volume or a
+  // slider every frame allocates nothing.
+  static Binding labelled[ACTION_COUNT][BIND_SLOTS];
+  static bool once = false;
+  if (!once || std::memcmp(labelled, gBind, sizeof labelled) != 0) {
+    std::memcpy(labelled, gBind, sizeof labelled);
+    once = true;
+    RelabelMissions();
+  }
   ApplyDisplaySettings();
 }
