@@ -69,8 +69,10 @@ void ResumeGame() {
 }
 
 void ToggleMute() {
-  // The flag, not the mixer, says which way: a player's master volume may be near zero.
-  muted = !muted;
+  // Silent by M only when both say so: a player's own master volume may be near zero, and a
+  // mixer turned up since means sound is on.
+  bool silent = muted && AudioMasterVolume() < 0.01f;
+  muted = !silent;
   AudioSetMasterVolume(muted ? 0.0f : gSettings.masterVolume);
   WriteMute(muted);
   Banner(muted ? "MUTED" : "SOUND ON", KeyText("{MUTE} to toggle"), 1.2f);
