@@ -221,7 +221,8 @@ extern bool gAimHit;    // the centre ray hit something
 extern Vector3 gAimPt;  // where it hit
 extern int gAimHeli;    // helicopter under the crosshair, -1 none
 
-void MouseLook(float dx, float dy); // mouse delta in pixels (while playing)
+void MouseLook(float dx, float dy); // mouse delta in pixels (while playing): sensitivity and invert Y applied
+void TurnCamera(float dx, float dy); // the turn of dx, dy mouse pixels at the default sensitivity
 void UpdateCamera(float dt);        // once per frame, raw dt, after the world update
 void ResetCamera();                 // a new game: behind the hero, looking slightly down
 
@@ -329,12 +330,32 @@ enum SettingsPage : int { PAGE_CONTROLS, PAGE_SOUND, PAGE_DISPLAY, PAGE_COMFORT,
 // Reads `len` bytes of settings text into `s` and `bind` (which hold the defaults on entry):
 // unknown names are ignored, values out of range clamped. False when the text is not a
 // settings file at all (the caller then keeps the defaults and says so once).
-bool ParseSettings(const char *text, size_t len, Settings &s, Binding bind[ACTION_COUNT][BIND_SLOTS]);
-void LoadSettings();   // normal play at start-up: gSettingsPath into gSettings and gBind, then ApplySettings
-bool SaveSettings();   // normal play: gSettings and gBind into gSettingsPath, atomically
+// Lines of a settings file this version does not know (a newer version's, a player's own),
+// kept in their order and written back on save.
+struct SettingsKept {
+  char text[4096];
+  size_t len = 0;
+  int damaged = 0;   // lines that were not `name = value`, or had an unusable value
+};
+// Never reads past `len`, never allocates; lines longer than 255 bytes count as damaged.
+// Also false for control characters (a binary file). Duplicate names: the last one wins.
+bool ParseSettings(const char *text, size_t len, Settings &s, Binding bind[ACTION_COUNT][BIND_SLOTS],
+                   SettingsKept *kept = nullptr);
+// The file's text for `s` and `bind` (then the kept lines); the length, or 0 when `cap` is too small.
+size_t FormatSettings(const Settings &s, const Binding bind[ACTION_COUNT][BIND_SLOTS], const SettingsKept *kept,
+                      char *out, size_t cap);
+// Normal play at start-up: gSettingsPath into gSettings and gBind, then ApplySettings. A missing
+// file gives the defaults quietly; a damaged or unreadable one the defaults and one line on
+// standard error. Scripted runs never read it.
+void LoadSettings();
+// Normal play: gSettings and gBind into gSettingsPath, atomically (a failure is said once on
+// standard error). False when nothing was written; scripted runs never write it.
+bool SaveSettings();
+extern bool gSettingsWarned;  // a failed settings write was already reported
 void ResetSettingsPage(int page); // that page's values (and the bindings, for CONTROLS) back to the defaults
-// Puts gSettings into force at once: camera, pad, mixer, effects (settings.cpp) and the
-// window and render targets (ApplyDisplaySettings, display.cpp).
+// Puts gSettings into force at once: camera, pad, mixer (unless muted), effects, the comic
+// filter, the sprint mode, the texts naming keys (settings.cpp) and the window and render
+// targets (ApplyDisplaySettings, display.cpp).
 void ApplySettings();
 void ApplyDisplaySettings();
 

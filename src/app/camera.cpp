@@ -19,10 +19,15 @@ int gAimHeli = -1;
 
 static Vector3 NormOrZero(Vector3 v) { return V3Norm(v); }
 
-void MouseLook(float dx, float dy) {
+void TurnCamera(float dx, float dy) {
   camYaw -= 0.0028f * dx;
   float p = camPitch - 0.0024f * dy;
   camPitch = p < -1.32f ? -1.32f : (p > 0.72f ? 0.72f : p);
+}
+
+void MouseLook(float dx, float dy) {
+  float k = gSettings.mouseSens;
+  TurnCamera(dx * k, (gSettings.invertMouseY ? -dy : dy) * k);
 }
 
 // First sample along the ray that is at ground level or inside a solid, stepping 1.5.
@@ -61,17 +66,19 @@ void UpdateCamera(float dt) {
   Vector3 L = P + d * 10.0f;
 
   // Shake: four draws every frame so the generator advances the same way at rest.
+  // The comfort setting scales what is shown (and so what play aims with), not the draws.
   float s = gShake;
-  float a = 0.9f * s * s + 0.14f * s;
+  float a = (0.9f * s * s + 0.14f * s) * gShakeScale;
   float u1 = Rf(-1, 1), u2 = Rf(-1, 1), u3 = Rf(-1, 1), u4 = Rf(-1, 1);
   Vector3 pos = P + V3(u1, u3, u4) * a;
   Vector3 tgt = L + V3(u1, u3, u4) * (a / 2);
-  Vector3 up = V3(0.03f * s * std::sin(s * std::sin(33.0f * (float)gTime)), 1, 0);
+  Vector3 up = V3(0.03f * s * std::sin(s * std::sin(33.0f * (float)gTime)) * gShakeScale, 1, 0);
   gCam.position = pos;
   gCam.target = tgt;
   gCam.up = up;
 
-  float goal = 62 + 9 * std::fmin(1.0f, std::sqrt(H.vel.x * H.vel.x + H.vel.z * H.vel.z) / 40.0f) + 6 * h + gFovKick;
+  float speedFov = 9 * std::fmin(1.0f, std::sqrt(H.vel.x * H.vel.x + H.vel.z * H.vel.z) / 40.0f);
+  float goal = 62 + speedFov * gSpeedScale + 6 * h + gFovKick * gSpeedScale;
   gCam.fovy += (goal - gCam.fovy) * (1 - std::exp(-7 * dt));
 
   gCamPos = pos;

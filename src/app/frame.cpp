@@ -31,7 +31,7 @@ bool UpdateZone() {
   if (z.code == 0 || H.act == ACT_ROCKET) return false;  // leaving a zone, or passing by on the rocket
   // Fort Premium's line names the grab button of the device in the player's hands.
   if (z.code == 102 && PadLastUsed()) z.sub = "B at the rocket. Nobody will stop you, they'll just shoot";
-  Banner(z.title, z.sub, 2.8f);
+  Banner(z.title, KeyText(z.sub), 2.8f);
   return true;
 }
 

@@ -57,7 +57,7 @@ void DrawFrame() {
   SizeTargets();
   DrawScenePass();
   // Post pass, then every 2D layer on top in virtual pixels.
-  BeginPostPass(gBlur, gChroma + 0.12f, gFlash, gComicK);
+  BeginPostPass(ShownBlur(), gChroma + 0.12f, ShownFlash(), gComicK);
   if (gGameState == STATE_PLAYING) {
     DrawSpeedLines();
     DrawHurtVignette();

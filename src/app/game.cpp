@@ -83,6 +83,7 @@ int GameMain(int argc, char **argv) {
   if (!o.test) {
     // Scripted runs keep the defaults and the window as opened; they never read the settings.
     LoadSettings();
+    if (o.noComic) gComic = gComicK = 0;  // the command line wins over the settings file
     PlaceStartWindow(o);
     if (!TargetSizeFor(gSettings.renderScale, WindowWidth(), WindowHeight(), &targetW, &targetH))
       targetW = 1920, targetH = 1080;
@@ -91,7 +92,7 @@ int GameMain(int argc, char **argv) {
   if (!o.test) {
     PadInit();  // scripted runs read no input, controllers included
     InitAudio();
-    if (gAudio) SoundSetVolume(gMusic, 0.3f);
+    SetMusicVolume(gMusicVolume);  // the music voice exists now
     ApplyMuteFile(o);
   } else if (o.audio) {
     InitAudio();

@@ -177,7 +177,7 @@ Zone ZoneAt(Vector3 p) {
   if (std::sqrt(dx * dx + dz * dz) < 72) return {149, "LIABILITY ISLAND", "Home of the Statue of Liability"};
   if (p.x > 280) return {156, "THE HARBOR", "Knee deep. Watch out for the duck"};
   if (p.z > 296) return {167, "THE STADIUM", "Punch the ball into a goal"};
-  if (p.x < -296) return {102, "FORT PREMIUM", "E at the rocket. Nobody will stop you, they'll just shoot"};
+  if (p.x < -296) return {102, "FORT PREMIUM", "{GRAB} at the rocket. Nobody will stop you, they'll just shoot"};
   if (p.z < -286 && p.x < 20) return {167, "THE SCRAPYARD", "Free gear, stacked high"};
   if (p.z < -286) return {161, "MOUNT DEDUCTIBLE", "There's a cave on the far side"};
   return {0, nullptr, nullptr};

@@ -109,31 +109,33 @@ void MergePad(Input &in, float dt) {
   if (m.x == 0 && m.y == 0 && !PadDown(PadButton::LeftStick)) sSprint = false;
   in.sprint = in.sprint || sSprint;
 
-  PadControl jump = MergeControl({KeyDown(Key::Space), in.jumpPressed, in.jumpReleased}, PadCtl(PadButton::A));
+  PadControl jump = MergeControl({ActionDown(ACTION_JUMP), in.jumpPressed, in.jumpReleased}, PadCtl(PadButton::A));
   in.jumpHeld = jump.down;
   in.jumpPressed = jump.pressed;
   in.jumpReleased = jump.released;
-  in.punch = MergeControl({MouseDown(MouseButton::Left), in.punch, false}, PadCtl(PadButton::X)).pressed;
-  in.clap = MergeControl({MouseDown(MouseButton::Right), in.clap, false}, PadCtl(PadButton::Y)).pressed;
-  in.grab = MergeControl({KeyDown(Key::E), in.grab, false}, PadCtl(PadButton::B)).pressed;
-  in.rip = MergeControl({KeyDown(Key::F), in.rip, false}, PadCtl(PadButton::DpadDown)).pressed;
+  in.punch = MergeControl({ActionDown(ACTION_PUNCH), in.punch, false}, PadCtl(PadButton::X)).pressed;
+  in.clap = MergeControl({ActionDown(ACTION_CLAP), in.clap, false}, PadCtl(PadButton::Y)).pressed;
+  in.grab = MergeControl({ActionDown(ACTION_GRAB), in.grab, false}, PadCtl(PadButton::B)).pressed;
+  in.rip = MergeControl({ActionDown(ACTION_RIP), in.rip, false}, PadCtl(PadButton::DpadDown)).pressed;
   // Rage wants both bumpers: it fires when the second one goes down.
   PadControl lb = PadCtl(PadButton::LeftShoulder), rb = PadCtl(PadButton::RightShoulder);
   PadControl both = {lb.down && rb.down, lb.down && rb.down && (lb.pressed || rb.pressed), false};
-  in.rage = MergeControl({KeyDown(Key::Q), in.rage, false}, both).pressed;
+  in.rage = MergeControl({ActionDown(ACTION_RAGE), in.rage, false}, both).pressed;
   in.beam = in.beam || PadDown(PadButton::RightTrigger);
-  // Right stick turns the camera the way the mouse does.
+  // Right stick turns the camera the way the mouse does, with its own sensitivity and invert.
   Vector2 look = ShapeStick(PadStickRaw(PadStick::Right), LOOK_INNER, LOOK_OUTER, LOOK_POWER);
-  MouseLook(look.x * LOOK_PIXELS * dt, look.y * LOOK_PIXELS * dt);
+  float k = gSettings.padSens;
+  float ly = gSettings.invertPadY ? -look.y : look.y;
+  TurnCamera(look.x * LOOK_PIXELS * dt * k, ly * LOOK_PIXELS * dt * k);
   gShowMap = gShowMap || PadDown(PadButton::Back);
 }
 
 float RumbleLevel() {
-  if (gGameState != STATE_PLAYING) return 0;
+  if (gGameState != STATE_PLAYING || !gSettings.vibration) return 0;
   float shake = (gShake - RUMBLE_FROM) / RUMBLE_SPAN;
   float hit = RUMBLE_HIT * H.hurtT * H.hurtT;
   float level = std::fmax(shake, hit);
-  return level <= 0 ? 0 : std::fmin(level, 1.0f) * RUMBLE_CAP;
+  return level <= 0 ? 0 : std::fmin(level, 1.0f) * RUMBLE_CAP * gSettings.vibrationStrength;
 }
 
 void PadRumbleUpdate() {

@@ -288,7 +288,9 @@ bool LoadMute() {
 }
 
 void ApplyMuteFile(const RunOpts &o) {
-  if (!o.test && LoadMute()) AudioSetMasterVolume(0.0f);
+  if (o.test || !LoadMute()) return;
+  AudioSetMasterVolume(0.0f);
+  muted = true;  // so the next M unmutes
 }
 
 void WriteMute(bool isMuted) {

@@ -69,10 +69,13 @@ void ResumeGame() {
 }
 
 void ToggleMute() {
-  muted = AudioMasterVolume() >= 0.01f;
-  AudioSetMasterVolume(muted ? 0.0f : 1.0f);
+  // Silent by M only when both say so: a player's own master volume may be near zero, and a
+  // mixer turned up since means sound is on.
+  bool silent = muted && AudioMasterVolume() < 0.01f;
+  muted = !silent;
+  AudioSetMasterVolume(muted ? 0.0f : gSettings.masterVolume);
   WriteMute(muted);
-  Banner(muted ? "MUTED" : "SOUND ON", "M to toggle", 1.2f);
+  Banner(muted ? "MUTED" : "SOUND ON", KeyText("{MUTE} to toggle"), 1.2f);
 }
 
 int FirstOpenClaim() {
@@ -214,15 +217,17 @@ void ScreenKeys() {
     OptionsKeys();
     return;
   }
-  if (KeyPressed(Key::M)) ToggleMute();
-  if (KeyPressed(Key::P)) H.pink = !H.pink;
-  if (KeyPressed(Key::H)) gHelpT = gHelpT > 0 ? 0 : 20;
+  if (ActionPressed(ACTION_MUTE)) ToggleMute();
+  if (ActionPressed(ACTION_PINK)) H.pink = !H.pink;
+  if (ActionPressed(ACTION_HELP)) gHelpT = gHelpT > 0 ? 0 : 20;
   if (KeyPressed(Key::F11)) ToggleDisplayMode();
-  if (KeyPressed(Key::C)) {
+  if (ActionPressed(ACTION_COMIC)) {
     gComic = gComic > 0.5f ? 0.0f : 1.0f;
-    Banner(gComic > 0.5f ? "COMIC MODE" : "COMIC OFF", "C to toggle", 1.4f);
+    gSettings.comic = gComic > 0.5f;  // the setting follows the key, and is kept with the others
+    SaveSettings();
+    Banner(gComic > 0.5f ? "COMIC MODE" : "COMIC OFF", KeyText("{COMIC} to toggle"), 1.4f);
   }
-  gShowMap = gGameState == STATE_PLAYING && KeyDown(Key::Tab);
+  gShowMap = gGameState == STATE_PLAYING && ActionDown(ACTION_MAP);
   switch (gGameState) {
     case 0: TitleKeys(); break;
     case 1: PlayKeys(); break;

@@ -72,6 +72,7 @@ extern std::vector<Vector3> gHoops;
 extern std::vector<int> gTargets;
 
 void GenMissions();             // the ten claims, replacing any previous list
+void RelabelMissions();          // the claim texts that name keys, again for the keys bound now
 void StartMission(int i);       // resets the world; an index outside the list starts nothing
 void StartStep();               // initialise step gStep of the running claim
 int StepProg(const Step &step); // progress of a step of the running claim

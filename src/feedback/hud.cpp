@@ -12,19 +12,21 @@
 
 const char *const GEAR_NAME[5] = {"TANK KNUCKLE", "BUS PLATE", "VAN STOMPERS", "MOON BOOTS", "STEEL MITTS"};
 
+// With {ACTION} marks for the bound keys (KeyText): with the original keys they read
+// "WASD  MOVE", "SHIFT  SPRINT (through walls)", ...
 const char *const CONTROLS_LIST[12] = {
-    "WASD  MOVE",
-    "SHIFT  SPRINT (through walls)",
-    "HOLD SPACE  SUPER LEAP",
-    "AIR + LMB  DIVE-BOMB",
-    "LMB  PUNCH (3 HIT)",
-    "RMB  THUNDER-CLAP",
-    "HOLD R / MMB  BIG DEDUCTIBLE BEAM",
+    "{MOVE}  MOVE",
+    "{SPRINT}  SPRINT (through walls)",
+    "HOLD {JUMP}  SUPER LEAP",
+    "AIR + {PUNCH}  DIVE-BOMB",
+    "{PUNCH}  PUNCH (3 HIT)",
+    "{CLAP}  THUNDER-CLAP",
+    "HOLD {BEAMS}  BIG DEDUCTIBLE BEAM",
     "BEAM AT THE FLOOR  FLY",
-    "E  GRAB A CAR",
-    "F  RIP IT INTO GEAR",
-    "TAB  MAP      Q  RAGE",
-    "P  PINK   M  MUTE   C  COMIC   H  LIST",
+    "{GRAB}  GRAB A CAR",
+    "{RIP}  RIP IT INTO GEAR",
+    "{MAP}  MAP      {RAGE}  RAGE",
+    "{PINK}  PINK   {MUTE}  MUTE   {COMIC}  COMIC   {HELP}  LIST",
 };
 
 // The same list for a pad (buttons by their Xbox positions).
@@ -40,19 +42,23 @@ const char *const CONTROLS_LIST_PAD[12] = {
     "B  GRAB A CAR",
     "D-PAD DOWN  RIP IT INTO GEAR",
     "HOLD BACK  MAP      LB + RB  RAGE",
-    "START  PAUSE   P  PINK   M  MUTE   H  LIST",
+    "START  PAUSE   {PINK}  PINK   {MUTE}  MUTE   {HELP}  LIST",
 };
 
 const char *ControlsLine(int i) {
   if (i < 0 || i >= 12) return "";
-  return PadLastUsed() ? CONTROLS_LIST_PAD[i] : CONTROLS_LIST[i];
+  return KeyText(PadLastUsed() ? CONTROLS_LIST_PAD[i] : CONTROLS_LIST[i]);
 }
 
 // Names of the play controls in the hint lines, for the device in the player's hands.
 namespace {
 struct HintNames { const char *jump, *punch, *clap, *grab, *rip, *sprint, *forward; };
-const HintNames KEY_NAMES = {"SPACE", "LMB", "RMB", "E", "F", "SHIFT", "W"};
 const HintNames PAD_NAMES = {"A", "X", "Y", "B", "D-PAD DOWN", "L3", "LEFT STICK"};
+// The keyboard's names are the keys bound now.
+HintNames KeyNames() {
+  return {ActionLabel(ACTION_JUMP), ActionLabel(ACTION_PUNCH), ActionLabel(ACTION_CLAP), ActionLabel(ACTION_GRAB),
+          ActionLabel(ACTION_RIP),  ActionLabel(ACTION_SPRINT), ActionLabel(ACTION_FORWARD)};
+}
 }  // namespace
 
 int GearRows(int rows[5]) {
@@ -90,7 +96,7 @@ float TierBarFrac(int tier, double xp) {
 
 const char *RageLabel() {
   if (H.rageT > 0) return "RAGING";
-  if (H.rage >= 100) return PadLastUsed() ? "LB + RB  -  RAGE!" : "Q  -  RAGE!";
+  if (H.rage >= 100) return PadLastUsed() ? "LB + RB  -  RAGE!" : KeyText("{RAGE}  -  RAGE!");
   return nullptr;
 }
 
@@ -116,7 +122,7 @@ bool HudHint(char *out, int cap) {
   // No hints under a claim's result panel: its key line sits where the hint would.
   if (gMis >= 0 && gMisEnd != 0) return false;
   const Vector3 p = H.pos;
-  const HintNames &n = PadLastUsed() ? PAD_NAMES : KEY_NAMES;
+  const HintNames n = PadLastUsed() ? PAD_NAMES : KeyNames();
   if (H.held >= 0 && H.held < MAX_CARS) {
     char slam[32] = "";
     if (!H.onGround) std::snprintf(slam, sizeof slam, "     %s SLAM IT", n.clap);

@@ -44,7 +44,7 @@ void DrawBars() {
                   : H.pink ? Color{255, 140, 215, 255}
                            : Color{90, 200, 255, 255};
   BarSkew(34, 136, 280, 12, H.beamE / 100.0f, beamCol, BACK);
-  if (H.beamE >= 15) TextO(PadLastUsed() ? "RT  -  BEAM" : "R  -  BEAM", 332, 142, 24, Color{190, 235, 255, 255}, 2, DARK);
+  if (H.beamE >= 15) TextO(PadLastUsed() ? "RT  -  BEAM" : KeyText("{BEAM}  -  BEAM"), 332, 142, 24, Color{190, 235, 255, 255}, 2, DARK);
   else TextO("RECHARGING", 332, 142, 24, Color{150, 140, 170, 255}, 2, DARK);
 }
 

@@ -29,7 +29,7 @@ void HumStart() {
   if (!gAudio) return;
   Sound &s = gSnd[SFX_HUM][0];
   if (SoundPlaying(s)) return;
-  SoundSetVolume(s, 0.45f);
+  SoundSetVolume(s, 0.45f * gEffectsVolume);
   SoundSetPitch(s, 1);
   SoundPlay(s);
 }

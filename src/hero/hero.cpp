@@ -1,6 +1,7 @@
 // The hero record, the input snapshot and their resets.
 #include "hero/hero.h"
 #include <cmath>
+#include <cstring>
 
 Input In = {};
 Hero H = HeroInitial();
@@ -66,16 +67,18 @@ void DefaultBindings(Binding out[ACTION_COUNT][BIND_SLOTS]) {
 Binding gBind[ACTION_COUNT][BIND_SLOTS];
 [[maybe_unused]] static const bool BINDINGS_SET = (DefaultBindings(gBind), true); // before main: tests see them too
 
-bool Rebind(int action, int slot, Binding b) {
+bool RebindIn(Binding table[ACTION_COUNT][BIND_SLOTS], int action, int slot, Binding b) {
   if (action < 0 || action >= ACTION_COUNT || slot < 0 || slot >= BIND_SLOTS) return false;
   if (b.device == BIND_KEY && b.code == (int)Key::Escape) return false; // ESC always pauses
-  Binding old = gBind[action][slot];
+  Binding old = table[action][slot];
   for (int a = 0; a < ACTION_COUNT; a++)
     for (int k = 0; k < BIND_SLOTS; k++)
-      if (gBind[a][k].device == b.device && gBind[a][k].code == b.code && b.device != BIND_NONE) gBind[a][k] = old;
-  gBind[action][slot] = b;
+      if (table[a][k].device == b.device && table[a][k].code == b.code && b.device != BIND_NONE) table[a][k] = old;
+  table[action][slot] = b;
   return true;
 }
+
+bool Rebind(int action, int slot, Binding b) { return RebindIn(gBind, action, slot, b); }
 
 const char *BindingName(Binding b) {
   static const char *const KEYS[] = {
@@ -96,20 +99,188 @@ const char *ActionKeyName(int action) {
   return BindingName(gBind[action][0]);
 }
 
+static bool SameText(const char *a, const char *b, size_t len) {
+  for (size_t i = 0; i < len; i++) {
+    char c = a[i];
+    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+    if (c != b[i] || !b[i]) return false;
+  }
+  return b[len] == 0;
+}
+
+Binding BindingFromName(const char *name, size_t len) {
+  if (!name || len == 0) return NONE;
+  for (int k = 0; k < (int)Key::Count; k++)
+    if (SameText(name, BindingName(K((Key)k)), len)) return K((Key)k);
+  for (int m = 0; m < (int)MouseButton::Count; m++) {
+    Binding b = B((MouseButton)m);
+    if (SameText(name, BindingName(b), len) || SameText(name, BindingLabel(b), len)) return b;
+  }
+  if (SameText(name, "SHIFT", len)) return K(Key::LeftShift);
+  return NONE;
+}
+
+const char *BindingLabel(Binding b) {
+  if (b.device == BIND_MOUSE && b.code == (int)MouseButton::Left) return "LMB";
+  if (b.device == BIND_MOUSE && b.code == (int)MouseButton::Right) return "RMB";
+  if (b.device == BIND_MOUSE && b.code == (int)MouseButton::Middle) return "MMB";
+  if (b.device == BIND_KEY && b.code == (int)Key::LeftShift) return "SHIFT";
+  return BindingName(b);
+}
+
+const char *ActionLabel(int action) {
+  if (action < 0 || action >= ACTION_COUNT) return "";
+  return BindingLabel(gBind[action][0]);
+}
+
+namespace {
+bool BindDown(Binding b) {
+  if (b.device == BIND_KEY) return KeyDown((Key)b.code);
+  if (b.device == BIND_MOUSE) return MouseDown((MouseButton)b.code);
+  return false;
+}
+bool BindPressed(Binding b) {
+  if (b.device == BIND_KEY) return KeyPressed((Key)b.code);
+  if (b.device == BIND_MOUSE) return MousePressed((MouseButton)b.code);
+  return false;
+}
+bool BindReleased(Binding b) {
+  if (b.device == BIND_KEY) return KeyReleased((Key)b.code);
+  if (b.device == BIND_MOUSE) return MouseReleased((MouseButton)b.code);
+  return false;
+}
+bool ValidAction(int a) { return a >= 0 && a < ACTION_COUNT; }
+}  // namespace
+
+bool ActionDown(int action) {
+  if (!ValidAction(action)) return false;
+  return BindDown(gBind[action][0]) || BindDown(gBind[action][1]);
+}
+
+bool ActionPressed(int action) {
+  if (!ValidAction(action)) return false;
+  return BindPressed(gBind[action][0]) || BindPressed(gBind[action][1]);
+}
+
+bool ActionReleased(int action) {
+  if (!ValidAction(action)) return false;
+  return (BindReleased(gBind[action][0]) || BindReleased(gBind[action][1])) && !ActionDown(action);
+}
+
+// ---- texts that name keys
+
+namespace {
+struct Mark { const char *name; int action; };
+const Mark MARKS[] = {
+    {"FORWARD", ACTION_FORWARD}, {"BACK", ACTION_BACK}, {"LEFT", ACTION_LEFT}, {"RIGHT", ACTION_RIGHT},
+    {"SPRINT", ACTION_SPRINT},   {"JUMP", ACTION_JUMP}, {"PUNCH", ACTION_PUNCH}, {"CLAP", ACTION_CLAP},
+    {"GRAB", ACTION_GRAB},       {"RIP", ACTION_RIP},   {"RAGE", ACTION_RAGE},   {"BEAM", ACTION_BEAM},
+    {"MAP", ACTION_MAP},         {"MUTE", ACTION_MUTE}, {"PINK", ACTION_PINK},   {"HELP", ACTION_HELP},
+    {"COMIC", ACTION_COMIC},
+};
+
+struct Out {
+  char *p;
+  size_t cap, n;
+  void Put(const char *s) {
+    for (; *s; s++)
+      if (n + 1 < cap) p[n++] = *s;
+  }
+};
+
+// The four move keys as one word when each is a single letter ("WASD"), else with slashes.
+void PutMove(Out &o) {
+  const int order[4] = {ACTION_FORWARD, ACTION_LEFT, ACTION_BACK, ACTION_RIGHT};
+  bool letters = true;
+  for (int a : order) letters = letters && std::strlen(ActionLabel(a)) == 1;
+  for (int i = 0; i < 4; i++) {
+    if (i > 0 && !letters) o.Put("/");
+    o.Put(ActionLabel(order[i]));
+  }
+}
+
+bool PutMark(Out &o, const char *name, size_t len) {
+  if (len == 4 && std::strncmp(name, "MOVE", 4) == 0) { PutMove(o); return true; }
+  if (len == 5 && std::strncmp(name, "BEAMS", 5) == 0) {
+    o.Put(ActionLabel(ACTION_BEAM));
+    const char *second = BindingLabel(gBind[ACTION_BEAM][1]);
+    if (*second) { o.Put(" / "); o.Put(second); }
+    return true;
+  }
+  for (const Mark &m : MARKS)
+    if (std::strlen(m.name) == len && std::strncmp(m.name, name, len) == 0) { o.Put(ActionLabel(m.action)); return true; }
+  return false;
+}
+}  // namespace
+
+char *ExpandKeys(const char *tmpl, char *out, size_t cap) {
+  if (!out || cap == 0) return out;
+  Out o{out, cap, 0};
+  for (const char *s = tmpl ? tmpl : ""; *s; s++) {
+    const char *end = *s == '{' ? std::strchr(s, '}') : nullptr;
+    if (end && PutMark(o, s + 1, (size_t)(end - s - 1))) { s = end; continue; }
+    char one[2] = {*s, 0};
+    o.Put(one);
+  }
+  out[o.n] = 0;
+  return out;
+}
+
+const char *KeyText(const char *tmpl) {
+  if (!tmpl || !std::strchr(tmpl, '{')) return tmpl;
+  // A few dozen keyed texts exist; each keeps its slot for the run, so a pointer handed out
+  // earlier (a banner's) keeps naming the same text.
+  constexpr int SLOTS = 48;
+  static const char *keys[SLOTS];
+  static unsigned built[SLOTS];
+  static char texts[SLOTS][192];
+  static Binding seen[ACTION_COUNT][BIND_SLOTS];
+  static unsigned gen = 1;
+  static int used = 0, next = 0;
+  if (std::memcmp(seen, gBind, sizeof seen) != 0) {
+    std::memcpy(seen, gBind, sizeof seen);
+    gen++;  // every text names the old keys: build each again when next asked for
+  }
+  int i = 0;
+  while (i < used && keys[i] != tmpl) i++;
+  if (i == used) {
+    i = used < SLOTS ? used++ : (next++ % SLOTS);
+    keys[i] = tmpl;
+    built[i] = 0;
+  }
+  if (built[i] != gen) {
+    ExpandKeys(tmpl, texts[i], sizeof texts[i]);
+    built[i] = gen;
+  }
+  return texts[i];
+}
+
+bool gSprintToggle = false;
+
 void ReadControls(Input &in) {
+  static bool sprintLatched = false, moving = false;
   in = Input{};
-  in.moveX = (KeyDown(Key::D) ? 1.0f : 0.0f) - (KeyDown(Key::A) ? 1.0f : 0.0f);
-  in.moveZ = (KeyDown(Key::W) ? 1.0f : 0.0f) - (KeyDown(Key::S) ? 1.0f : 0.0f);
-  in.sprint = KeyDown(Key::LeftShift);
-  in.jumpHeld = KeyDown(Key::Space);
-  in.jumpPressed = KeyPressed(Key::Space);
-  in.jumpReleased = KeyReleased(Key::Space);
-  in.punch = MousePressed(MouseButton::Left);
-  in.clap = MousePressed(MouseButton::Right);
-  in.grab = KeyPressed(Key::E);
-  in.rip = KeyPressed(Key::F);
-  in.rage = KeyPressed(Key::Q);
-  // One beam request whether R, the middle button or both are held.
-  in.beam = KeyDown(Key::R) || MouseDown(MouseButton::Middle);
+  in.moveX = (ActionDown(ACTION_RIGHT) ? 1.0f : 0.0f) - (ActionDown(ACTION_LEFT) ? 1.0f : 0.0f);
+  in.moveZ = (ActionDown(ACTION_FORWARD) ? 1.0f : 0.0f) - (ActionDown(ACTION_BACK) ? 1.0f : 0.0f);
+  if (gSprintToggle) {
+    bool moveHeld = ActionDown(ACTION_FORWARD) || ActionDown(ACTION_BACK) || ActionDown(ACTION_LEFT) || ActionDown(ACTION_RIGHT);
+    if (ActionPressed(ACTION_SPRINT)) sprintLatched = !sprintLatched;
+    else if (moving && !moveHeld) sprintLatched = false;  // stopping ends the sprint
+    moving = moveHeld;
+    in.sprint = sprintLatched;
+  } else {
+    sprintLatched = moving = false;
+    in.sprint = ActionDown(ACTION_SPRINT);
+  }
+  in.jumpHeld = ActionDown(ACTION_JUMP);
+  in.jumpPressed = ActionPressed(ACTION_JUMP);
+  in.jumpReleased = ActionReleased(ACTION_JUMP);
+  in.punch = ActionPressed(ACTION_PUNCH);
+  in.clap = ActionPressed(ACTION_CLAP);
+  in.grab = ActionPressed(ACTION_GRAB);
+  in.rip = ActionPressed(ACTION_RIP);
+  in.rage = ActionPressed(ACTION_RAGE);
+  // One beam request whether one or both beam bindings are held.
+  in.beam = ActionDown(ACTION_BEAM);
   // P is not part of the snapshot: the screen keys flip the colour scheme once per press.
 }

@@ -132,6 +132,25 @@ void DefaultBindings(Binding out[ACTION_COUNT][BIND_SLOTS]);
 bool Rebind(int action, int slot, Binding b);
 const char *BindingName(Binding b);     // "E", "SPACE", "LEFT SHIFT", "MOUSE 1" .. "MOUSE 3", "" for none
 const char *ActionKeyName(int action);  // the name of the action's first binding
+// Rebind on any table (the settings file fills one before it is put into force).
+bool RebindIn(Binding table[ACTION_COUNT][BIND_SLOTS], int action, int slot, Binding b);
+// The binding a name stands for (BindingName's names, or the short LMB/RMB/MMB/SHIFT, any
+// case); BIND_NONE for an unknown name.
+Binding BindingFromName(const char *name, size_t len);
+// How on-screen texts name a binding: BindingName, but "LMB", "RMB", "MMB" for the mouse
+// buttons and "SHIFT" for the left shift key, as the game always wrote them.
+const char *BindingLabel(Binding b);
+const char *ActionLabel(int action);    // BindingLabel of the action's first binding
+bool ActionDown(int action);            // any binding of the action held
+bool ActionPressed(int action);         // went down this frame
+bool ActionReleased(int action);        // came up this frame, none still held
+// A text naming keys, written with {ACTION} marks ({GRAB}, {JUMP}, {MOVE} for the four move
+// keys together, {BEAMS} for both beam bindings, ...), with the bound keys in their place.
+// Texts without marks come back as they are; the others from a small cache that is rebuilt
+// when the bindings change, so drawing them every frame allocates nothing.
+const char *KeyText(const char *tmpl);
+// The same into a caller's buffer (always NUL-terminated); returns `out`.
+char *ExpandKeys(const char *tmpl, char *out, size_t cap);
 
 // hero.cpp
 Hero HeroInitial();          // the record before the first game (pos at the origin)
@@ -139,6 +158,9 @@ void ResetHero();            // a game reset: clear everything, keep pink, pos (
 // Zeroes `in`, then reads the play controls (keyboard and mouse buttons) into it. P is not read
 // here (ScreenKeys flips H.pink). The frame loop calls it while playing outside test mode.
 void ReadControls(Input &in);
+// The sprint binding toggles the sprint instead of being held; letting go of every move key
+// ends a toggled sprint. False (held) is the original behaviour.
+extern bool gSprintToggle;
 void MenuPose(float dt);     // title/board screens: standing pose with hands on hips
 bool OverOpenWater(Vector3 p); // the harbour: 280 < x < 3000 and farther than 72 from (426, 0)
 

@@ -80,7 +80,7 @@ void RocketRide(float dt) {
     H.pos = V3(6006, 110, 18);
     H.vel = V3(0, -4, 0);
     gFlash = 1;
-    Banner("THE MOON", "No atmosphere, no premiums, no witnesses. E at the pod to go home.", 5);
+    Banner("THE MOON", KeyText("No atmosphere, no premiums, no witnesses. {GRAB} at the pod to go home."), 5);
     Sfx(SFX_BIG_BOOM, 0.7f, 0.7f);
   }
   PoseUpdate(dt, 0);
@@ -97,7 +97,7 @@ bool TryMoonPod() {
   H.diving = false;
   gFlash = 1;
   Banner("RE-ENTRY", PadLastUsed() ? "Steer with the left stick. Everything down there is yours"
-                                    : "Steer with WASD. Everything down there is yours",
+                                    : KeyText("Steer with {MOVE}. Everything down there is yours"),
          3.4f);
   Sfx(SFX_WHOOSH, 1, 0.5f);
   Sfx(SFX_ROAR, 0.9f, 1);

@@ -20,7 +20,7 @@ const char *const TIER_NAME[6] = {"CIVIL NUISANCE", "MINOR CLAIM", "MAJOR CLAIM"
 const char *const TIER_PERK[6] = {"",
                                   "Faster legs, golden hair. Mild arrogance",
                                   "Even faster. Sparks. Hair goes up",
-                                  "HOLD SPACE IN THE AIR TO FLY",
+                                  "HOLD {JUMP} IN THE AIR TO FLY",  // KeyText: the bound key
                                   "Faster flight. Blinding white hair",
                                   "Rainbow. Mach speed. Nobody can insure this"};
 
@@ -102,7 +102,7 @@ static void TierUp() {
   char title[64];
   std::snprintf(title, sizeof title, "TIER %d: %s", gTier, TIER_NAME[gTier]);
   // The flight tip names the jump button of the device in the player's hands.
-  Banner(title, gTier == 3 && PadLastUsed() ? "HOLD A IN THE AIR TO FLY" : TIER_PERK[gTier], 4.0f);
+  Banner(title, gTier == 3 && PadLastUsed() ? "HOLD A IN THE AIR TO FLY" : KeyText(TIER_PERK[gTier]), 4.0f);
   gSlow = std::max(gSlow, 1.4f);
   gFlash = 0.4f;
   Kick(1.4f, 0.5f, 0.12f, 0.0f);

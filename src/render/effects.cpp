@@ -5,6 +5,11 @@
 
 float gShake = 0, gBlur = 0, gChroma = 0, gFlash = 0, gHitstop = 0, gSlow = 0, gFovKick = 0;
 float gComic = 1, gComicK = 1;
+float gShakeScale = 1, gSpeedScale = 1, gFlashCap = 1;
+
+float ShownFlash() { return std::min(gFlash, gFlashCap); }
+float ShownBlur() { return gBlur * gSpeedScale; }
+int VignetteAlpha(float v) { return (int)std::min(150 * std::min(1.0f, v), 255 * gFlashCap); }
 
 void Kick(float shake, float blur, float hitstop, float slow) {
   gShake = std::min(gShake + shake, 2.4f);

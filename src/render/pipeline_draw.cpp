@@ -180,7 +180,7 @@ bool ResizeTargets(int w, int h) {
 }
 
 void DrawSpeedLines() {
-  float k = H.diving ? 1.0f : std::fmin(1.0f, (V3Len(H.vel) - 38.0f) / 40.0f);
+  float k = (H.diving ? 1.0f : std::fmin(1.0f, (V3Len(H.vel) - 38.0f) / 40.0f)) * gSpeedScale;
   if (k <= 0.01f || H.act == ACT_DOWN) return;
   // A pattern that changes 30 times a second, without disturbing the game's generator.
   uint32_t saved = gSeed;
@@ -201,7 +201,7 @@ void DrawHurtVignette() {
   float pulse = H.hp < 300 ? 0.35f + 0.25f * std::sin(6 * gTime) : 0.0f;
   float v = std::fmax(H.hurtT, pulse);
   if (v <= 0.01f) return;
-  Color on = {220, 20, 30, (unsigned char)(int)(150 * std::fmin(1.0f, v))};
+  Color on = {220, 20, 30, (unsigned char)VignetteAlpha(v)};
   Color off = {220, 20, 30, 0};
   FillRectGradientV(0, 0, 1920, 180, on, off);
   FillRectGradientV(0, 900, 1920, 180, off, on);

@@ -15,6 +15,16 @@ extern float gSlow;     // seconds of slow motion left
 extern float gFovKick;  // extra field of view, degrees
 extern float gComic;    // comic filter wanted (0 or 1)
 extern float gComicK;   // comic filter strength in use, eased toward gComic
+// Comfort settings in force (ApplySettings sets them; 1, 1, 1 is the full effect). They only
+// change what is shown: the levels above and every random draw stay as they are.
+extern float gShakeScale;  // camera shake amplitude
+extern float gSpeedScale;  // speed blur, speed lines, and the field of view's speed widening and kicks
+extern float gFlashCap;    // most white flash shown, and the hurt vignette's most opacity
+constexpr float FLASH_CAP = 0.25f;  // gFlashCap when flashes are capped
+float ShownFlash();        // gFlash under the cap
+float ShownBlur();         // gBlur scaled by gSpeedScale
+// The hurt vignette's opacity (0..255) for a level v (the cap applied).
+int VignetteAlpha(float v);
 
 void Kick(float shake, float blur, float hitstop, float slow);
 void DecayEffects(float dt);  // one playing frame of decay with the raw step

@@ -18,6 +18,13 @@ Sound gSnd[SFX_COUNT][SFX_VOICES] = {
     {{-1}, {-1}, {-1}, {-1}, {-1}}};
 int gSndI[SFX_COUNT] = {};
 Sound gMusic = {-1};
+float gEffectsVolume = 1;
+float gMusicVolume = 1;
+
+void SetMusicVolume(float v) {
+  gMusicVolume = v;
+  if (gAudio) SoundSetVolume(gMusic, MUSIC_LEVEL * v);
+}
 
 namespace {
 Sound Upload(const std::vector<float> &f) {
@@ -54,7 +61,7 @@ void Sfx(int id, float vol, float pitch) {
   float p = pitch * (0.94f + 0.12f * Rf(0, 1));
   if (!gAudio) return;
   Sound s = gSnd[id][gSndI[id]];
-  SoundSetVolume(s, vol);
+  SoundSetVolume(s, vol * gEffectsVolume);
   SoundSetPitch(s, p);
   SoundPlay(s);
 }

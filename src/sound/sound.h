@@ -47,6 +47,12 @@ extern bool gSfxDraws;  // Sfx takes its pitch draw even without a device (set b
 extern Sound gSnd[SFX_COUNT][SFX_VOICES]; // per effect: the sound and its four extra voices
 extern int gSndI[SFX_COUNT];              // per effect: the voice used last
 extern Sound gMusic;                      // the music loop
+// The player's music and effects volumes, 0..1 (set by the settings; the mixer's master volume
+// is separate). Effects take theirs when they start; the music voice through SetMusicVolume.
+extern float gEffectsVolume;
+extern float gMusicVolume;
+constexpr float MUSIC_LEVEL = 0.3f;       // the music voice's level at full music volume
+void SetMusicVolume(float v);              // gMusicVolume, and the music voice when it exists
 void InitAudio();                          // open the device; when ready, build every sound
 void Sfx(int id, float vol, float pitch);  // next voice of `id`, pitch spread by +-6 %
 void SfxAt(int id, Vector3 pos, float vol, float pitch); // attenuated by distance from gListen

@@ -169,6 +169,32 @@ TEST_F(PadPlay, RightStickTurnsTheCameraLikeTheMouse) {
   EXPECT_FLOAT_EQ(camPitch, 0.72f);  // the mouse's limits hold
 }
 
+// The pad's own sensitivity and invert; the mouse's settings do not reach the stick.
+TEST_F(PadPlay, PadLookSettings) {
+  const float yawFull = 0.0028f * LOOK_PIXELS * DT, pitchFull = 0.0024f * LOOK_PIXELS * DT;
+  struct Case { float sens; bool invert; float dYaw, dPitch; };
+  const Case cases[] = {
+      {1, false, -yawFull, pitchFull}, {2, false, -2 * yawFull, 2 * pitchFull}, {0.5f, true, -0.5f * yawFull, -0.5f * pitchFull}};
+  for (const Case &c : cases) {
+    gSettings = Settings{};
+    gSettings.padSens = c.sens;
+    gSettings.invertPadY = c.invert;
+    gSettings.mouseSens = 4;
+    gSettings.invertMouseY = true;
+    camYaw = 0.6f;
+    camPitch = -0.22f;
+    pad->Axis(SDL_CONTROLLER_AXIS_RIGHTX, 1);
+    pad->Axis(SDL_CONTROLLER_AXIS_RIGHTY, -1);
+    Sample();
+    // A full diagonal is one full tilt: each axis turns at 1/sqrt(2) of its full speed.
+    EXPECT_NEAR(camYaw - 0.6f, c.dYaw * 0.7071f, 3e-4) << c.sens;
+    EXPECT_NEAR(camPitch + 0.22f, c.dPitch * 0.7071f, 3e-4) << c.sens << c.invert;
+  }
+  gSettings = Settings{};
+  pad->Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  pad->Axis(SDL_CONTROLLER_AXIS_RIGHTY, 0);
+}
+
 TEST_F(PadPlay, EachButtonSetsItsFieldOnTheRightFrames) {
   using Field = std::function<bool(const Input &)>;
   struct Case {
