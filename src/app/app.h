@@ -146,6 +146,7 @@ struct Autopilot {
   int startStars;   // best stars of the claim when it started, -1 not seen yet
   int stars;        // stars the claim was paid with, 0 until paid
   int retreat;      // 1 while backing off to heal
+  int beaming;      // 1 while the beam is held
 };
 extern bool gAutopilot;   // scripted runs: the autopilot drives instead of the soak bot
 extern Autopilot gAuto;
