@@ -30,7 +30,7 @@ void Setup(int claim, int step) {
   for (int i = 0; i < 8; i++) gMarkers.push_back(Marker{Vector3{i * 40.0f, 0, 60}, 25, 0.1f, 1.25f});
   H.pos = Vector3{0, 0, 0};
   H.act = 0;
-  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0};
+  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0, 0};
 }
 
 void Run(benchmark::State &state, int claim, int step) {

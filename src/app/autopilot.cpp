@@ -302,6 +302,14 @@ float ChargeFor(float height) {
 // who has no rage to spare (each one knocked down gives health back), helicopters of a
 // choppers step and tanks of a tanks step within its reach.
 enum { BEAM_NONE, BEAM_FOE, BEAM_STEP, BEAM_FISTS };
+// Nothing solid between the hero's shoulders and `at`, as a player sees a foe in the open.
+bool ClearLine(Vector3 at) {
+  Vector3 from = H.pos + V3(0, 3, 0), d = at - from;
+  float L = V3Len(d);
+  for (float s = 2; s < L - 1; s += 2)
+    if (PointSolid(from + d * (s / L))) return false;
+  return true;
+}
 // A ball or the duck near the line of a beam fired at `at` (and the stretch past it): the beam
 // would knock it away from where the step wants it.
 bool ToyInLine(Vector3 at) {
@@ -327,7 +335,7 @@ int BeamTarget(const AutoGoal &g, Vector3 *at) {
   if (f >= 0 && V3DistXZ(gFoes[f].pos, H.pos) < 60) {
     *at = gFoes[f].pos + V3(0, 1.5f, 0);
     bool hurt = H.hp < 650 && H.rageT <= 0 && H.rage < 100;
-    if (k == StepKind::Kills || (hurt && !ToyInLine(*at))) return BEAM_FOE;
+    if ((k == StepKind::Kills || (hurt && !ToyInLine(*at))) && ClearLine(*at)) return BEAM_FOE;
     if (hurt) return BEAM_FISTS;
   }
   if (gMis < 0 || gStep < 0) return BEAM_NONE;

@@ -54,6 +54,7 @@ void DrawFrame() {
   if (gGameState == STATE_BOARD) DrawBoard();
   else if (gGameState == STATE_TITLE) DrawTitle();
   else if (gGameState == STATE_PAUSED) DrawPause();
+  DrawAttract();
   End2D();
   TargetEnd();
 
