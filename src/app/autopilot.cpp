@@ -357,6 +357,40 @@ bool BeamReady(const Autopilot &a) {
   return (a.beaming && H.beamHold > 0) || H.beamE >= 40;
 }
 
+// What a carried car should be thrown at: a helicopter of a choppers step, a tank of a tanks
+// step, else a foot unit in the open within throwing range.
+bool ThrowTarget(Vector3 *at) {
+  if (OnMoon(H.pos)) return false;
+  StepKind k = gMis >= 0 && gStep >= 0 ? (StepKind)gMissions[gMis].steps[gStep].kind : StepKind::Damages;
+  if (k == StepKind::Choppers) {
+    int h = NearestHeli();
+    if (h >= 0 && V3Dist(gHelis[h].pos, H.pos) < 110) { *at = gHelis[h].pos; return true; }
+  }
+  if (k == StepKind::Tanks) {
+    int c = NearestCar(true, false);
+    if (c >= 0 && V3DistXZ(gCars[c].pos, H.pos) < 90) { *at = gCars[c].pos; return true; }
+  }
+  int f = NearestFoe();
+  if (f >= 0 && V3DistXZ(gFoes[f].pos, H.pos) < 70 && ClearLine(gFoes[f].pos + V3(0, 1.5f, 0))) {
+    *at = gFoes[f].pos + V3(0, 1, 0);
+    return true;
+  }
+  return false;
+}
+
+// Whether to fly this frame (tier 3 and up, hands free, on Earth): toward a place, a car, a
+// building or a hoop still far off. Near it, the ordinary air play (a dive, a drop) takes over.
+bool FlyTo(const AutoGoal &g, float D) {
+  if (!TierCanFly(gTier) || H.held >= 0 || H.diving || H.reentry || OnMoon(H.pos)) return false;
+  switch (g.act) {
+    case AutoAct::Go: case AutoAct::Mount: return D > 12;
+    case AutoAct::Grab: return D > 20;
+    case AutoAct::Smash: case AutoAct::Ram: return D > 32;
+    case AutoAct::Hoop: return V3Dist(g.at, H.pos + V3(0, 2.5f * H.scale, 0)) > 2;
+    default: return false;
+  }
+}
+
 // The stars a claim was paid with. The save's best stars are exact when the claim had none
 // before; otherwise they are worked out again from the clock and the damages.
 void NoteOutcome(Autopilot &a) {
@@ -428,10 +462,14 @@ void AutopilotInput(float dt) {
     }
   }
 
-  // A car left in the hands by an earlier step goes, unless the step wants it carried.
+  // A car in the hands the step does not want carried is thrown at whatever the step wants
+  // down (a helicopter, a tank, a foot unit), else ripped into missing gear, else thrown.
   if (H.held >= 0 && g.act != AutoAct::Carry && g.act != AutoAct::Forge) {
+    Vector3 target;
+    bool aimed = ThrowTarget(&target);
+    if (aimed) AimAt(target);
     if (H.act == 0 && Press(a, 0.5f)) {
-      if (GivesMissingGear(gCars[H.held])) In.rip = true;
+      if (!aimed && GivesMissingGear(gCars[H.held])) In.rip = true;
       else In.punch = true;
     }
     In.moveZ = 0.4f;
@@ -454,6 +492,15 @@ void AutopilotInput(float dt) {
   }
 
   if (!H.onGround) {
+    // Able to fly: hold SPACE and fly where the camera looks, straight at a far goal.
+    if (FlyTo(g, D)) {
+      float rise = g.act == AutoAct::Hoop ? g.at.y - (H.pos.y + 2.5f * H.scale) : g.at.y + 6 - H.pos.y;
+      camPitch = std::fmin(std::fmax(std::atan2(rise, std::fmax(D, 1.0f)), -0.7f), 0.6f);
+      In.jumpHeld = true;
+      In.moveZ = 1;
+      In.sprint = D > 80;
+      return;
+    }
     // In the air: steer at the goal, and dive onto it once over it on the way down.
     In.moveZ = D > 2 ? 1.0f : 0.0f;
     switch (g.act) {
