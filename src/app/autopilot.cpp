@@ -335,7 +335,7 @@ int BeamTarget(const AutoGoal &g, Vector3 *at) {
   if (f >= 0 && V3DistXZ(gFoes[f].pos, H.pos) < 60) {
     *at = gFoes[f].pos + V3(0, 1.5f, 0);
     bool hurt = H.hp < 650 && H.rageT <= 0 && H.rage < 100;
-    if ((k == StepKind::Kills || (hurt && !ToyInLine(*at))) && ClearLine(*at)) return BEAM_FOE;
+    if (hurt && !ToyInLine(*at) && ClearLine(*at)) return BEAM_FOE;
     if (hurt) return BEAM_FISTS;
   }
   if (gMis < 0 || gStep < 0) return BEAM_NONE;
