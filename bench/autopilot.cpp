@@ -30,7 +30,13 @@ void Setup(int claim, int step) {
   for (int i = 0; i < 8; i++) gMarkers.push_back(Marker{Vector3{i * 40.0f, 0, 60}, 25, 0.1f, 1.25f});
   H.pos = Vector3{0, 0, 0};
   H.act = 0;
-  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0};
+  if (claim == 9) {  // the fight itself, not the wait for the boss to arrive
+    B.alive = true;
+    B.dying = false;
+    B.pos = Vector3{30, 0, 90};
+    B.maxHp = B.hp = 3000;
+  }
+  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0, 0};
 }
 
 void Run(benchmark::State &state, int claim, int step) {

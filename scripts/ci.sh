@@ -1,6 +1,8 @@
 #!/bin/bash
 # The test and CI stages, run in the order of STAGES below; each prints its time and its budget.
 #   gcc           the GCC build (build/): game, unit tests, benchmarks
+#   autopilot     the autopilot plays every claim headless under three seeds; each must be paid
+#                 with a star (scripts/ci_autopilot.sh, two runs at a time)
 #   test          every ctest of the GCC build: unit tests, headless game runs, script checks
 #   shuffle       each GCC unit-test binary with --gtest_shuffle under the seeds 1..5 (printed, so a
 #                 failure can be repeated with --gtest_shuffle --gtest_random_seed=N)
@@ -25,9 +27,9 @@ jobs=$(nproc)
 out=$root/build-ci
 mkdir -p "$out"
 
-STAGES=(gcc test shuffle clang determinism sanitize fuzz package)
+STAGES=(gcc autopilot test shuffle clang determinism sanitize fuzz package)
 # Seconds each stage may take on a busy two-core machine with a cold compiler cache (README).
-declare -A BUDGET=([gcc]=420 [test]=240 [shuffle]=180 [clang]=480 [determinism]=180 [sanitize]=1200 [fuzz]=420 [package]=360)
+declare -A BUDGET=([gcc]=420 [autopilot]=360 [test]=240 [shuffle]=180 [clang]=480 [determinism]=180 [sanitize]=1200 [fuzz]=420 [package]=360)
 
 # ccache, when present, for every build. The base dir is the folder above the checkout and the
 # working directory is left out of the hash, so a fresh clone in another folder hits the cache.
@@ -40,7 +42,7 @@ fi
 # Scripted scenes: the tours, the showcase scenes and the claim scenes.
 SCENES="tourstatue tourbridge tourstadium tourbase touryard tourpeak tourduck tourmoon tourmap tourgoal
   tourhub tourjob tourtier toursky ssfly heat rage combo tierup collapse beam fly ride forge gear god boss
-  mis0 mis1 mis2 mis3 mis4 mis5 mis6 mis7 mis8 mis9 board menu clear fail title
+  mis0 mis1 mis2 mis3 mis4 mis5 mis6 mis7 mis8 mis9 board menu clear fail title demo
   options options1 options2 options3"
 # Scenes whose logs must agree across compilers and runs: heat and boss, and claims in which
 # claim events change the logged money, health and `won`: a paid and a denied result, and THE

@@ -187,12 +187,36 @@ struct Autopilot {
   int startStars;   // best stars of the claim when it started, -1 not seen yet
   int stars;        // stars the claim was paid with, 0 until paid
   int retreat;      // 1 while backing off to heal
+  int beaming;      // 1 while the beam is held
 };
 extern bool gAutopilot;   // scripted runs: the autopilot drives instead of the soak bot
 extern Autopilot gAuto;
 AutoGoal AutopilotGoal();
 void AutopilotInput(float dt);   // fills In and the camera angles; draws nothing from the generator
 void WriteClaimOutcome(FILE *f); // the claim's last line of an autopilot soak
+
+// ---- attract.cpp: the title's attract mode (never started by itself in scripted runs)
+constexpr float ATTRACT_IDLE = 40;      // seconds on the title without input before the demo
+constexpr float ATTRACT_FADE = 0.8f;    // the title fades out, then the demo fades in, this long each
+constexpr float ATTRACT_RESULT = 4;     // seconds the demo's result stays up before the title
+constexpr float ATTRACT_LONGEST = 150;  // a demo ends after this long whatever happens
+struct Attract {
+  float idleT;    // seconds on the title without input
+  float fadeOut;  // above 0 while the title fades out (seconds so far)
+  float fadeIn;   // seconds of the demo's fade-in left
+  float t;        // seconds the demo has played
+  int next;       // claim the next demo plays (they take turns)
+  int claim;      // claim the demo plays
+};
+extern Attract gAttract;
+// One frame of the attract mode: counts idle time on the title, fades into the demo, and ends
+// the demo on a press (returns true: that press must do nothing else) or when it is over.
+bool AttractStep(float dt, bool activity, bool press);
+bool AttractFrame(float dt);  // AttractStep with this frame's keys, mouse and pad (none in scripted runs)
+void BeginAttractFade();      // the title starts fading into the demo
+void StartDemo();             // the next claim, played by the autopilot; the career is put aside
+void StopDemo();              // back to the title with the career exactly as it was
+void DrawAttract();           // attract_draw.cpp: the fade, the DEMO tag and the claim's name
 
 // ---- screens_draw.cpp
 void DrawTitle();

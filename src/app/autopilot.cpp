@@ -12,7 +12,7 @@
 #include <cmath>
 
 bool gAutopilot = false;
-Autopilot gAuto = {0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0};
+Autopilot gAuto = {0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0, 0};
 
 namespace {
 constexpr Vector3 ROCKET_PAD = {-406, 0, 0};
@@ -298,6 +298,99 @@ float ChargeFor(float height) {
   return Clamp((-36 + std::sqrt(disc)) / 48, 0, 1);
 }
 
+// What the beam should be turned on this frame, if anything: foot units closing on a hurt hero
+// who has no rage to spare (each one knocked down gives health back), helicopters of a
+// choppers step and tanks of a tanks step within its reach.
+enum { BEAM_NONE, BEAM_FOE, BEAM_STEP, BEAM_FISTS };
+// Nothing solid between the hero's shoulders and `at`, as a player sees a foe in the open.
+bool ClearLine(Vector3 at) {
+  Vector3 from = H.pos + V3(0, 3, 0), d = at - from;
+  float L = V3Len(d);
+  for (float s = 2; s < L - 1; s += 2)
+    if (PointSolid(from + d * (s / L))) return false;
+  return true;
+}
+// A ball or the duck near the line of a beam fired at `at` (and the stretch past it): the beam
+// would knock it away from where the step wants it.
+bool ToyInLine(Vector3 at) {
+  Vector3 d = at - H.pos;
+  d.y = 0;
+  float L = V3Len(d);
+  if (L < 0.5f) return false;
+  Vector3 u = d / L;
+  for (const Toy &t : gToys) {
+    if (t.kind > 1) continue;
+    Vector3 r = t.pos - H.pos;
+    r.y = 0;
+    float along = V3Dot(r, u);
+    if (along < 0 || along > 1.6f * L + 10) continue;
+    if (V3Len(r - u * along) < t.r + 8) return true;
+  }
+  return false;
+}
+int BeamTarget(const AutoGoal &g, Vector3 *at) {
+  if (H.held >= 0 || OnMoon(H.pos) || (B.alive && !B.dying)) return BEAM_NONE;
+  StepKind k = gMis >= 0 && gStep >= 0 ? (StepKind)gMissions[gMis].steps[gStep].kind : StepKind::Damages;
+  int f = NearestFoe();
+  if (f >= 0 && V3DistXZ(gFoes[f].pos, H.pos) < 60) {
+    *at = gFoes[f].pos + V3(0, 1.5f, 0);
+    bool hurt = H.hp < 650 && H.rageT <= 0 && H.rage < 100;
+    if (hurt && !ToyInLine(*at) && ClearLine(*at)) return BEAM_FOE;
+    if (hurt) return BEAM_FISTS;
+  }
+  if (gMis < 0 || gStep < 0) return BEAM_NONE;
+  if (k == StepKind::Choppers && g.car >= 0 && V3DistXZ(gHelis[g.car].pos, H.pos) < 110) {
+    *at = gHelis[g.car].pos;
+    return BEAM_STEP;
+  }
+  if (k == StepKind::Tanks && g.car >= 0 && gCars[g.car].kind == KIND_TANK && V3DistXZ(g.at, H.pos) < 70) {
+    *at = gCars[g.car].pos + V3(0, 1, 0);
+    return BEAM_STEP;
+  }
+  return BEAM_NONE;
+}
+
+// Whether the beam can be held this frame: standing free, and either already on or with
+// enough energy to be worth the wind-up. An emptied beam is let go before it can start again.
+bool BeamReady(const Autopilot &a) {
+  if (!H.onGround || H.act != ACT_NONE || H.charging || H.clinging || H.beamDry) return false;
+  return (a.beaming && H.beamHold > 0) || H.beamE >= 40;
+}
+
+// What a carried car should be thrown at: a helicopter of a choppers step, a tank of a tanks
+// step, else a foot unit in the open within throwing range.
+bool ThrowTarget(Vector3 *at) {
+  if (OnMoon(H.pos)) return false;
+  StepKind k = gMis >= 0 && gStep >= 0 ? (StepKind)gMissions[gMis].steps[gStep].kind : StepKind::Damages;
+  if (k == StepKind::Choppers) {
+    int h = NearestHeli();
+    if (h >= 0 && V3Dist(gHelis[h].pos, H.pos) < 110) { *at = gHelis[h].pos; return true; }
+  }
+  if (k == StepKind::Tanks) {
+    int c = NearestCar(true, false);
+    if (c >= 0 && V3DistXZ(gCars[c].pos, H.pos) < 90) { *at = gCars[c].pos; return true; }
+  }
+  int f = NearestFoe();
+  if (f >= 0 && V3DistXZ(gFoes[f].pos, H.pos) < 70 && ClearLine(gFoes[f].pos + V3(0, 1.5f, 0))) {
+    *at = gFoes[f].pos + V3(0, 1, 0);
+    return true;
+  }
+  return false;
+}
+
+// Whether to fly this frame (tier 3 and up, hands free, on Earth): toward a place, a car, a
+// building or a hoop still far off. Near it, the ordinary air play (a dive, a drop) takes over.
+bool FlyTo(const AutoGoal &g, float D) {
+  if (!TierCanFly(gTier) || H.held >= 0 || H.diving || H.reentry || OnMoon(H.pos)) return false;
+  switch (g.act) {
+    case AutoAct::Go: case AutoAct::Mount: return D > 12;
+    case AutoAct::Grab: return D > 20;
+    case AutoAct::Smash: case AutoAct::Ram: return D > 32;
+    case AutoAct::Hoop: return V3Dist(g.at, H.pos + V3(0, 2.5f * H.scale, 0)) > 2;
+    default: return false;
+  }
+}
+
 // The stars a claim was paid with. The save's best stars are exact when the claim had none
 // before; otherwise they are worked out again from the clock and the damages.
 void NoteOutcome(Autopilot &a) {
@@ -330,6 +423,20 @@ void AutopilotInput(float dt) {
   if (H.hp < 300 && H.rageT <= 0 && !In.rage && !bossLow) a.retreat = 1;
   if (H.hp > 750 || H.rageT > 0 || bossLow) a.retreat = 0;
 
+  // The beam: on foot units shooting a hurt hero, on helicopters and tanks the step wants down.
+  // Without energy, foot units on a hurt hero get the fists instead.
+  Vector3 beamAt;
+  int beamOn = BeamTarget(g, &beamAt);
+  if ((beamOn == BEAM_FOE || beamOn == BEAM_STEP) && BeamReady(a)) {
+    a.beaming = 1;
+    a.chargeT = -1;
+    AimAt(beamAt);
+    In.beam = true;
+    return;
+  }
+  a.beaming = 0;
+  if ((beamOn == BEAM_FOE || beamOn == BEAM_FISTS) && a.chargeT < 0 && H.held < 0) g = Smash(beamAt - V3(0, 1.5f, 0));
+
   float D = V3DistXZ(g.at, H.pos);
   if (D < a.bestD - 1) { a.bestD = D; a.stuckT = 0; }
   else if (H.onGround) a.stuckT += dt;
@@ -355,10 +462,14 @@ void AutopilotInput(float dt) {
     }
   }
 
-  // A car left in the hands by an earlier step goes, unless the step wants it carried.
+  // A car in the hands the step does not want carried is thrown at whatever the step wants
+  // down (a helicopter, a tank, a foot unit), else ripped into missing gear, else thrown.
   if (H.held >= 0 && g.act != AutoAct::Carry && g.act != AutoAct::Forge) {
+    Vector3 target;
+    bool aimed = ThrowTarget(&target);
+    if (aimed) AimAt(target);
     if (H.act == 0 && Press(a, 0.5f)) {
-      if (GivesMissingGear(gCars[H.held])) In.rip = true;
+      if (!aimed && GivesMissingGear(gCars[H.held])) In.rip = true;
       else In.punch = true;
     }
     In.moveZ = 0.4f;
@@ -381,6 +492,15 @@ void AutopilotInput(float dt) {
   }
 
   if (!H.onGround) {
+    // Able to fly: hold SPACE and fly where the camera looks, straight at a far goal.
+    if (FlyTo(g, D)) {
+      float rise = g.act == AutoAct::Hoop ? g.at.y - (H.pos.y + 2.5f * H.scale) : g.at.y + 6 - H.pos.y;
+      camPitch = std::fmin(std::fmax(std::atan2(rise, std::fmax(D, 1.0f)), -0.7f), 0.6f);
+      In.jumpHeld = true;
+      In.moveZ = 1;
+      In.sprint = D > 80;
+      return;
+    }
     // In the air: steer at the goal, and dive onto it once over it on the way down.
     In.moveZ = D > 2 ? 1.0f : 0.0f;
     switch (g.act) {
@@ -495,9 +615,11 @@ void AutopilotInput(float dt) {
     case AutoAct::Kick: {
       bool charge;
       Face(KickWaypoint(g.at, g.dest, &charge));
-      // Sprinting kicks send the ball across town: only while it is far from the goal.
-      In.sprint = !charge || V3DistXZ(g.at, g.dest) > 120;
-      if (stuck) StartLeap(a, 0.3f);
+      // Sprinting kicks send the ball across town and over the stands: on the pitch walk it
+      // in (a walking hero dribbles, every touch a short kick), and never leap into it there.
+      bool pitch = std::fabs(g.at.x) < 100 && g.at.z > 342 && g.at.z < 470;
+      In.sprint = !pitch && (!charge || V3DistXZ(g.at, g.dest) > 120);
+      if (stuck && !(pitch && std::fabs(H.pos.x) < 100 && H.pos.z > 342 && H.pos.z < 470)) StartLeap(a, 0.3f);
       break;
     }
     case AutoAct::Hoop: {

@@ -82,18 +82,20 @@ void FrameStep(float dt, FrameInput input) {
   // OPTIONS opened from the pause screen keeps the game paused: no music, nothing moves.
   bool paused = gGameState == STATE_PAUSED || (gGameState == STATE_OPTIONS && gOptionsFrom == STATE_PAUSED);
   if (gAudio && !paused && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
+  bool attractTook = AttractFrame(dt);  // the title's demo: a press that ends it does nothing else
   if (!gTestMode) {
     PadBeforeScreens();
-    ScreenKeys();
+    if (!attractTook && !gDemo) ScreenKeys();
     if (gQuit) return;
     PadAfterScreens();
   }
   if (gGameState == STATE_PLAYING) {
     if (input == FrameInput::Given) {
       // The caller filled In.
+    } else if (gDemo || (gTestMode && gAutopilot)) {
+      AutopilotInput(dt);
     } else if (gTestMode) {
-      if (gAutopilot) AutopilotInput(dt);
-      else BotInput(dt);
+      BotInput(dt);
     } else {
       PlayInput();
       MergePad(In, dt);
@@ -103,7 +105,7 @@ void FrameStep(float dt, FrameInput input) {
     AttractUpdate(dt);
   }
   // Paused: nothing moves and nothing decays.
-  if (!gTestMode) PadRumbleUpdate();
+  if (!gTestMode && !gDemo) PadRumbleUpdate();
 }
 
 bool UpdateFrame(float dt, FrameInput input) {

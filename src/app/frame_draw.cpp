@@ -69,6 +69,7 @@ void DrawFrame() {
   else if (gGameState == STATE_TITLE) DrawTitle();
   else if (gGameState == STATE_PAUSED) DrawPause();
   else if (gGameState == STATE_OPTIONS) DrawOptions();
+  DrawAttract();
   End2D();
   TargetEnd();
 

@@ -156,6 +156,7 @@ int GameMain(int argc, char **argv) {
     rc = 1;
   }
   gBotLog = nullptr;
+  if (gDemo) StopDemo();  // quitting during the demo saves the career it had put aside
   if (!o.test) {
     WriteSave();
     SaveSettings();  // the window as the player left it, and every OPTIONS choice

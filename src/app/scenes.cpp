@@ -43,6 +43,7 @@ void SceneSetup(const char *name) {
     H.mitts = 42; H.mittsCol = {196, 40, 40, 255};
     gMoney = 430000000.0;
   }
+  if (Is(name, "demo")) { gGameState = STATE_TITLE; BeginAttractFade(); }
   if (Is(name, "heat")) gMoney = 210000000.0;
   if (Is(name, "rage")) H.rage = 100;
   if (Is(name, "ride")) { Place(-398, 0, 6); Look(2.5f, 0.2f); }

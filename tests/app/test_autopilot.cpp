@@ -4,7 +4,9 @@
 #include "destruction/destruction.h"
 #include "hero/hero.h"
 #include "opposition/opposition.h"
+#include "progress/progress.h"
 #include "world/world.h"
+#include "world/world_fixture.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -25,7 +27,7 @@ void Fixture(int mis, int step) {
   for (Car &c : gCars) c = Car{};
   for (Heli &h : gHelis) h = Heli{};
   gFoes.clear();
-  gB.clear();
+  ClearWorld();  // the building grid too: an earlier test's city must not answer PointSolid
   gTargets.clear();
   gHoops.clear();
   gToys.clear();
@@ -37,7 +39,7 @@ void Fixture(int mis, int step) {
   gStep = step;
   gMisEnd = 0;
   gMisTally = 0;
-  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0};
+  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0, 0};
   gCamPos = V3(0, 6, -12);
 }
 
@@ -222,12 +224,13 @@ TEST(Autopilot, StepsOutOfAComingSlam) {
 }
 
 TEST(Autopilot, RageAndRetreatWhenHurt) {
-  struct Case { float hp, rage; bool boss; bool rageKey; bool retreats; };
+  struct Case { float hp, rage; bool boss; bool rageKey; bool retreats; float energy = 0; bool beam = false; };
   const Case cases[] = {
-      {1000, 100, false, false, false},  // healthy: the meter is kept
-      {500, 100, false, true, false},    // hurt with a full meter: rage heals
-      {1000, 100, true, true, false},    // the boss: rage at once
-      {200, 40, false, false, true},     // badly hurt, no rage: back off
+      {1000, 100, false, false, false},          // healthy: the meter is kept
+      {500, 100, false, true, false},            // hurt with a full meter: rage heals
+      {1000, 100, true, true, false},            // the boss: rage at once
+      {200, 40, false, false, true},             // badly hurt, no rage, no beam: back off
+      {200, 40, false, false, true, 100, true},  // with the beam: knock the shooter down instead
   };
   for (const Case &c : cases) {
     Fixture(0, 1);
@@ -236,10 +239,13 @@ TEST(Autopilot, RageAndRetreatWhenHurt) {
     if (c.boss) { B.alive = true; B.pos = V3(0, 0, 60); }
     H.hp = c.hp;
     H.rage = c.rage;
+    H.beamE = c.energy;
+    H.onGround = true;
     AutopilotInput(1 / 60.0f);
     EXPECT_EQ(In.rage, c.rageKey) << c.hp << " " << c.rage;
+    EXPECT_EQ(In.beam, c.beam) << c.hp << " " << c.rage;
     EXPECT_EQ(gAuto.retreat, c.retreats ? 1 : 0) << c.hp << " " << c.rage;
-    if (c.retreats) {
+    if (c.retreats && !c.beam) {
       // Heading away from the foot unit at +z.
       EXPECT_LT(std::fabs(std::remainder(camYaw - 3.14159265f, 2 * 3.14159265f)), 0.05f);
     }
@@ -305,4 +311,84 @@ TEST(ParseArgs, AutopilotAndSeed) {
   StartUpState(o);
   EXPECT_FALSE(gAutopilot);
   gTestMode = false;
+}
+
+// The beam goes where a player would turn it: on helicopters and tanks the step wants down,
+// and on foot units shooting a hurt hero, but never through the ball it is meant to score with,
+// and not without the energy to start.
+TEST(Autopilot, TurnsTheBeamOnWhatTheStepWantsDown) {
+  struct Case { const char *what; int mis, step; float hp, energy; bool ball; bool beam; Vector3 aim; };
+  const Case cases[] = {
+      {"helicopter overhead", 7, 0, 1000, 100, false, true, V3(20, 40, 20)},
+      {"helicopter, beam nearly empty", 7, 0, 1000, 20, false, false, V3(20, 40, 20)},
+      {"tank on the tanks step", 6, 2, 1000, 100, false, true, V3(30, 1.15f, 0)},
+      {"foot unit, hero hurt", 0, 1, 400, 100, false, true, V3(-25, 0, 10)},
+      {"foot unit, hero healthy", 0, 1, 1000, 100, false, false, V3(-25, 0, 10)},
+      {"foot unit behind the ball", 4, 1, 400, 100, true, false, V3(-25, 0, 10)},
+  };
+  for (const Case &c : cases) {
+    Fixture(c.mis, c.step);
+    gCamPos = V3(0, 6, -12);
+    H.onGround = true;
+    H.hp = c.hp;
+    H.beamE = c.energy;
+    PutCar(5, KIND_SEDAN, V3(0, 0.75f, 90));  // the cars step has something to go for
+    if (c.mis == 7) gHelis[0] = FlyingHeli(c.aim);
+    if (c.mis == 6) PutCar(1, KIND_TANK, c.aim);
+    if (c.mis == 0 || c.mis == 4) gFoes.push_back(StandingFoe(c.aim));
+    if (c.ball) gToys.push_back(MakeToy(0, V3(-12, 5, 5)));
+    else if (c.mis == 4) gToys.push_back(MakeToy(0, V3(30, 5, -30)));
+    AutopilotInput(1 / 60.0f);
+    EXPECT_EQ(In.beam, c.beam) << c.what;
+    if (c.beam) {
+      float yaw = std::atan2(c.aim.x - gCamPos.x, c.aim.z - gCamPos.z);
+      EXPECT_LT(std::fabs(std::remainder(camYaw - yaw, 2 * 3.14159265f)), 0.05f) << c.what;
+      EXPECT_EQ(In.moveZ, 0) << c.what;  // standing still to aim
+    }
+  }
+}
+
+// From tier 3 a far goal is flown to: SPACE held in the air, the camera pitched at the goal.
+TEST(Autopilot, FliesToFarGoalsOnceItCan) {
+  struct Case { int tier; Vector3 from; bool flies; };
+  const Case cases[] = {
+      {3, V3(0, 20, 0), true},     // far from the car park, climbing toward it
+      {2, V3(0, 20, 0), false},    // cannot fly yet: the leap just carries on
+      {3, V3(58, 20, 38), false},  // nearly there: drop onto it
+  };
+  for (const Case &c : cases) {
+    Fixture(0, 0);  // reach (60, 40)
+    gTier = c.tier;
+    H.pos = c.from;
+    H.onGround = false;
+    AutopilotInput(1 / 60.0f);
+    EXPECT_EQ(In.jumpHeld, c.flies) << c.tier;
+    if (c.flies) {
+      EXPECT_GT(In.moveZ, 0);
+      EXPECT_LT(camPitch, 0);  // the place is below
+      EXPECT_LT(std::fabs(std::remainder(camYaw - YawTo(V3(60, 0, 40)), 2 * 3.14159265f)), 0.05f);
+    }
+  }
+  gTier = 0;
+}
+
+// A car in the hands is thrown at what the step wants down rather than ripped into gear.
+TEST(Autopilot, ThrowsACarriedCarAtTheTarget) {
+  struct Case { const char *what; bool tank; bool punch, rip; };
+  const Case cases[] = {{"a tank ahead: throw", true, true, false}, {"nothing to hit: rip for mitts", false, false, true}};
+  for (const Case &c : cases) {
+    Fixture(6, 2);
+    H.onGround = true;
+    PutCar(0, KIND_SEDAN, V3(0, 6, 0), Held);
+    H.held = 0;
+    if (c.tank) PutCar(1, KIND_TANK, V3(40, 1.15f, 30));
+    PutBuilding(-80, -80);  // without a tank the step wrecks whatever stands
+    AutopilotInput(1 / 60.0f);
+    EXPECT_EQ(In.punch, c.punch) << c.what;
+    EXPECT_EQ(In.rip, c.rip) << c.what;
+    if (c.tank) {
+      float yaw = std::atan2(40 - gCamPos.x, 30 - gCamPos.z);
+      EXPECT_LT(std::fabs(std::remainder(camYaw - yaw, 2 * 3.14159265f)), 0.05f) << c.what;
+    }
+  }
 }

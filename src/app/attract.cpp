@@ -1,0 +1,154 @@
+// The attract mode: left alone on the title, the game shows the autopilot playing a claim.
+// The demo is nobody's career: the save is not written, the recorder skips it, and whatever
+// the career held before (XP, tier, stars, hubcaps, side jobs) is put back when it ends.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "hero/hero.h"
+#include "platform/platform.h"
+#include "progress/progress.h"
+#include "world/world.h"
+#include <cstring>
+
+Attract gAttract;
+
+namespace {
+// What the demo could change and the player keeps. Hubcaps and jobs belong to the world the
+// player left on the title, so their flags are kept too (the demo rebuilds the world).
+struct Career {
+  double xp = 0;
+  int tier = 0;
+  int stars[16] = {};
+  bool pink = false;
+  int hubs = 0, jobs = 0;
+  bool hubTaken[64] = {};
+  bool jobDone[16] = {};
+};
+Career sCareer;
+
+void SnapshotCareer() {
+  Career &c = sCareer;
+  c.xp = gXP;
+  c.tier = gTier;
+  std::memcpy(c.stars, gStars, sizeof c.stars);
+  c.pink = H.pink;
+  c.hubs = (int)gHubs.size() < 64 ? (int)gHubs.size() : 64;
+  for (int i = 0; i < c.hubs; i++) c.hubTaken[i] = gHubs[i].taken;
+  c.jobs = (int)gJobs.size() < 16 ? (int)gJobs.size() : 16;
+  for (int i = 0; i < c.jobs; i++) c.jobDone[i] = gJobs[i].done;
+}
+
+void RestoreCareer() {
+  const Career &c = sCareer;
+  gXP = c.xp;
+  gTier = c.tier;
+  gTierAnim = 0;
+  std::memcpy(gStars, c.stars, sizeof c.stars);
+  H.pink = c.pink;
+  for (int i = 0; i < c.hubs && i < (int)gHubs.size(); i++) gHubs[i].taken = c.hubTaken[i];
+  for (int i = 0; i < c.jobs && i < (int)gJobs.size(); i++) gJobs[i].done = c.jobDone[i];
+}
+}  // namespace
+
+void BeginAttractFade() {
+  gAttract.fadeOut = 0.0001f;
+  gAttract.idleT = 0;
+}
+
+void StartDemo() {
+  if (gMissions.empty()) return;
+  SnapshotCareer();
+  gDemo = true;
+  int n = (int)gMissions.size();
+  int claim = ((gAttract.next % n) + n) % n;
+  gAttract.next = (claim + 1) % n;  // a different claim each time
+  gAttract.claim = claim;
+  gAttract.t = 0;
+  gAttract.fadeOut = 0;
+  gAttract.fadeIn = ATTRACT_FADE;
+  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0, 0};
+  StartMission(claim);
+  gHelpT = 0;
+  if (!gTestMode) CursorRelease();  // nobody is steering: the mouse stays the player's
+}
+
+void StopDemo() {
+  if (!gDemo) return;
+  gDemo = false;
+  gMis = -1;
+  ResetGame();
+  RestoreCareer();
+  gGameState = STATE_TITLE;
+  gStateT = 0;
+  gAttract.idleT = 0;
+  gAttract.fadeOut = 0;
+  gAttract.fadeIn = 0;
+  gAttract.t = 0;
+}
+
+bool AttractStep(float dt, bool activity, bool press) {
+  Attract &a = gAttract;
+  if (gDemo) {
+    if (press) {  // back to the title at once; the press does nothing else
+      StopDemo();
+      return true;
+    }
+    a.t += dt;
+    a.fadeIn = a.fadeIn > dt ? a.fadeIn - dt : 0;
+    // Over once the claim's result has been on screen a moment, or after a long while.
+    if ((gMisEnd != 0 && gMisEndT > ATTRACT_RESULT) || a.t > ATTRACT_LONGEST || gGameState != STATE_PLAYING) StopDemo();
+    return false;
+  }
+  if (gGameState != STATE_TITLE) {
+    a.idleT = 0;
+    a.fadeOut = 0;
+    return false;
+  }
+  if (a.fadeOut > 0) {
+    if (press) {  // caught before the demo began: stay on the title
+      a.fadeOut = 0;
+      a.idleT = 0;
+      return true;
+    }
+    a.fadeOut += dt;
+    if (a.fadeOut >= ATTRACT_FADE) StartDemo();
+    return false;
+  }
+  // Scripted runs never wait for a player, so they never drift into the demo on their own.
+  if (gTestMode || activity || press) {
+    a.idleT = 0;
+    return false;
+  }
+  a.idleT += dt;
+  if (a.idleT >= ATTRACT_IDLE) BeginAttractFade();
+  return false;
+}
+
+namespace {
+bool AnyPress() {
+  for (int k = 0; k < (int)Key::Count; k++)
+    if (KeyPressed((Key)k)) return true;
+  for (int b = 0; b < (int)MouseButton::Count; b++)
+    if (MousePressed((MouseButton)b)) return true;
+  for (int b = 0; b < (int)PadButton::Count; b++)
+    if (PadPressed((PadButton)b)) return true;
+  return false;
+}
+
+bool AnyActivity() {
+  Vector2 d = MouseDelta();
+  if (d.x != 0 || d.y != 0 || MouseWheel() != 0) return true;
+  for (int k = 0; k < (int)Key::Count; k++)
+    if (KeyDown((Key)k)) return true;
+  for (int b = 0; b < (int)PadButton::Count; b++)
+    if (PadDown((PadButton)b)) return true;
+  return false;
+}
+}  // namespace
+
+bool AttractFrame(float dt) {
+  bool live = !gTestMode;
+  bool press = live && AnyPress();
+  bool swallowed = AttractStep(dt, live && AnyActivity(), press);
+  if (swallowed) PadSwallow();
+  return swallowed;
+}

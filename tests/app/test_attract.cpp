@@ -1,0 +1,171 @@
+// The title's attract mode: when it starts, how it ends, and that the career and the save come
+// out of it exactly as they went in.
+#include "app/app.h"
+#include "claims/claims.h"
+#include "hero/hero.h"
+#include "progress/progress.h"
+#include "support/text_file.h"
+#include "world/world.h"
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+constexpr float DT = 1 / 60.0f;
+
+// Normal play (not a scripted run) on the title, nothing pending.
+struct AttractTest : ::testing::Test {
+  void SetUp() override {
+    gTestMode = false;
+    gDemo = false;
+    gAttract = Attract{};
+    gSeed = 987654321u;
+    if (gMissions.empty()) GenMissions();
+    gMis = -1;
+    ResetGame();
+    gGameState = STATE_TITLE;
+  }
+  void TearDown() override {
+    if (gDemo) StopDemo();
+    gTestMode = false;
+    gAttract = Attract{};
+  }
+  // Frames with no input for `secs` seconds.
+  static void Idle(float secs) {
+    for (int f = 0; f < (int)(secs * 60 + 0.5f); f++) AttractStep(DT, false, false);
+  }
+};
+}  // namespace
+
+TEST_F(AttractTest, StartsAfterFortySecondsAloneOnTheTitleAndNotBefore) {
+  Idle(39.9f);
+  EXPECT_EQ(gAttract.fadeOut, 0);
+  EXPECT_FALSE(gDemo);
+
+  // Any touch starts the count again: a mouse nudge at 39.9 s.
+  AttractStep(DT, true, false);
+  Idle(39.9f);
+  EXPECT_EQ(gAttract.fadeOut, 0);
+
+  Idle(0.2f);
+  EXPECT_GT(gAttract.fadeOut, 0);  // the title fades first
+  EXPECT_FALSE(gDemo);
+  Idle(ATTRACT_FADE);
+  ASSERT_TRUE(gDemo);
+  EXPECT_EQ(gGameState, STATE_PLAYING);
+  EXPECT_EQ(gMis, 0);
+  EXPECT_GT(gAttract.fadeIn, 0);
+
+  // The next demo plays the next claim.
+  StopDemo();
+  Idle(ATTRACT_IDLE + ATTRACT_FADE + 0.1f);
+  ASSERT_TRUE(gDemo);
+  EXPECT_EQ(gMis, 1);
+}
+
+TEST_F(AttractTest, AnyPressGoesBackToTheTitleAtOnceAndDoesNothingElse) {
+  struct Case { const char *what; float idleFirst; bool inDemo; };
+  const Case cases[] = {
+      {"during the title's fade", ATTRACT_IDLE + 0.1f, false},
+      {"at the demo's first frame", ATTRACT_IDLE + ATTRACT_FADE + 0.05f, true},
+      {"deep into the demo", ATTRACT_IDLE + ATTRACT_FADE + 10, true},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    Idle(c.idleFirst);
+    ASSERT_EQ(gDemo, c.inDemo) << c.what;
+    EXPECT_TRUE(AttractStep(DT, true, true)) << c.what;  // the caller drops the press
+    EXPECT_FALSE(gDemo) << c.what;
+    EXPECT_EQ(gGameState, STATE_TITLE) << c.what;
+    EXPECT_EQ(gAttract.fadeOut, 0) << c.what;
+    EXPECT_EQ(gMis, -1) << c.what;
+    // And the count starts from nothing again.
+    Idle(ATTRACT_IDLE - 1);
+    EXPECT_EQ(gAttract.fadeOut, 0) << c.what;
+  }
+  // A press on the title outside the attract mode is the menu's, not the attract mode's.
+  SetUp();
+  EXPECT_FALSE(AttractStep(DT, true, true));
+}
+
+TEST_F(AttractTest, TheDemoEndsByItselfOnceItsClaimIsSettled) {
+  Idle(ATTRACT_IDLE + ATTRACT_FADE + 0.05f);
+  ASSERT_TRUE(gDemo);
+  gMisEnd = -1;
+  gMisEndT = ATTRACT_RESULT + 0.1f;
+  AttractStep(DT, false, false);
+  EXPECT_FALSE(gDemo);
+  EXPECT_EQ(gGameState, STATE_TITLE);
+}
+
+TEST_F(AttractTest, NeverStartsByItselfInAScriptedRun) {
+  gTestMode = true;
+  Idle(ATTRACT_IDLE * 3);
+  EXPECT_EQ(gAttract.fadeOut, 0);
+  EXPECT_FALSE(gDemo);
+  // The frame's own input reading stays out of scripted runs too.
+  for (int f = 0; f < 60; f++) EXPECT_FALSE(AttractFrame(DT));
+  EXPECT_EQ(gAttract.idleT, 0);
+}
+
+// A demo that earns damages, reaches a tier, collects a hubcap and gets paid leaves the career,
+// the save file and the save kept ready for an emergency exactly as they were.
+TEST_F(AttractTest, TheCareerAndTheSaveComeOutUntouched) {
+  char tmpl[] = "/tmp/gromby_attract_XXXXXX";
+  std::string dir = mkdtemp(tmpl), save = dir + "/gromby_save.txt";
+  gSavePath = save.c_str();
+  gStars[0] = 3;
+  gStars[4] = 1;
+  gXP = 450000000.0;
+  LoadSave();
+  gStars[0] = 3;
+  gStars[4] = 1;
+  gXP = 450000000.0;
+  WriteSave();
+  LoadSave();
+  ASSERT_EQ(gTier, 3);
+  ASSERT_FALSE(gHubs.empty());
+  gHubs[0].taken = true;
+  H.pink = true;
+  std::string before = GetFile(save);
+  ASSERT_FALSE(before.empty());
+  int stars[16];
+  std::memcpy(stars, gStars, sizeof stars);
+
+  Idle(ATTRACT_IDLE + ATTRACT_FADE + 0.05f);
+  ASSERT_TRUE(gDemo);
+  // The autopilot plays a while; then the demo's claim is paid and its career climbs.
+  for (int f = 0; f < 600; f++) {
+    AutopilotInput(DT);
+    PlayUpdate(DT);
+    UpdateCamera(DT);
+    KeepSaveReady();
+  }
+  AddMoney(900000000.0, "DEMO");
+  gHubs[1].taken = true;
+  ClearMission();
+  KeepSaveReady();
+  EXPECT_TRUE(gXP > 450000000.0 && gStars[0] >= 1);  // the demo did make progress
+  EXPECT_TRUE(EmergencySave());                       // what a signal now would write
+  EXPECT_EQ(GetFile(save), before);
+
+  StopDemo();
+  EXPECT_EQ(gXP, 450000000.0);
+  EXPECT_EQ(gTier, 3);
+  EXPECT_EQ(std::memcmp(stars, gStars, sizeof stars), 0);
+  EXPECT_TRUE(gHubs[0].taken);
+  EXPECT_FALSE(gHubs[1].taken);
+  EXPECT_TRUE(H.pink);
+  EXPECT_EQ(GetFile(save), before);
+  WriteSave();  // the career's own next save is the same file
+  EXPECT_EQ(GetFile(save), before);
+
+  gSavePath = "gromby_save.txt";
+  std::string cmd = "rm -rf '" + dir + "'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  for (int &s : gStars) s = 0;
+  gXP = 0;
+  gTier = 0;
+}
