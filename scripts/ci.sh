@@ -9,6 +9,8 @@
 #                 log apart from fps (the first differing line is named)
 #   sanitize      a sanitizer build (build-san/, ASan with leak detection + UBSan), its unit tests and
 #                 a short headless soak of every scripted scene, with zero reports
+#   replays       the recorded replays (tests/data/replays) verified by the GCC, Clang and sanitizer
+#                 builds: every checksum must match (scripts/ci_replays.sh)
 #   package       the Release build, the .deb and its checks (scripts/ci_package.sh)
 # Each compiler's build is made once, by its stage, and shared by the stages after it.
 # Usage: ci.sh [STAGE]...   (no argument: every stage of STAGES, in order)
@@ -23,9 +25,9 @@ jobs=$(nproc)
 out=$root/build-ci
 mkdir -p "$out"
 
-STAGES=(gcc test shuffle clang determinism sanitize package)
+STAGES=(gcc test shuffle clang determinism sanitize replays package)
 # Seconds each stage may take on a busy two-core machine with a cold compiler cache (README).
-declare -A BUDGET=([gcc]=420 [test]=240 [shuffle]=180 [clang]=480 [determinism]=180 [sanitize]=1200 [package]=360)
+declare -A BUDGET=([gcc]=420 [test]=240 [shuffle]=180 [clang]=480 [determinism]=180 [sanitize]=1200 [replays]=180 [package]=360)
 
 # ccache, when present, for every build. The base dir is the folder above the checkout and the
 # working directory is left out of the hash, so a fresh clone in another folder hits the cache.

@@ -77,18 +77,29 @@ void AttractUpdate(float dt) {
 }
 
 void FrameStep(float dt, FrameInput input) {
-  gTime += dt;
-  gStateT += dt;
+  bool replay = input == FrameInput::Replay;
+  // A replayed attempt starts inside its first frame, with the clocks as they were recorded.
+  bool segmentStart = replay && ReplayStartFrame();
+  ReplayFrameBegin(dt);
+  if (!segmentStart) {
+    gTime += dt;
+    gStateT += dt;
+  }
   if (gAudio && gGameState != STATE_PAUSED && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
-  if (!gTestMode) {
+  if (replay) {
+    ReplayScreenEvents();
+  } else if (!gTestMode) {
     PadBeforeScreens();
     ScreenKeys();
     if (gQuit) return;
     PadAfterScreens();
   }
   if (gGameState == STATE_PLAYING) {
+    float yaw0 = camYaw, pitch0 = camPitch;
     if (input == FrameInput::Given) {
       // The caller filled In.
+    } else if (replay) {
+      ReplayInput();
     } else if (gTestMode) {
       if (gAutopilot) AutopilotInput(dt);
       else BotInput(dt);
@@ -96,12 +107,13 @@ void FrameStep(float dt, FrameInput input) {
       PlayInput();
       MergePad(In, dt);
     }
+    ReplayNoteInput(yaw0, pitch0);
     PlayUpdate(dt);
   } else if (gGameState == STATE_TITLE || gGameState == STATE_BOARD) {
     AttractUpdate(dt);
   }
   // Paused: nothing moves and nothing decays.
-  if (!gTestMode) PadRumbleUpdate();
+  if (!gTestMode && !replay) PadRumbleUpdate();
 }
 
 bool UpdateFrame(float dt, FrameInput input) {
@@ -110,6 +122,7 @@ bool UpdateFrame(float dt, FrameInput input) {
   EaseComic(dt);
   gFrame++;
   UpdateCamera(dt);
+  ReplayFrameEnd();
   if (gBotLog && gFrame % 300 == 0) WriteBotLog(gBotLog, (float)FrameRate());
   EaseMoneyShown();  // the HUD's rolling total, once per drawn frame, before the drawing
   return true;

@@ -54,10 +54,13 @@ void DrawFrame() {
   if (gGameState == STATE_BOARD) DrawBoard();
   else if (gGameState == STATE_TITLE) DrawTitle();
   else if (gGameState == STATE_PAUSED) DrawPause();
+  if (gReplayPlaying) DrawReplayTag();
   End2D();
   TargetEnd();
+  DrawLetterbox();
+}
 
-  // Letterbox into the window.
+void DrawLetterbox() {
   float w = (float)WindowWidth(), h = (float)WindowHeight();
   ClearScreen(Color{0, 0, 0, 255});
   Begin2D(w, h);

@@ -196,7 +196,7 @@ bool gSaveWarned = false;
 bool gMuteWarned = false;
 
 void WriteSave() {
-  if (gTestMode || !*gSavePath) return;  // no data folder: nothing is saved (said at start-up)
+  if (gTestMode || gReplayPlaying || !*gSavePath) return;  // no data folder: nothing is saved (said at start-up)
   // What is on disk may be ahead of this run (a second game, or a file this run could not
   // read at start-up). Stars and XP only ever grow, so keep the better of each; a file that
   // exists but cannot be read is left alone rather than replaced blindly.
@@ -262,7 +262,7 @@ void LoadSave() {
 }
 
 void KeepSaveReady() {
-  if (gTestMode || !sSaveable) return;
+  if (gTestMode || gReplayPlaying || !sSaveable) return;  // a replay's career is not the player's
   bool same = sReadyValid && gXP == sReadyXP;
   for (int i = 0; i < 16 && same; i++) same = gStars[i] == sReadyStars[i];
   if (!same) Prepare();
