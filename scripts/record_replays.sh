@@ -46,8 +46,11 @@ claim1_cleared() {
   xdotool key Return; sleep 1; xdotool key Return; sleep 1.5   # CAREER, then the first claim
   turn -110; sleep 0.3                                          # face the car park
   hold shift w; sleep 12; let_go shift w
-  for i in $(seq 1 8); do clap; sleep 1.2; punch; sleep 0.6; punch; sleep 0.6; turn 180; done
-  for i in $(seq 1 6); do hold shift w; sleep 3; let_go shift w; clap; sleep 1; turn 300; done
+  # Grab and throw cars, clap and punch around the car park, sprint through what stands near.
+  for i in $(seq 1 25); do
+    xdotool key e; sleep 0.8; punch; sleep 1; clap; sleep 1; turn 140
+    hold shift w; sleep 1.5; let_go shift w
+  done
   sleep 8                                                       # the result and its stars
   leave_result
 }
@@ -57,14 +60,14 @@ claim_failed() {
   start claim_failed '1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n0\n'
   xdotool key Return; sleep 1; xdotool key Return; sleep 1.5
   for i in $(seq 1 8); do hold space; sleep 1; let_go space; sleep 1; turn 120; punch; sleep 1; done
-  sleep "${FAIL_WAIT:-260}"
+  sleep "${FAIL_WAIT:-400}"
   leave_result
 }
 
 roam_chaos() {
   start roam_chaos
   xdotool key Down; sleep 0.5; xdotool key Return; sleep 1.5  # FREE ROAM
-  for i in $(seq 1 10); do
+  for i in $(seq 1 25); do
     hold shift w; sleep 3; let_go shift w
     clap; sleep 0.8; punch; sleep 0.4; punch; sleep 0.4; punch
     hold space; sleep 0.8; let_go space; sleep 1.5

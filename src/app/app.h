@@ -356,6 +356,9 @@ struct ReplayHead {
   int32_t result = 0, resultStars = 0;
   float resultTime = 0;
   uint32_t frames = 0;
+  // The screen-effect levels a reset leaves alone (shake, blur, chroma, flash, hit-stop, slow
+  // motion, field-of-view kick) and the camera's field of view: a new attempt inherits them.
+  float effects[8] = {};
 };
 enum ReplayFrameFlag : uint8_t { RF_PAUSED = 1, RF_SUM = 2, RF_MAP = 4 };
 struct ReplayFrame {

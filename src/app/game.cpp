@@ -222,6 +222,7 @@ int GameMain(int argc, char **argv) {
     rc = 1;
   }
   gBotLog = nullptr;
+  if (!o.replay) ReplayStop();  // closed while watching from the board: the player's own career is saved
   if (!o.test && !o.replay) WriteSave();
   PadShutdown();
   WindowClose();

@@ -208,6 +208,7 @@ void PutHead(Out &o, const ReplayHead &h) {
   o.u32((uint32_t)h.resultStars);
   o.f32(h.resultTime);
   o.u32(h.frames);
+  for (float e : h.effects) o.f32(e);
 }
 
 bool GetHead(In8 &r, ReplayHead &h, char *why, size_t ws) {
@@ -228,12 +229,17 @@ bool GetHead(In8 &r, ReplayHead &h, char *why, size_t ws) {
   h.resultStars = (int32_t)r.u32();
   h.resultTime = r.f32();
   h.frames = r.u32();
+  bool finite = true;
+  for (float &e : h.effects) {
+    e = r.f32();
+    finite = finite && std::isfinite(e);
+  }
   if (!r.ok) { Say(why, ws, "the file ends inside an attempt's header"); return false; }
   if (h.start < REPLAY_ROAM_RESTART || h.start >= 10) { Say(why, ws, "the attempt starts neither a claim nor free roam"); return false; }
   if (b >> 3) { Say(why, ws, "an attempt's header has unknown flags"); return false; }
   if (h.seed == 0) { Say(why, ws, "the generator state is 0"); return false; }
   if (!std::isfinite(h.time) || !std::isfinite(h.stateT) || !std::isfinite(h.xp) || h.xp < 0 ||
-      !std::isfinite(h.shake) || !std::isfinite(h.speedEffects) || !std::isfinite(h.resultTime)) {
+      !finite || !std::isfinite(h.shake) || !std::isfinite(h.speedEffects) || !std::isfinite(h.resultTime)) {
     Say(why, ws, "an attempt's header holds a number that is not finite"); return false;
   }
   if (h.tier < 0 || h.tier > 5) { Say(why, ws, "the tier is outside 0..5"); return false; }
@@ -274,6 +280,8 @@ void HeadFromGame(ReplayHead &h, int start) {
   h.capFlashes = gSettings.capFlashes;
   h.pink = H.pink;
   h.sounds = gAudio || gSfxDraws;
+  const float fx[8] = {gShake, gBlur, gChroma, gFlash, gHitstop, gSlow, gFovKick, gCam.fovy};
+  for (int i = 0; i < 8; i++) h.effects[i] = fx[i];
 }
 
 // The packed form of one segment: head, then the zlib stream of its frames.
@@ -403,8 +411,8 @@ void StartSegment() {
   gSeed = h.seed;
   gTime = h.time;
   gStateT = h.stateT;
-  gHitstop = 0;
-  gSlow = 0;
+  float *fx[8] = {&gShake, &gBlur, &gChroma, &gFlash, &gHitstop, &gSlow, &gFovKick, &gCam.fovy};
+  for (int i = 0; i < 8; i++) *fx[i] = h.effects[i];
   if (h.start >= 0) {
     StartMission(h.start);
   } else {
@@ -459,7 +467,7 @@ bool ParseReplay(const unsigned char *data, size_t len, Replay &out, char *why, 
   if (out.version < 1) { Say(why, whySize, "replay format 0 does not exist"); return false; }
   if (segs == 0 || segs > MAX_SEGMENTS) { Say(why, whySize, "the number of attempts is 0 or too large"); return false; }
   // Each segment takes at least its header and sizes; a count the file cannot hold is refused first.
-  if (segs > len / 60) { Say(why, whySize, "the header claims more attempts than the file holds"); return false; }
+  if (segs > len / 100) { Say(why, whySize, "the header claims more attempts than the file holds"); return false; }
   out.segs.reserve(segs);
   std::vector<unsigned char> raw;
   for (uint32_t s = 0; s < segs; s++) {
@@ -761,6 +769,7 @@ bool KeptReplayPath(int claim, char *out, size_t size) {
 bool WatchKeptReplay(int claim) {
   char path[1024];
   if (!KeptReplayPath(claim, path, sizeof path)) return false;
+  if (sWriter.joinable()) sWriter.join();  // the attempt just finished may be writing this file
   Replay r;
   char why[400];
   if (!ReplayLoadFile(path, r, why, sizeof why)) {
@@ -768,7 +777,6 @@ bool WatchKeptReplay(int claim) {
     Banner("REPLAY UNREADABLE", "It was recorded by another version of the game", 2.0f);
     return false;
   }
-  if (sWriter.joinable()) sWriter.join();
   ReplayPlay(r, false);
   return true;
 }

@@ -39,7 +39,7 @@ void PutU32(std::vector<unsigned char> &b, size_t at, uint32_t v) {
 }
 
 // Byte offsets of the layout: file header (36 bytes), then the attempt's header.
-constexpr size_t AT_VERSION = 8, AT_SEGS = 32, AT_FRAMES = 101, AT_RAW = 105, AT_PACKED = 109;
+constexpr size_t AT_VERSION = 8, AT_SEGS = 32, AT_FRAMES = 101, AT_RAW = 137, AT_PACKED = 141;
 
 TEST(ParseReplay, DamagedOrHostileFilesAreRefusedWithAReason) {
   std::vector<unsigned char> good;
@@ -50,7 +50,7 @@ TEST(ParseReplay, DamagedOrHostileFilesAreRefusedWithAReason) {
       {"empty", {}},
       {"wrong tag", [&] { auto b = good; b[0] = 'X'; return b; }()},
       {"cut in the header", std::vector<unsigned char>(good.begin(), good.begin() + 20)},
-      {"cut in the attempt", std::vector<unsigned char>(good.begin(), good.begin() + 80)},
+      {"cut in the attempt", std::vector<unsigned char>(good.begin(), good.begin() + 120)},
       {"cut in the frames", std::vector<unsigned char>(good.begin(), good.end() - 3)},
       {"newer version", patched(AT_VERSION, REPLAY_VERSION + 1)},
       {"no attempts", patched(AT_SEGS, 0)},

@@ -29,12 +29,12 @@ data = bytearray(open(sys.argv[1], 'rb').read())
 # Another rules revision (bytes 12..15).
 other = bytearray(data); struct.pack_into('<I', other, 12, struct.unpack_from('<I', data, 12)[0] + 1)
 open('rules.rpl', 'wb').write(other)
-# One bit of the first frame's dt: the first attempt's frames are packed at byte 113.
-raw_n, packed_n = struct.unpack_from('<II', data, 105)
-raw = bytearray(zlib.decompress(bytes(data[113:113 + packed_n])))
+# One bit of the first frame's dt: the first attempt's frames are packed at byte 145.
+raw_n, packed_n = struct.unpack_from('<II', data, 137)
+raw = bytearray(zlib.decompress(bytes(data[145:145 + packed_n])))
 raw[2] ^= 0x10  # bit 12 of the little-endian float after the flag byte
 packed = zlib.compress(bytes(raw), 9)
-out = data[:105] + struct.pack('<II', raw_n, len(packed)) + packed + data[113 + packed_n:]
+out = data[:137] + struct.pack('<II', raw_n, len(packed)) + packed + data[145 + packed_n:]
 open('dt.rpl', 'wb').write(out)
 PY
 expect 2 "rules revision" rules.rpl
