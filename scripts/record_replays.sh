@@ -3,6 +3,9 @@
 # virtual display (Xvfb), driven by real key and mouse events (xdotool). Run it again, in the same
 # commit, whenever RULES_REVISION is raised.
 # Usage: scripts/record_replays.sh GAME_BINARY OUTDIR [SESSION...]   (claim1_cleared claim_failed roam_chaos)
+# The steps are timed in wall-clock seconds while the game's step is capped at 0.04 s, so a slow
+# frame rate makes a session shorter in game time: raise ROUNDS and FAIL_WAIT on a slow machine
+# (the defaults suit about 5 frames a second).
 set -u
 BIN=$(realpath "$1"); OUT=$(realpath "$2"); shift 2
 SESSIONS=${*:-claim1_cleared claim_failed roam_chaos}
@@ -25,15 +28,16 @@ start() {  # start NAME [SAVE_TEXT]: a fresh data folder, the game recording int
     >"$work/$1.log" 2>&1 & gpid=$!
   for _ in $(seq 1 100); do w=$(xdotool search --name GROMBY 2>/dev/null | head -1); [ -n "$w" ] && break; sleep 0.2; done
   sleep 2
-  timeout 3 xdotool windowactivate --sync "$w" >/dev/null 2>&1; xdotool windowfocus "$w"; sleep 0.5
+  # No window manager: the keyboard goes where the pointer is.
+  xdotool mousemove --window "$w" 100 100; xdotool windowfocus "$w"; sleep 0.5
 }
 quit() {  # pause and leave with X, as a player does
   xdotool key Escape; sleep 1; xdotool key x
-  wait "$gpid"; gpid=""
+  wait "$gpid"; echo "the game ended with status $?"; cat "$work"/*.log; gpid=""
 }
 leave_result() {  # from a claim's result to the claims board, then close the game
   xdotool key Escape; sleep 1.5
-  kill -TERM "$gpid"; wait "$gpid"; gpid=""
+  kill -TERM "$gpid"; wait "$gpid"; echo "the game ended with status $?"; cat "$work"/*.log; gpid=""
 }
 hold() { xdotool keydown "$@"; }
 let_go() { xdotool keyup "$@"; }
@@ -47,7 +51,7 @@ claim1_cleared() {
   turn -110; sleep 0.3                                          # face the car park
   hold shift w; sleep 12; let_go shift w
   # Grab and throw cars, clap and punch around the car park, sprint through what stands near.
-  for i in $(seq 1 25); do
+  for i in $(seq 1 "${ROUNDS:-50}"); do
     xdotool key e; sleep 0.8; punch; sleep 1; clap; sleep 1; turn 140
     hold shift w; sleep 1.5; let_go shift w
   done
@@ -67,7 +71,7 @@ claim_failed() {
 roam_chaos() {
   start roam_chaos
   xdotool key Down; sleep 0.5; xdotool key Return; sleep 1.5  # FREE ROAM
-  for i in $(seq 1 25); do
+  for i in $(seq 1 "${ROUNDS:-40}"); do
     hold shift w; sleep 3; let_go shift w
     clap; sleep 0.8; punch; sleep 0.4; punch; sleep 0.4; punch
     hold space; sleep 0.8; let_go space; sleep 1.5
@@ -76,4 +80,7 @@ roam_chaos() {
   quit
 }
 
-for s in $SESSIONS; do echo "recording $s"; $s; done
+for s in $SESSIONS; do
+  echo "recording $s"; $s
+  [ -s "$OUT/$s.rpl" ] || { echo "no replay was recorded for $s"; exit 1; }
+done
