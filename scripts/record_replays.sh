@@ -50,11 +50,13 @@ claim1_cleared() {
   xdotool key Return; sleep 1; xdotool key Return; sleep 1.5   # CAREER, then the first claim
   turn -110; sleep 0.3                                          # face the car park
   hold shift w; sleep 12; let_go shift w
-  # Grab and throw cars, clap and punch around the car park, sprint through what stands near.
-  for i in $(seq 1 "${ROUNDS:-50}"); do
+  # Grab and throw cars, clap and punch around the car park, walking (sprinting wrecks so much
+  # that the heat's soldiers put the hero in hospital), then sprint through a building.
+  for i in $(seq 1 "${ROUNDS:-40}"); do
     xdotool key e; sleep 0.8; punch; sleep 1; clap; sleep 1; turn 140
-    hold shift w; sleep 1.5; let_go shift w
+    hold w; sleep 1.5; let_go w
   done
+  for i in $(seq 1 6); do hold shift w; sleep 2.5; let_go shift w; turn 200; done
   sleep 8                                                       # the result and its stars
   leave_result
 }

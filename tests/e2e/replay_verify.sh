@@ -29,10 +29,20 @@ data = bytearray(open(sys.argv[1], 'rb').read())
 # Another rules revision (bytes 12..15).
 other = bytearray(data); struct.pack_into('<I', other, 12, struct.unpack_from('<I', data, 12)[0] + 1)
 open('rules.rpl', 'wb').write(other)
-# One bit of the first frame's dt: the first attempt's frames are packed at byte 145.
+# One bit (bit 12) of a dt a few seconds in, while the hero moves; the first attempt's frames
+# are packed at byte 145: per frame a flag byte, then the dt when bit 0 of the flags says so.
 raw_n, packed_n = struct.unpack_from('<II', data, 137)
 raw = bytearray(zlib.decompress(bytes(data[145:145 + packed_n])))
-raw[2] ^= 0x10  # bit 12 of the little-endian float after the flag byte
+p = k = 0
+while p < len(raw):
+    fl = raw[p]
+    if fl & 1 and k >= 200:
+        raw[p + 2] ^= 0x10
+        break
+    p += 1 + (4 if fl & 1 else 0) + (10 if fl & 2 else 0) + (8 if fl & 4 else 0)
+    p += (1 + raw[p]) if fl & 16 else 0
+    p += 4 if fl & 64 else 0
+    k += 1
 packed = zlib.compress(bytes(raw), 9)
 out = data[:137] + struct.pack('<II', raw_n, len(packed)) + packed + data[145 + packed_n:]
 open('dt.rpl', 'wb').write(out)
