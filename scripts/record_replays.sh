@@ -27,7 +27,7 @@ start() {  # start NAME [SAVE_TEXT]: a fresh data folder, the game recording int
   GROMBY_TARGET=320x180 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" --data "$work/data" --record "$OUT/$1.rpl" \
     >"$work/$1.log" 2>&1 & gpid=$!
   for _ in $(seq 1 100); do w=$(xdotool search --name GROMBY 2>/dev/null | head -1); [ -n "$w" ] && break; sleep 0.2; done
-  sleep 2
+  sleep 6  # start-up ends (a key pressed before the first frame is lost)
   # No window manager: the keyboard goes where the pointer is.
   xdotool mousemove --window "$w" 100 100; xdotool windowfocus "$w"; sleep 0.5
 }

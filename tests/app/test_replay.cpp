@@ -228,6 +228,21 @@ TEST_F(ReplayRun, ASessionPlaysBackExactlyAndAnyChangeIsFoundAtItsSecond) {
     EXPECT_EQ(second, wantSecond) << c.name;
     EXPECT_EQ(frame, want) << c.name;
   }
+
+  // The claims board plays a claim's kept replay with V; the career is the player's again after.
+  std::string kept = dir + "replays/claim01_last.rpl";
+  ASSERT_EQ(std::system(("cp '" + dir + "replays/freeroam_last.rpl' '" + kept + "'").c_str()), 0);
+  gGameState = STATE_BOARD;
+  gBoardSel = 0;
+  gXP = 12345;
+  Frame({Key::V}, {});
+  ASSERT_TRUE(gReplayPlaying);
+  PushKeyEvent(Key::V, false);
+  while (!ReplayDone()) RunFrame(ReplayDt(), FrameInput::Replay);
+  EXPECT_FALSE(ReplayDiverged(&second, &frame)) << "second " << second;
+  ReplayStop();
+  EXPECT_FALSE(gReplayPlaying);
+  EXPECT_EQ(gXP, 12345);
 }
 
 }  // namespace

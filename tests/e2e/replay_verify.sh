@@ -20,7 +20,8 @@ for f in "$SRC"/tests/data/replays/*.rpl; do
   expect 0 "replay verified" "$f"; n=$((n + 1))
 done
 [ $n -ge 3 ] || { echo "only $n replays in tests/data/replays"; fail=1; }
-first=$(ls "$SRC"/tests/data/replays/*.rpl | head -1)
+# The free-roam rampage: its hero is on the move a few seconds in, where the dt bit is flipped.
+first="$SRC/tests/data/replays/roam_chaos.rpl"
 head -c 150 "$first" >cut.rpl
 expect 2 "not a readable replay" cut.rpl
 python3 - "$first" <<'PY'
