@@ -378,6 +378,7 @@ struct Player {
   bool verify = false;
   size_t seg = 0, frame = 0;
   bool segStart = true;     // the next frame starts segment `seg`
+  bool stepping = false;    // a replayed frame is running (not the frame that asked for the replay)
   bool done = false;
   bool paused = false;
   int speed = 1;
@@ -591,7 +592,8 @@ void ReplayNoteInput(float yaw0, float pitch0) {
 
 void ReplayFrameEnd() {
   if (gReplayPlaying) {
-    if (play.done) return;
+    if (play.done || !play.stepping) return;
+    play.stepping = false;
     const ReplayFrame &f = Cur();
     play.played++;
     if (f.flags & RF_SUM) {
@@ -670,6 +672,7 @@ void ReplayPlay(const Replay &r, bool verify) {
   play.verify = verify;
   play.seg = play.frame = 0;
   play.segStart = true;
+  play.stepping = false;
   play.done = r.segs.empty();
   play.paused = false;
   play.speed = 1;
@@ -688,6 +691,7 @@ long ReplayFramesPlayed() { return play.played; }
 
 void ReplayScreenEvents() {
   if (play.done) return;
+  play.stepping = true;
   if (play.segStart) {
     play.segStart = false;
     StartSegment();
