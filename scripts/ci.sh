@@ -13,6 +13,8 @@
 #                 a short headless soak of every scripted scene, with zero reports
 #   fuzz          the fuzz targets (build-fuzz/, Clang, libFuzzer + ASan + UBSan), FUZZ_SECONDS each
 #                 (default 60), two at a time; any report fails (scripts/ci_fuzz.sh)
+#   replays       the recorded replays (tests/data/replays) verified by the GCC, Clang and sanitizer
+#                 builds: every checksum must match (scripts/ci_replays.sh)
 #   package       the Release build, the .deb and its checks (scripts/ci_package.sh)
 # Each compiler's build is made once, by its stage, and shared by the stages after it.
 # Usage: ci.sh [STAGE]...   (no argument: every stage of STAGES, in order)
@@ -27,9 +29,9 @@ jobs=$(nproc)
 out=$root/build-ci
 mkdir -p "$out"
 
-STAGES=(gcc autopilot test shuffle clang determinism sanitize fuzz package)
+STAGES=(gcc autopilot test shuffle clang determinism sanitize replays fuzz package)
 # Seconds each stage may take on a busy two-core machine with a cold compiler cache (README).
-declare -A BUDGET=([gcc]=420 [autopilot]=360 [test]=240 [shuffle]=180 [clang]=480 [determinism]=180 [sanitize]=1200 [fuzz]=420 [package]=360)
+declare -A BUDGET=([gcc]=420 [autopilot]=360 [test]=240 [shuffle]=180 [clang]=480 [determinism]=180 [sanitize]=1200 [replays]=180 [fuzz]=420 [package]=360)
 
 # ccache, when present, for every build. The base dir is the folder above the checkout and the
 # working directory is left out of the hash, so a fresh clone in another folder hits the cache.

@@ -77,21 +77,33 @@ void AttractUpdate(float dt) {
 }
 
 void FrameStep(float dt, FrameInput input) {
-  gTime += dt;
-  gStateT += dt;
+  bool replay = input == FrameInput::Replay;
+  // A replayed attempt starts inside its first frame, with the clocks as they were recorded.
+  bool segmentStart = replay && ReplayStartFrame();
+  ReplayFrameBegin(dt);
+  if (!segmentStart) {
+    gTime += dt;
+    gStateT += dt;
+  }
   // OPTIONS opened from the pause screen keeps the game paused: no music, nothing moves.
   bool paused = gGameState == STATE_PAUSED || (gGameState == STATE_OPTIONS && gOptionsFrom == STATE_PAUSED);
   if (gAudio && !paused && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
-  bool attractTook = AttractFrame(dt);  // the title's demo: a press that ends it does nothing else
-  if (!gTestMode) {
+  // The title's demo: a press that ends it does nothing else.
+  bool attractTook = !replay && AttractFrame(dt);
+  if (replay) {
+    ReplayScreenEvents();
+  } else if (!gTestMode) {
     PadBeforeScreens();
     if (!attractTook && !gDemo) ScreenKeys();
     if (gQuit) return;
     PadAfterScreens();
   }
   if (gGameState == STATE_PLAYING) {
+    float yaw0 = camYaw, pitch0 = camPitch;
     if (input == FrameInput::Given) {
       // The caller filled In.
+    } else if (replay) {
+      ReplayInput();
     } else if (gDemo || (gTestMode && gAutopilot)) {
       AutopilotInput(dt);
     } else if (gTestMode) {
@@ -100,12 +112,13 @@ void FrameStep(float dt, FrameInput input) {
       PlayInput();
       MergePad(In, dt);
     }
+    ReplayNoteInput(yaw0, pitch0);
     PlayUpdate(dt);
   } else if (gGameState == STATE_TITLE || gGameState == STATE_BOARD || (gGameState == STATE_OPTIONS && !paused)) {
     AttractUpdate(dt);
   }
   // Paused: nothing moves and nothing decays.
-  if (!gTestMode && !gDemo) PadRumbleUpdate();
+  if (!gTestMode && !gDemo && !replay) PadRumbleUpdate();
 }
 
 bool UpdateFrame(float dt, FrameInput input) {
@@ -114,6 +127,7 @@ bool UpdateFrame(float dt, FrameInput input) {
   EaseComic(dt);
   gFrame++;
   UpdateCamera(dt);
+  ReplayFrameEnd();
   if (gBotLog && gFrame % 300 == 0) WriteBotLog(gBotLog, (float)FrameRate());
   EaseMoneyShown();  // the HUD's rolling total, once per drawn frame, before the drawing
   return true;

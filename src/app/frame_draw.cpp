@@ -70,10 +70,13 @@ void DrawFrame() {
   else if (gGameState == STATE_PAUSED) DrawPause();
   else if (gGameState == STATE_OPTIONS) DrawOptions();
   DrawAttract();
+  if (gReplayPlaying) DrawReplayTag();
   End2D();
   TargetEnd();
+  DrawLetterbox();
+}
 
-  // Letterbox into the window.
+void DrawLetterbox() {
   float w = (float)WindowWidth(), h = (float)WindowHeight();
   ClearScreen(Color{0, 0, 0, 255});
   Begin2D(w, h);

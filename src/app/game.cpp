@@ -7,6 +7,7 @@
 #include "sound/sound.h"
 #include "world/world.h"
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,14 +41,48 @@ bool HeadlessSoak(const RunOpts &o) {
 // run) may draw into small targets and a small hidden window: GROMBY_SOAK_TARGET=WxH, each side
 // 16..1920. The frames still go through GL; only fewer pixels are filled. Shots ignore it.
 bool SoakTargetSize(const RunOpts &o, int *w, int *h) {
-  const char *e = std::getenv("GROMBY_SOAK_TARGET");
+  // Played runs (and replays) take GROMBY_TARGET the same way: sessions recorded under a virtual
+  // display with a software renderer need frames far cheaper than 1920x1080.
+  const char *e = std::getenv(o.test ? "GROMBY_SOAK_TARGET" : "GROMBY_TARGET");
   int tw = 0, th = 0;
   char end = 0;
-  if (!o.test || !o.soak || !e || std::sscanf(e, "%dx%d%c", &tw, &th, &end) != 2) return false;
+  if ((o.test && !o.soak) || !e || std::sscanf(e, "%dx%d%c", &tw, &th, &end) != 2) return false;
   if (tw < 16 || th < 16 || tw > 1920 || th > 1080) return false;
   *w = tw;
   *h = th;
   return true;
+}
+
+// One shown frame of a replay: the frames its speed asks for (each one whole, drawing included,
+// since drawing draws from the generator too). -1 to go on, else the run's exit status.
+static int PlayReplayFrames(const RunOpts &o) {
+  if (!o.verify) ReplayKeys();
+  bool over = ReplayQuitAsked() || (ReplayDone() && (o.verify || !o.replay));
+  if (over) {
+    if (o.replay) return 0;
+    // Watched from the claims board: back to it, with the career as it was.
+    ReplayStop();
+    gMis = -1;
+    ResetGame();
+    OpenBoard();
+    return -1;
+  }
+  int n = o.verify ? 1 : ReplaySpeed();
+  if (n == 0 || ReplayDone()) {
+    DrawLetterbox();  // paused, or the end shown until ESC: the last frame again
+    return -1;
+  }
+  for (int k = 0; k < n && !ReplayDone(); k++) {
+    UpdateFrame(ReplayDt(), FrameInput::Replay);
+    DrawFrame();
+    int second;
+    long frame;
+    if (o.verify && ReplayDiverged(&second, &frame)) {
+      std::printf("replay diverged at second %d (frame %ld)\n", second, frame);
+      return 3;
+    }
+  }
+  return -1;
 }
 
 int GameMain(int argc, char **argv) {
@@ -58,6 +93,15 @@ int GameMain(int argc, char **argv) {
     std::fprintf(stderr, "gromby: %s\n", o.error);
     return 2;
   }
+  // A replay that cannot be played stops here, before any window.
+  Replay replay;
+  if (o.replay) {
+    char why[600];
+    if (!ReplayLoadFile(o.replay, replay, why, sizeof why)) {
+      std::fprintf(stderr, "gromby: %s\n", why);
+      return 2;
+    }
+  }
   InstallSignalHandlers();
   StartUpState(o);
 
@@ -67,29 +111,38 @@ int GameMain(int argc, char **argv) {
     winH = targetH;
   }
   unsigned flags = o.test ? WINDOW_HIDDEN : (WINDOW_VSYNC | WINDOW_RESIZABLE);
-  if (HeadlessSoak(o)) {
+  if (HeadlessSoak(o) || o.verify) {
     WindowOpenWithoutGl(1600, 900);  // the size a hidden test window gets
   } else if (!WindowOpen(winW, winH, "GROMBY", flags)) {
     std::fprintf(stderr, "gromby: cannot open the game window: %s\n", PlatformError());
     return 1;
   }
   WindowSetIconPng(WINDOW_ICON, WINDOW_ICON_SIZE);
-  if (!o.test && WindowHeadless()) {
+  if (!o.test && !o.verify && WindowHeadless()) {
     std::fprintf(stderr, "gromby: no display to show the game on (set DISPLAY, or use --shot/--soak for headless runs)\n");
     WindowClose();
     return 1;
   }
-  UseDataFolder(o);  // only once the game really starts: a failed start creates nothing
-  if (!o.test) {
+  // Only once the game really starts: a failed start creates nothing. A replay run keeps nothing
+  // and plays with the default settings.
+  if (!o.replay) UseDataFolder(o);
+  if (!o.test && !o.replay) {
     // Scripted runs keep the defaults and the window as opened; they never read the settings.
     LoadSettings();
     if (o.noComic) gComic = gComicK = 0;  // the command line wins over the settings file
+  }
+  if (!o.test && !o.verify) {
     PlaceStartWindow(o);
     if (!TargetSizeFor(gSettings.renderScale, WindowWidth(), WindowHeight(), &targetW, &targetH))
       targetW = 1920, targetH = 1080;
   }
 
-  if (!o.test) {
+  if (o.replay) {
+    // The replay says whether its sounds existed; verifying needs no device for that.
+    if (!o.verify) InitAudio();
+    if (gAudio) SoundSetVolume(gMusic, 0.3f);
+    ApplyMuteFile(o);
+  } else if (!o.test) {
     PadInit();  // scripted runs read no input, controllers included
     InitAudio();
     SetMusicVolume(gMusicVolume);  // the music voice exists now
@@ -98,7 +151,7 @@ int GameMain(int argc, char **argv) {
     InitAudio();
     AudioSetMasterVolume(0);
   }
-  SetTargetFrameRate(o.test ? 0 : 60);
+  SetTargetFrameRate(o.test || o.verify ? 0 : 60);
   SetClipPlanes(0.8f, 2600.0f);
   if (!InitRender(targetW, targetH)) {
     std::fprintf(stderr, "gromby: cannot set up rendering: %s\n", PlatformError());
@@ -107,7 +160,7 @@ int GameMain(int argc, char **argv) {
   }
   gCam.up = V3(0, 1, 0);
   gCam.fovy = 62;
-  LoadSave();
+  if (!o.replay) LoadSave();
   GenMissions();
   ResetGame();
   if (o.test) {
@@ -117,6 +170,8 @@ int GameMain(int argc, char **argv) {
   } else {
     gGameState = STATE_TITLE;
   }
+  if (o.replay) ReplayPlay(replay, o.verify);
+  if (o.record && !o.replay) ReplayRecordTo(o.record);
   gBotLog = (o.test && o.soak) ? OpenLogFile("bot_log.txt") : nullptr;
   if (o.test && o.soak && !gBotLog) {
     std::fprintf(stderr, "gromby: cannot write the soak log bot_log.txt: %s\n", std::strerror(errno));
@@ -126,11 +181,18 @@ int GameMain(int argc, char **argv) {
   }
   int rc = 0;
   StartWatchdog();
+  auto started = std::chrono::steady_clock::now();
 
   while (!gQuit) {
     Heartbeat();
     KeepSaveReady();
     if (WindowCloseRequested() || CaughtSignal()) break;
+    if (gReplayPlaying) {
+      int r = PlayReplayFrames(o);
+      if (r >= 0) { rc = r; break; }
+      PresentFrame();
+      continue;
+    }
     float dt = o.test ? 1.0f / 60.0f : std::fmin(FrameTime(), 0.04f);
     if (!RunFrame(dt)) break;
     if (gBotLog && std::ferror(gBotLog)) {
@@ -150,6 +212,13 @@ int GameMain(int argc, char **argv) {
   }
 
   StopWatchdog();
+  ReplayShutdown();
+  if (o.verify && rc == 0) {
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    long frames = ReplayFramesPlayed();
+    std::printf("replay verified: %ld frames, every checksum matched (%.0f frames a second)\n", frames,
+                secs > 0 ? frames / secs : 0.0);
+  }
   if (gBotLog && gAutopilot) WriteClaimOutcome(gBotLog);
   if (gBotLog && std::fclose(gBotLog) != 0 && rc == 0) {
     std::fprintf(stderr, "gromby: could not write the soak log bot_log.txt\n");
@@ -157,7 +226,8 @@ int GameMain(int argc, char **argv) {
   }
   gBotLog = nullptr;
   if (gDemo) StopDemo();  // quitting during the demo saves the career it had put aside
-  if (!o.test) {
+  if (!o.replay) ReplayStop();  // closed while watching from the board: the player's own career is saved
+  if (!o.test && !o.replay) {
     WriteSave();
     SaveSettings();  // the window as the player left it, and every OPTIONS choice
   }

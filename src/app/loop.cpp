@@ -124,6 +124,14 @@ RunOpts ParseArgs(int argc, char **argv) {
       o.help = true;
     } else if (!std::strcmp(a, "--version")) {
       o.version = true;
+    } else if (!std::strcmp(a, "--record")) {
+      const char *f = value(i + 1);
+      if (f && *f) { o.record = f; i++; }
+    } else if (!std::strcmp(a, "--replay")) {
+      const char *f = value(i + 1);
+      if (f && *f) { o.replay = f; i++; }
+    } else if (!std::strcmp(a, "--verify")) {
+      o.verify = true;
     } else if (!std::strcmp(a, "--data")) {
       const char *d = value(i + 1);
       if (d && *d) { o.data = d; i++; }
@@ -134,6 +142,8 @@ RunOpts ParseArgs(int argc, char **argv) {
       if (!seen && o.unknownCount < 8) o.unknown[o.unknownCount++] = a;
     }
   }
+  if (o.verify && !o.replay) std::snprintf(o.error, sizeof o.error, "--verify needs --replay FILE");
+  if (o.replay && o.test) std::snprintf(o.error, sizeof o.error, "--replay cannot be combined with --shot or --soak");
   return o;
 }
 
@@ -149,6 +159,9 @@ const char *UsageText() {
          "  --autopilot                   with --soak misN: the autopilot plays the claim instead of the bot\n"
          "  --seed N                      in a scripted run, seed the generator with N instead of the fixed seed\n"
          "  --audio                       in a scripted run, still create the sounds (muted)\n"
+         "  --record FILE                 also record every attempt of this run into FILE\n"
+         "  --replay FILE                 play the replay FILE (SPACE pause, F faster, ESC leave)\n"
+         "  --verify                      with --replay: no window, check every checksum (exit 0, 3 diverged, 2 unreadable)\n"
          "  --help, -h                    print this help and exit\n"
          "  --version                     print the version and exit\n"
          "\n"

@@ -192,7 +192,7 @@ bool gSaveWarned = false;
 bool gMuteWarned = false;
 
 void WriteSave() {
-  if (gTestMode || gDemo || !*gSavePath) return;  // the demo is nobody's career; no data folder: nothing is saved (said at start-up)
+  if (gTestMode || gDemo || gReplayPlaying || !*gSavePath) return;  // the demo's and a replay's careers are nobody's; no data folder: nothing is saved
   // What is on disk may be ahead of this run (a second game, or a file this run could not
   // read at start-up). Stars and XP only ever grow, so keep the better of each; a file that
   // exists but cannot be read is left alone rather than replaced blindly.
@@ -258,7 +258,7 @@ void LoadSave() {
 }
 
 void KeepSaveReady() {
-  if (gTestMode || gDemo || !sSaveable) return;  // the demo's progress is never kept
+  if (gTestMode || gDemo || gReplayPlaying || !sSaveable) return;  // neither the demo's nor a replay's progress is the player's
   bool same = sReadyValid && gXP == sReadyXP;
   for (int i = 0; i < 16 && same; i++) same = gStars[i] == sReadyStars[i];
   if (!same) Prepare();

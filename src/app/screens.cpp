@@ -56,6 +56,7 @@ void OpenBoard() {
 }
 
 void PauseGame() {
+  ReplayNote(EV_PAUSE);
   StopBeamHum();
   gGameState = STATE_PAUSED;
   gPauseSel = 0;
@@ -64,6 +65,7 @@ void PauseGame() {
 }
 
 void ResumeGame() {
+  ReplayNote(EV_RESUME);
   gGameState = STATE_PLAYING;
   CursorCapture();
 }
@@ -75,8 +77,13 @@ void ToggleMute() {
   muted = !silent;
   AudioSetMasterVolume(muted ? 0.0f : gSettings.masterVolume);
   WriteMute(muted);
-  Banner(muted ? "MUTED" : "SOUND ON", KeyText("{MUTE} to toggle"), 1.2f);
+  ReplayNote(muted ? EV_MUTE_ON : EV_MUTE_OFF);
+  MuteBanner(muted);
 }
+
+void MuteBanner(bool isMuted) { Banner(isMuted ? "MUTED" : "SOUND ON", KeyText("{MUTE} to toggle"), 1.2f); }
+
+void ComicBanner() { Banner(gComic > 0.5f ? "COMIC MODE" : "COMIC OFF", KeyText("{COMIC} to toggle"), 1.4f); }
 
 int FirstOpenClaim() {
   for (int i = 0; i < ClaimCount() && i < 16; i++)
@@ -93,6 +100,7 @@ static void ActivateMenu(int item) {
     Sfx(SFX_CHIME, 0.8f, 1);
     gBoardSel = FirstOpenClaim();
   } else {
+    ReplayAttemptStart(REPLAY_ROAM);
     StartFreeRoam();
   }
 }
@@ -135,21 +143,30 @@ static void BoardKeys() {
     gGameState = STATE_TITLE;
     return;
   }
+  if (KeyPressed(Key::V) && WatchKeptReplay(gBoardSel)) return;  // the kept replay of that claim
   bool go = KeyPressed(Key::Enter);
   if (over >= 0 && MousePressed(MouseButton::Left)) {
     gBoardSel = over;  // a click on a closed claim only selects it
     go = true;
   }
-  if (go && ClaimOpen(gBoardSel)) StartMission(gBoardSel);
+  if (go && ClaimOpen(gBoardSel)) {
+    ReplayAttemptStart(gBoardSel);
+    StartMission(gBoardSel);
+  }
 }
 
 static void PlayKeys() {
   if (gMis >= 0 && gMisEnd != 0) {
     if (gMisEndT < 1.6f) return;  // the result sinks in first
     if (KeyPressed(Key::Enter)) {
-      if (gMisEnd == 1 && gMis + 1 < ClaimCount()) StartMission(gMis + 1);
-      else OpenBoard();
+      if (gMisEnd == 1 && gMis + 1 < ClaimCount()) {
+        ReplayAttemptStart(gMis + 1);
+        StartMission(gMis + 1);
+      } else {
+        OpenBoard();
+      }
     } else if (KeyPressed(Key::R)) {
+      ReplayAttemptStart(gMis);
       StartMission(gMis);
     } else if (KeyPressed(Key::Escape)) {
       OpenBoard();
@@ -174,6 +191,7 @@ void PauseChoose(int item) {
   switch (item) {
     case PAUSE_RESUME: ResumeGame(); break;
     case PAUSE_RESTART:
+      ReplayAttemptStart(gMis >= 0 ? gMis : REPLAY_ROAM_RESTART);
       if (gMis >= 0) StartMission(gMis);
       else { ResetGame(); gGameState = STATE_PLAYING; }
       CursorCapture();
@@ -193,8 +211,8 @@ void PauseChoose(int item) {
 static bool PauseList() {
   int items[PAUSE_KINDS], n = PauseItems(items);
   if (gPauseSel < 0 || gPauseSel >= n) gPauseSel = 0;
-  if (KeyPressed(Key::Up)) { gPauseSel = (gPauseSel + n - 1) % n; Sfx(SFX_POP, 0.6f, 1); }
-  if (KeyPressed(Key::Down)) { gPauseSel = (gPauseSel + 1) % n; Sfx(SFX_POP, 0.6f, 1); }
+  if (KeyPressed(Key::Up)) { gPauseSel = (gPauseSel + n - 1) % n; Sfx(SFX_POP, 0.6f, 1); ReplayNote(EV_POP); }
+  if (KeyPressed(Key::Down)) { gPauseSel = (gPauseSel + 1) % n; Sfx(SFX_POP, 0.6f, 1); ReplayNote(EV_POP); }
   if (!KeyPressed(Key::Enter)) return false;
   PauseChoose(items[gPauseSel]);
   return true;
@@ -218,14 +236,15 @@ void ScreenKeys() {
     return;
   }
   if (ActionPressed(ACTION_MUTE)) ToggleMute();
-  if (ActionPressed(ACTION_PINK)) H.pink = !H.pink;
-  if (ActionPressed(ACTION_HELP)) gHelpT = gHelpT > 0 ? 0 : 20;
+  if (ActionPressed(ACTION_PINK)) { H.pink = !H.pink; ReplayNote(EV_PINK); }
+  if (ActionPressed(ACTION_HELP)) { gHelpT = gHelpT > 0 ? 0 : 20; ReplayNote(gHelpT > 0 ? EV_HELP_ON : EV_HELP_OFF); }
   if (KeyPressed(Key::F11)) ToggleDisplayMode();
   if (ActionPressed(ACTION_COMIC)) {
     gComic = gComic > 0.5f ? 0.0f : 1.0f;
     gSettings.comic = gComic > 0.5f;  // the setting follows the key, and is kept with the others
     SaveSettings();
-    Banner(gComic > 0.5f ? "COMIC MODE" : "COMIC OFF", KeyText("{COMIC} to toggle"), 1.4f);
+    ReplayNote(gComic > 0.5f ? EV_COMIC_ON : EV_COMIC_OFF);
+    ComicBanner();
   }
   gShowMap = gGameState == STATE_PLAYING && ActionDown(ACTION_MAP);
   switch (gGameState) {

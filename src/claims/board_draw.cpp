@@ -113,6 +113,10 @@ void DrawBoard() {
       TextO(par.limit, 900, 870, 26, LILAC, 2, INK);
     }
   }
-  TextO(PadLastUsed() ? "D-PAD  SELECT      A  START      B  BACK" : "W/S  SELECT      ENTER / CLICK  START      ESC  BACK",
+  char kept[1024];
+  bool watch = !PadLastUsed() && KeptReplayPath(gBoardSel, kept, sizeof kept);  // V plays it
+  TextO(PadLastUsed() ? "D-PAD  SELECT      A  START      B  BACK"
+        : watch      ? "W/S  SELECT      ENTER / CLICK  START      V  REPLAY      ESC  BACK"
+                     : "W/S  SELECT      ENTER / CLICK  START      ESC  BACK",
         960, 1020, 32, WHITE, 3, INK, 0.5f);
 }

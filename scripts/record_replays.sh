@@ -1,0 +1,88 @@
+#!/bin/bash
+# Records the replays kept in tests/data/replays as a player makes them: the built game under a
+# virtual display (Xvfb), driven by real key and mouse events (xdotool). Run it again, in the same
+# commit, whenever RULES_REVISION is raised.
+# Usage: scripts/record_replays.sh GAME_BINARY OUTDIR [SESSION...]   (claim1_cleared claim_failed roam_chaos)
+# The steps are timed in wall-clock seconds while the game's step is capped at 0.04 s, so a slow
+# frame rate makes a session shorter in game time: raise ROUNDS and FAIL_WAIT on a slow machine
+# (the defaults suit about 5 frames a second).
+set -u
+BIN=$(realpath "$1"); OUT=$(realpath "$2"); shift 2
+SESSIONS=${*:-claim1_cleared claim_failed roam_chaos}
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool"; exit 1; }
+work=$(mktemp -d)
+xpid=""; gpid=""
+trap '[ -n "$gpid" ] && kill "$gpid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; rm -rf "$work"' EXIT
+# A display of its own (XVFB_DISPLAY, default :97), never one another program may be driving; a
+# small screen: the window takes its size, so a software renderer keeps up.
+num=${XVFB_DISPLAY:-97}
+[ -e "/tmp/.X11-unix/X$num" ] && { echo "display :$num is taken (set XVFB_DISPLAY)"; exit 1; }
+Xvfb ":$num" -screen 0 640x360x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & xpid=$!
+for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$num" ] && break; sleep 0.1; done
+export DISPLAY=":$num"
+
+start() {  # start NAME [SAVE_TEXT]: a fresh data folder, the game recording into OUT/NAME.rpl
+  rm -rf "$work/data"; mkdir -p "$work/data"
+  [ -n "${2:-}" ] && printf '%b' "$2" >"$work/data/gromby_save.txt"
+  GROMBY_TARGET=320x180 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" --data "$work/data" --record "$OUT/$1.rpl" \
+    >"$work/$1.log" 2>&1 & gpid=$!
+  for _ in $(seq 1 100); do w=$(xdotool search --name GROMBY 2>/dev/null | head -1); [ -n "$w" ] && break; sleep 0.2; done
+  sleep 6  # start-up ends (a key pressed before the first frame is lost)
+  # No window manager: the keyboard goes where the pointer is.
+  xdotool mousemove --window "$w" 100 100; xdotool windowfocus "$w"; sleep 0.5
+}
+quit() {  # pause and leave with X, as a player does
+  xdotool key Escape; sleep 1; xdotool key x
+  wait "$gpid"; echo "the game ended with status $?"; cat "$work"/*.log; gpid=""
+}
+leave_result() {  # from a claim's result to the claims board, then close the game
+  xdotool key Escape; sleep 1.5
+  kill -TERM "$gpid"; wait "$gpid"; echo "the game ended with status $?"; cat "$work"/*.log; gpid=""
+}
+hold() { xdotool keydown "$@"; }
+let_go() { xdotool keyup "$@"; }
+turn() { xdotool mousemove_relative -- "$1" "${2:-0}"; }
+clap() { xdotool click 3; }
+punch() { xdotool click 1; }
+
+claim1_cleared() {
+  start claim1_cleared
+  xdotool key Return; sleep 1; xdotool key Return; sleep 1.5   # CAREER, then the first claim
+  turn -110; sleep 0.3                                          # face the car park
+  hold shift w; sleep 12; let_go shift w
+  # Grab and throw cars, clap and punch around the car park, walking (sprinting wrecks so much
+  # that the heat's soldiers put the hero in hospital), then sprint through a building.
+  for i in $(seq 1 "${ROUNDS:-40}"); do
+    xdotool key e; sleep 0.8; punch; sleep 1; clap; sleep 1; turn 140
+    hold w; sleep 1.5; let_go w
+  done
+  for i in $(seq 1 6); do hold shift w; sleep 2.5; let_go shift w; turn 200; done
+  sleep 8                                                       # the result and its stars
+  leave_result
+}
+
+claim_failed() {
+  # RUSH HOUR (the first claim already paid) left to run out: its clock denies it after 110 s.
+  start claim_failed '1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n0\n'
+  xdotool key Return; sleep 1; xdotool key Return; sleep 1.5
+  for i in $(seq 1 8); do hold space; sleep 1; let_go space; sleep 1; turn 120; punch; sleep 1; done
+  sleep "${FAIL_WAIT:-400}"
+  leave_result
+}
+
+roam_chaos() {
+  start roam_chaos
+  xdotool key Down; sleep 0.5; xdotool key Return; sleep 1.5  # FREE ROAM
+  for i in $(seq 1 "${ROUNDS:-40}"); do
+    hold shift w; sleep 3; let_go shift w
+    clap; sleep 0.8; punch; sleep 0.4; punch; sleep 0.4; punch
+    hold space; sleep 0.8; let_go space; sleep 1.5
+    turn 250 -10
+  done
+  quit
+}
+
+for s in $SESSIONS; do
+  echo "recording $s"; $s
+  [ -s "$OUT/$s.rpl" ] || { echo "no replay was recorded for $s"; exit 1; }
+done
