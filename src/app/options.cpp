@@ -7,6 +7,12 @@
 #include <cmath>
 #include <cstdio>
 
+// Menu sounds draw from the shared generator like every sound: a recorded attempt notes them.
+static void OptionsSfx(int id, float vol, float pitch) {
+  Sfx(id, vol, pitch);
+  ReplayNote(EV_POP);
+}
+
 int gOptionsFrom = STATE_TITLE;
 int gOptPage = PAGE_CONTROLS;
 int gOptSel = 0;
@@ -119,9 +125,9 @@ void Changed(const OptRow &r) {
   if (IsVolume(r)) {
     if (sDrag && std::fabs(gTime - sChangeSoundT) < 0.15f) return;
     sChangeSoundT = gTime;
-    Sfx(SFX_CHIME, 0.8f, 1);
+    OptionsSfx(SFX_CHIME, 0.8f, 1);
   } else {
-    Sfx(SFX_POP, 0.6f, 1);
+    OptionsSfx(SFX_POP, 0.6f, 1);
   }
 }
 
@@ -169,7 +175,7 @@ void Change(const OptRow &r, int dir) {
     case ROW_BIND:
       if (dir != 0 && gOptSlot != (dir > 0 ? 1 : 0)) {
         gOptSlot = dir > 0 ? 1 : 0;
-        Sfx(SFX_POP, 0.6f, 1);
+        OptionsSfx(SFX_POP, 0.6f, 1);
       }
       break;
     default: break;
@@ -181,7 +187,7 @@ void SetPage(int page) {
   gOptPage = page;
   gOptSel = gOptScroll = gOptSlot = 0;
   sDrag = false;
-  Sfx(SFX_POP, 0.6f, 1);
+  OptionsSfx(SFX_POP, 0.6f, 1);
 }
 
 void ShowSelection(int n) {
@@ -195,12 +201,12 @@ void Choose(const OptRow &r) {
   switch (r.kind) {
     case ROW_BIND:
       gOptCapture = true;
-      Sfx(SFX_POP, 0.8f, 1);
+      OptionsSfx(SFX_POP, 0.8f, 1);
       break;
     case ROW_RESET:
       ResetSettingsPage(gOptPage);
       gOptionsApply();
-      Sfx(SFX_CHIME, 0.8f, 1);
+      OptionsSfx(SFX_CHIME, 0.8f, 1);
       break;
     case ROW_BACK: CloseOptions(); break;
     default: Change(r, 0); break;
@@ -212,7 +218,7 @@ void Choose(const OptRow &r) {
 void CaptureKeys(const OptRow &r) {
   if (KeyPressed(Key::Escape)) {
     gOptCapture = false;
-    Sfx(SFX_POP, 0.5f, 1);
+    OptionsSfx(SFX_POP, 0.5f, 1);
     return;
   }
   Binding b = {BIND_NONE, 0};
@@ -224,7 +230,7 @@ void CaptureKeys(const OptRow &r) {
   gOptCapture = false;
   if (Rebind(r.action, gOptSlot, b)) {
     gOptionsApply();
-    Sfx(SFX_CHIME, 0.8f, 1);
+    OptionsSfx(SFX_CHIME, 0.8f, 1);
   }
 }
 
@@ -300,7 +306,7 @@ void OpenOptions() {
   gOptCapture = false;
   sDrag = false;
   CursorRelease();
-  Sfx(SFX_POP, 0.8f, 1);
+  OptionsSfx(SFX_POP, 0.8f, 1);
 }
 
 void CloseOptions() {
@@ -308,7 +314,7 @@ void CloseOptions() {
   sDrag = false;
   gOptionsSave();
   gGameState = gOptionsFrom;
-  Sfx(SFX_POP, 0.6f, 1);
+  OptionsSfx(SFX_POP, 0.6f, 1);
 }
 
 void OptionsKeys() {
@@ -333,7 +339,7 @@ void OptionsKeys() {
     gOptSel = (gOptSel + (down ? 1 : n - 1)) % n;
     if (rows[gOptSel].kind != ROW_BIND) gOptSlot = 0;
     ShowSelection(n);
-    Sfx(SFX_POP, 0.6f, 1);
+    OptionsSfx(SFX_POP, 0.6f, 1);
   }
   float wheel = MouseWheel();
   if (wheel != 0) {
@@ -377,7 +383,7 @@ void OptionsKeys() {
   const OptRow &r = rows[row];
   int slot = r.kind == ROW_BIND ? SlotAt(m.x) : -1;
   if (MouseMoved() && (row != gOptSel || (slot >= 0 && slot != gOptSlot))) {
-    if (row != gOptSel) Sfx(SFX_POP, 0.4f, 1);
+    if (row != gOptSel) OptionsSfx(SFX_POP, 0.4f, 1);
     gOptSel = row;
     gOptSlot = slot >= 0 ? slot : 0;
   }

@@ -562,7 +562,9 @@ void ReplayAttemptStart(int start) {
 }
 
 void ReplayNote(int ev) {
-  if (!rec.on || rec.cur.evN >= REPLAY_MAX_EVENTS) return;
+  if (!rec.on) return;
+  // More than a frame can hold would play back differently: the recording ends before this frame.
+  if (rec.cur.evN >= REPLAY_MAX_EVENTS) { ReplayFinish(); return; }
   rec.cur.ev[rec.cur.evN++] = (uint8_t)ev;
 }
 
@@ -612,9 +614,19 @@ void ReplayFrameEnd() {
     return;
   }
   if (!rec.on) return;
-  if (gGameState != STATE_PLAYING && gGameState != STATE_PAUSED) { ReplayFinish(); return; }
+  // OPTIONS opened from the pause screen is still a paused frame: playback stays on the pause
+  // screen and takes the menu's sound draws from the events.
+  bool optionsOverPause = gGameState == STATE_OPTIONS && gOptionsFrom == STATE_PAUSED;
+  if (gGameState != STATE_PLAYING && gGameState != STATE_PAUSED && !optionsOverPause) { ReplayFinish(); return; }
+  // The comfort settings that steady aim are part of the recording's start; one changed on the
+  // OPTIONS screen would play back differently, so the recording ends before it takes effect.
+  if (gSettings.shake != rec.head.shake || gSettings.speedEffects != rec.head.speedEffects ||
+      gSettings.capFlashes != rec.head.capFlashes) {
+    ReplayFinish();
+    return;
+  }
   ReplayFrame &f = rec.cur;
-  if (gGameState == STATE_PAUSED) f.flags |= RF_PAUSED;
+  if (gGameState != STATE_PLAYING) f.flags |= RF_PAUSED;
   rec.elapsed += f.dt;
   if ((long)rec.elapsed > rec.second) {
     rec.second = (long)rec.elapsed;

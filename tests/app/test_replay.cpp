@@ -5,6 +5,7 @@
 #include "claims/claims.h"
 #include "hero/hero.h"
 #include "progress/progress.h"
+#include "sound/sound.h"
 #include "world/world.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -243,6 +244,69 @@ TEST_F(ReplayRun, ASessionPlaysBackExactlyAndAnyChangeIsFoundAtItsSecond) {
   ReplayStop();
   EXPECT_FALSE(gReplayPlaying);
   EXPECT_EQ(gXP, 12345);
+}
+
+// OPTIONS opened from the pause screen stays a paused stretch of the recording, with its menu
+// sounds' draws; a comfort setting that steadies aim, changed mid-attempt, ends the recording
+// before it takes effect rather than let the replay diverge.
+TEST_F(ReplayRun, OptionsOverPausePlaysBackAndAComfortChangeEndsTheRecording) {
+  bool draws = gSfxDraws;
+  gSfxDraws = true;  // sounds draw from the generator: the menu's pops must be in the recording
+  auto tap = [](Key k) {
+    Frame({k}, {});
+    Frame({}, {k});
+  };
+  auto toTitle = [&]() {
+    tap(Key::Escape);
+    tap(Key::T);
+    ReplayShutdown();
+  };
+  auto load = [&](Replay &r) {
+    char why[300];
+    EXPECT_TRUE(ReplayLoadFile((dir + "replays/freeroam_last.rpl").c_str(), r, why, sizeof why)) << why;
+  };
+  tap(Key::Enter);
+  Frame({Key::W}, {});
+  for (int k = 0; k < 20; k++) Frame({}, {}, k % 5 == 0 ? 9.0f : 0.0f);
+  tap(Key::Escape);
+  tap(Key::O);
+  ASSERT_EQ(gGameState, STATE_OPTIONS);
+  tap(Key::Down);  // a row down: a menu sound
+  tap(Key::Down);
+  tap(Key::Escape);
+  ASSERT_EQ(gGameState, STATE_PAUSED);
+  tap(Key::Escape);
+  ASSERT_EQ(gGameState, STATE_PLAYING);
+  for (int k = 0; k < 70; k++) Frame({}, {});
+  Frame({}, {Key::W});
+  toTitle();
+  Replay r;
+  load(r);
+  ASSERT_EQ(r.segs.size(), 1u);
+  EXPECT_GE(r.segs[0].frames.size(), 100u);  // recorded to the end, OPTIONS included
+  int events = 0;
+  for (const ReplayFrame &f : r.segs[0].frames) events += f.evN;
+  EXPECT_GE(events, 4);  // pause, the menu's pops, resume
+  int second = 0;
+  long frame = 0;
+  EXPECT_TRUE(Verify(r, &second, &frame)) << "diverged at second " << second << " frame " << frame;
+
+  // Less shake mid-attempt: the recording stops at that frame and what it holds plays back.
+  gGameState = STATE_TITLE;
+  gMenuSel = 1;
+  tap(Key::Enter);
+  for (int k = 0; k < 30; k++) Frame({}, {});
+  gSettings.shake = 0.5f;
+  for (int k = 0; k < 30; k++) Frame({}, {});
+  toTitle();
+  gSettings.shake = 1;
+  Replay cut;
+  load(cut);
+  ASSERT_EQ(cut.segs.size(), 1u);
+  EXPECT_LE(cut.segs[0].frames.size(), 32u);
+  EXPECT_GE(cut.segs[0].frames.size(), 29u);
+  EXPECT_TRUE(Verify(cut, &second, &frame)) << "diverged at second " << second << " frame " << frame;
+  gSfxDraws = draws;
 }
 
 }  // namespace
