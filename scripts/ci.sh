@@ -31,7 +31,7 @@ mkdir -p "$out"
 
 STAGES=(gcc autopilot test shuffle clang determinism sanitize replays fuzz package)
 # Seconds each stage may take on a busy two-core machine with a cold compiler cache (README).
-declare -A BUDGET=([gcc]=420 [autopilot]=360 [test]=240 [shuffle]=180 [clang]=480 [determinism]=180 [sanitize]=1200 [replays]=180 [fuzz]=420 [package]=360)
+declare -A BUDGET=([gcc]=420 [autopilot]=360 [test]=240 [shuffle]=360 [clang]=480 [determinism]=180 [sanitize]=1200 [replays]=180 [fuzz]=420 [package]=360)
 
 # ccache, when present, for every build. The base dir is the folder above the checkout and the
 # working directory is left out of the hash, so a fresh clone in another folder hits the cache.

@@ -263,7 +263,14 @@ struct Recorder {
 
 const char *sRecordPath = nullptr;               // --record FILE
 std::vector<std::vector<unsigned char>> sRunSegs; // the packed segments of this run, for --record
-std::thread sWriter;
+// The file writer of the last attempt. Joined at exit too, so a write still running when the
+// program ends finishes its file instead of aborting the program.
+struct WriterThread {
+  std::thread t;
+  ~WriterThread() {
+    if (t.joinable()) t.join();
+  }
+} sWriter;
 bool sWarned = false;
 
 void HeadFromGame(ReplayHead &h, int start) {
@@ -656,15 +663,15 @@ void ReplayFinish() {
   }
   bool keep = gDataFolder != nullptr;
   if (!keep && !sRecordPath) return;
-  if (sWriter.joinable()) sWriter.join();  // the previous attempt's files first
+  if (sWriter.t.joinable()) sWriter.t.join();  // the previous attempt's files first
   std::vector<unsigned char> raw(rec.pool.begin(), rec.pool.begin() + (long)rec.w.n);
-  sWriter = std::thread(WriteJob, h, std::move(raw), std::string(gDataFolder ? gDataFolder : ""),
+  sWriter.t = std::thread(WriteJob, h, std::move(raw), std::string(gDataFolder ? gDataFolder : ""),
                         std::string(sRecordPath ? sRecordPath : ""), keep);
 }
 
 void ReplayShutdown() {
   ReplayFinish();
-  if (sWriter.joinable()) sWriter.join();
+  if (sWriter.t.joinable()) sWriter.t.join();
 }
 
 // ======================================================================== playback
@@ -785,7 +792,7 @@ bool KeptReplayPath(int claim, char *out, size_t size) {
 bool WatchKeptReplay(int claim) {
   char path[1024];
   if (!KeptReplayPath(claim, path, sizeof path)) return false;
-  if (sWriter.joinable()) sWriter.join();  // the attempt just finished may be writing this file
+  if (sWriter.t.joinable()) sWriter.t.join();  // the attempt just finished may be writing this file
   Replay r;
   char why[400];
   if (!ReplayLoadFile(path, r, why, sizeof why)) {

@@ -288,6 +288,7 @@ SettingsKept sKept;  // the file's lines this version does not know, written bac
 
 void LoadSettings() {
   if (gTestMode || !gSettingsPath || !*gSettingsPath) return;
+  sKept = SettingsKept{};  // what an earlier file kept or counted is not this file's
   static char buf[64 * 1024];
   FileRead r = ReadSmallFile(gSettingsPath, buf, sizeof buf);
   Settings s;

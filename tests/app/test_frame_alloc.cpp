@@ -52,15 +52,18 @@ TEST(FrameAlloc, OptionsScreenFramesDoNotAllocate) {
   gTestMode = false;  // the screen's keys are read outside scripted runs only
   gGameState = STATE_PAUSED;
   OpenOptions();
-  for (int i = 0; i < 30; i++) RunFrame(chaos::DT, FrameInput::Given);
-  gAllocs = 0;
-  for (int i = 0; i < 4 * 60; i++) {
-    gOptPage = i / 60;
-    gOptSel = i % 7;
-    gOptCapture = i % 60 > 50;
-    gCounting = true;
-    RunFrame(chaos::DT, FrameInput::Given);
-    gCounting = false;
+  // Every page and the capture prompt once before counting: what an earlier test left behind
+  // (a recording to close, texts to build for other bindings) settles on the first pass.
+  for (int pass = 0; pass < 2; pass++) {
+    gAllocs = 0;
+    for (int i = 0; i < 4 * 60; i++) {
+      gOptPage = i / 60;
+      gOptSel = i % 7;
+      gOptCapture = i % 60 > 50;
+      gCounting = pass == 1;
+      RunFrame(chaos::DT, FrameInput::Given);
+      gCounting = false;
+    }
   }
   EXPECT_EQ(gAllocs.load(), 0);
   EXPECT_EQ(gGameState, STATE_OPTIONS);
