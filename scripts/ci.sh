@@ -117,12 +117,14 @@ stage_sanitize() {
   cmake --build build-san -j"$jobs"
   note "sanitizer unit tests"
   # Mesa's software rasteriser (its LLVM JIT) frees with free() what it allocated with new, and
-  # keeps a few small blocks past unloading; both are inside the driver, not ours. The window tests
-  # that draw through it run without leak detection; everything else runs with it.
+  # keeps a few small blocks past unloading; both are inside the driver, not ours. The tests that
+  # draw through it (the GL window, the display settings, played and replayed sessions) run
+  # without leak detection; everything else runs with it.
+  local gl='^(GlWindow|DisplayWindow|ReplayRun)\.'
   (cd build-san && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:alloc_dealloc_mismatch=0} \
-    ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT|^GlWindow\\.")
+    ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT|$gl")
   (cd build-san && ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 \
-    ctest --output-on-failure -j"$jobs" -R '^GlWindow\.')
+    ctest --output-on-failure -j"$jobs" -R "$gl")
   note "sanitizer soaks: $secs s of each scene, $jobs at a time"
   # One soak per core; each prints its scene and status, failures their report.
   printf '%s\n' $SCENES | xargs -P "$jobs" -I{} sh -c \
