@@ -88,7 +88,7 @@ stage_shuffle() {
 stage_clang() {
   cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DGROMBY_BENCH=OFF "${launcher[@]}" >/dev/null
-  cmake --build build-clang -j"$jobs"
+  cmake --build build-clang -j"$jobs" || return 1
   note "Clang unit tests"
   (cd build-clang && ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT")
 }
@@ -114,7 +114,7 @@ stage_sanitize() {
   local secs=${SAN_SECONDS:-5} fail=0
   cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGROMBY_SANITIZE=ON -DGROMBY_BENCH=OFF \
     "${launcher[@]}" >/dev/null
-  cmake --build build-san -j"$jobs"
+  cmake --build build-san -j"$jobs" || return 1
   note "sanitizer unit tests"
   # Mesa's software rasteriser (its LLVM JIT) frees with free() what it allocated with new, and
   # keeps a few small blocks past unloading; both are inside the driver, not ours. The tests that
@@ -122,9 +122,9 @@ stage_sanitize() {
   # without leak detection; everything else runs with it.
   local gl='^(GlWindow|DisplayWindow|ReplayRun)\.'
   (cd build-san && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:alloc_dealloc_mismatch=0} \
-    ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT|$gl")
+    ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT|$gl") || fail=1
   (cd build-san && ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 \
-    ctest --output-on-failure -j"$jobs" -R "$gl")
+    ctest --output-on-failure -j"$jobs" -R "$gl") || fail=1
   note "sanitizer soaks: $secs s of each scene, $jobs at a time"
   # One soak per core; each prints its scene and status, failures their report.
   printf '%s\n' $SCENES | xargs -P "$jobs" -I{} sh -c \
