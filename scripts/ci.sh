@@ -52,7 +52,7 @@ SCENES="tourstatue tourbridge tourstadium tourbase touryard tourpeak tourduck to
 # NAME:SECONDS overrides SOAK_SECONDS for one scene.
 SAME_SCENES="heat boss mis0 clear fail mis9:25"
 # ctest names that are not unit tests (the unit tests of the other builds leave them out).
-NOT_UNIT='^(e2e_|draw_order|compare_logs)'
+NOT_UNIT='^(e2e_|draw_order|compare_logs|maths_calls)'
 
 note() { echo "=== $* ($(date -u +%H:%M:%S))"; }
 

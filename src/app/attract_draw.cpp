@@ -24,7 +24,7 @@ void DrawAttract() {
   }
   // Under the hero's panel at the left, clear of the claim's objective, the damages and the hints.
   Black(a.fadeIn / ATTRACT_FADE);
-  float pulse = 1 + 0.04f * std::sin(4 * gTime);
+  float pulse = 1 + 0.04f * Sin(4 * gTime);
   BarSkew(40, 298, 330, 84, 1, Color{226, 40, 40, 235}, Color{226, 40, 40, 235});
   TextO("DEMO", 205, 338, 80 * pulse, YELLOW, 6, OUTLINE, 0.5f, 0);
   if (a.claim >= 0 && a.claim < (int)gMissions.size())

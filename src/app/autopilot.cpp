@@ -272,12 +272,12 @@ Vector3 KickWaypoint(Vector3 ball, Vector3 dest, bool *charge) {
 
 void Face(Vector3 at) {
   float dx = at.x - H.pos.x, dz = at.z - H.pos.z;
-  if (dx * dx + dz * dz > 0.25f) camYaw = std::atan2(dx, dz);
+  if (dx * dx + dz * dz > 0.25f) camYaw = Atan2(dx, dz);
 }
 // Camera straight at a point, as a player lines up the crosshair before a dive.
 void AimAt(Vector3 at) {
-  camYaw = std::atan2(at.x - gCamPos.x, at.z - gCamPos.z);
-  camPitch = Clamp(std::atan2(at.y - gCamPos.y, V3DistXZ(at, gCamPos)), -1.3f, 0.5f);
+  camYaw = Atan2(at.x - gCamPos.x, at.z - gCamPos.z);
+  camPitch = Clamp(Atan2(at.y - gCamPos.y, V3DistXZ(at, gCamPos)), -1.3f, 0.5f);
 }
 bool Press(Autopilot &a, float cd) {
   if (a.pressCd > 0) return false;
@@ -495,7 +495,7 @@ void AutopilotInput(float dt) {
     // Able to fly: hold SPACE and fly where the camera looks, straight at a far goal.
     if (FlyTo(g, D)) {
       float rise = g.act == AutoAct::Hoop ? g.at.y - (H.pos.y + 2.5f * H.scale) : g.at.y + 6 - H.pos.y;
-      camPitch = std::fmin(std::fmax(std::atan2(rise, std::fmax(D, 1.0f)), -0.7f), 0.6f);
+      camPitch = std::fmin(std::fmax(Atan2(rise, std::fmax(D, 1.0f)), -0.7f), 0.6f);
       In.jumpHeld = true;
       In.moveZ = 1;
       In.sprint = D > 80;
@@ -566,7 +566,7 @@ void AutopilotInput(float dt) {
       // From afar leap on it and dive in; at its foot, sprint through the ground floor, which
       // is what brings it down. Held up at a wall too long: up and in from above.
       if (D - g.size > 14 || stuck) StartLeap(a, D - g.size > 40 ? fullLeap : 0.45f);
-      else if (std::hypot(H.vel.x, H.vel.z) < 5 && H.act == 0 && Press(a, 0.3f)) {
+      else if (Hypot(H.vel.x, H.vel.z) < 5 && H.act == 0 && Press(a, 0.3f)) {
         if (D < g.size + 4 && H.clapCd <= 0 && H.knuckle <= 0) In.clap = true;
         else In.punch = true;
       }

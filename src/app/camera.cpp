@@ -34,8 +34,8 @@ void MouseLook(float dx, float dy) {
 static bool ProbeHit(Vector3 p) { return p.y <= 0.02f || PointSolid(p); }
 
 void UpdateCamera(float dt) {
-  float sy = std::sin(camYaw), cy = std::cos(camYaw);
-  float sp = std::sin(camPitch), cp = std::cos(camPitch);
+  float sy = Sin(camYaw), cy = Cos(camYaw);
+  float sp = Sin(camPitch), cp = Cos(camPitch);
   Vector3 d = V3(sy * cp, sp, cy * cp);
   Vector3 r = NormOrZero(V3(-cy, 0, sy));
 
@@ -59,7 +59,7 @@ void UpdateCamera(float dt) {
     }
   }
   if (camDist > Dc) camDist = Dc; // jump in front of the obstacle
-  else camDist += (D - camDist) * (1 - std::exp(-3.6f * dt));
+  else camDist += (D - camDist) * (1 - Exp(-3.6f * dt));
 
   Vector3 P = T - d * camDist;
   if (P.y < 0.7f) P.y = 0.7f;
@@ -72,14 +72,14 @@ void UpdateCamera(float dt) {
   float u1 = Rf(-1, 1), u2 = Rf(-1, 1), u3 = Rf(-1, 1), u4 = Rf(-1, 1);
   Vector3 pos = P + V3(u1, u3, u4) * a;
   Vector3 tgt = L + V3(u1, u3, u4) * (a / 2);
-  Vector3 up = V3(0.03f * s * std::sin(s * std::sin(33.0f * (float)gTime)) * gShakeScale, 1, 0);
+  Vector3 up = V3(0.03f * s * Sin(s * Sin(33.0f * (float)gTime)) * gShakeScale, 1, 0);
   gCam.position = pos;
   gCam.target = tgt;
   gCam.up = up;
 
   float speedFov = 9 * std::fmin(1.0f, std::sqrt(H.vel.x * H.vel.x + H.vel.z * H.vel.z) / 40.0f);
   float goal = 62 + speedFov * gSpeedScale + 6 * h + gFovKick * gSpeedScale;
-  gCam.fovy += (goal - gCam.fovy) * (1 - std::exp(-7 * dt));
+  gCam.fovy += (goal - gCam.fovy) * (1 - Exp(-7 * dt));
 
   gCamPos = pos;
   Vector3 tb = L + V3(u1, u2, u4) * (a / 2);

@@ -60,7 +60,7 @@ Vector2 ShapeStick(Vector2 raw, float inner, float outer, float power) {
   float m = std::sqrt(raw.x * raw.x + raw.y * raw.y);
   if (m <= inner || outer <= inner) return V2(0, 0);
   float t = std::fmin(1.0f, (m - inner) / (outer - inner));
-  t = std::pow(t, power);
+  t = Pow(t, power);
   return V2(raw.x / m * t, raw.y / m * t);
 }
 

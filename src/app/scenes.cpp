@@ -32,7 +32,7 @@ int ClaimNumber(const char *rest) {
 
 void SceneSetup(const char *name) {
   if (Is(name, "forge") || Is(name, "gear")) {
-    Vector3 p = H.pos + V3(std::sin(camYaw), 0, std::cos(camYaw)) * 7.0f;
+    Vector3 p = H.pos + V3(Sin(camYaw), 0, Cos(camYaw)) * 7.0f;
     if (Car *c = SpawnCar(KIND_TAXI, p, camYaw + 1.57f, Rest)) c->age = 0;
   }
   if (Is(name, "gear")) {
@@ -176,8 +176,8 @@ void BotInput(float dt) {
   }
 
   // Aim the camera at the target.
-  camYaw = std::atan2(target.x - gCamPos.x, target.z - gCamPos.z);
-  float pitch = std::atan2(target.y - gCamPos.y, DistXZ(target, gCamPos));
+  camYaw = Atan2(target.x - gCamPos.x, target.z - gCamPos.z);
+  float pitch = Atan2(target.y - gCamPos.y, DistXZ(target, gCamPos));
   if (aimOnly) {
     camPitch = std::fmin(std::fmax(pitch, -0.5f), 0.5f);
     In.beam = sceneT > 0.5f;

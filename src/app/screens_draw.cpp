@@ -12,7 +12,7 @@ const Color YELLOW = {255, 226, 40, 255};
 }  // namespace
 
 void DrawTitle() {
-  float big = 300 * (1 + 0.02f * std::sin(3 * gTime));
+  float big = 300 * (1 + 0.02f * Sin(3 * gTime));
   TextO("GROMBY", 972, 232, big, Color{226, 40, 40, 255}, 10, OUTLINE, 0.5f, -3);
   TextO("GROMBY", 960, 220, big, Color{70, 140, 255, 255}, 10, OUTLINE, 0.5f, -3);
   TextO("YOUR PREMIUM IS ABOUT TO GO UP", 960, 400, 54, YELLOW, 4, OUTLINE, 0.5f, 0);
@@ -24,7 +24,7 @@ void DrawTitle() {
     float y = MENU_Y0 + MENU_DY * (float)i;
     if (i == gMenuSel) {
       BarSkew(630, y - 34, 660, 68, 1, Color{226, 40, 40, 255}, Color{226, 40, 40, 255});
-      TextO(ITEMS[i], 960, y - 4, 66 * (1 + 0.03f * std::sin(5 * gTime)), YELLOW, 5, OUTLINE, 0.5f, 0);
+      TextO(ITEMS[i], 960, y - 4, 66 * (1 + 0.03f * Sin(5 * gTime)), YELLOW, 5, OUTLINE, 0.5f, 0);
       TextO(SUBS[i], 960, y + 40, 24, WHITE, 2, OUTLINE, 0.5f, 0);
     } else {
       TextO(ITEMS[i], 960, y - 4, 56.1f, Color{220, 210, 230, 255}, 5, OUTLINE, 0.5f, 0);

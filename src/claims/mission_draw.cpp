@@ -46,7 +46,7 @@ bool StandingTarget(int idx) { return idx >= 0 && idx < (int)gB.size() && gB[idx
 
 // A rectangle (in coordinates about the pivot) turned by `deg` about the pivot.
 void TurnedRect(Vector2 pivot, float deg, float x, float y, float w, float h, Color col) {
-  float c = std::cos(deg * PI_F / 180), s = std::sin(deg * PI_F / 180);
+  float c = Cos(deg * PI_F / 180), s = Sin(deg * PI_F / 180);
   auto at = [&](float px, float py) { return V2(pivot.x + px * c - py * s, pivot.y + px * s + py * c); };
   Vector2 a = at(x, y), b = at(x, y + h), d = at(x + w, y + h), e = at(x + w, y);
   FillTriangle(a, b, d, col);
@@ -67,7 +67,7 @@ void DrawMarker(const Step &st) {
   MarkerPlace mp = PlaceMarker(target, H.pos, gCam);
   if (mp.mode == 0) return;
   const Color col = MarkerColor(st.kind);
-  const float b = 6 * std::sin(6 * gTime);
+  const float b = 6 * Sin(6 * gTime);
   char label[32];
   std::snprintf(label, sizeof label, "%.0fm", mp.dist);
   if (mp.mode == 1) {
@@ -78,7 +78,7 @@ void DrawMarker(const Step &st) {
     const float deg = mp.angle * 180 / PI_F;
     FillPolygon(V2(mp.x, mp.y), 3, 30 + b / 2, deg, INK);
     FillPolygon(V2(mp.x, mp.y), 3, 22 + b / 2, deg, col);
-    TextO(label, mp.x - std::cos(mp.angle) * 54, mp.y - std::sin(mp.angle) * 54, 26, WHITE, 2, INK, 0.5f);
+    TextO(label, mp.x - Cos(mp.angle) * 54, mp.y - Sin(mp.angle) * 54, 26, WHITE, 2, INK, 0.5f);
   }
 }
 
@@ -160,7 +160,7 @@ void ResultPanel(const Mission &m) {
         const float tk = 1.2f + 0.35f * k;
         if (e < tk) continue;
         const float N = std::clamp((e - tk) / 0.2f, 0.0f, 1.0f);
-        const float rot = 0.1f * std::sin(k + 2 * gTime);
+        const float rot = 0.1f * Sin(k + 2 * gTime);
         const float x = 790.0f + 170 * k;
         if (MedalEarned(k)) {
           const float r = 130 - 82 * N;
@@ -206,7 +206,7 @@ bool ProgressText(const Step &st, char *out, int cap, float *fill) {
 }
 
 ClockLook ClockStyle(float left, float time) {
-  if (left < 20) return ClockLook{Color{255, 80, 60, 255}, 64 * (1 + 0.08f * std::sin(12 * time))};
+  if (left < 20) return ClockLook{Color{255, 80, 60, 255}, 64 * (1 + 0.08f * Sin(12 * time))};
   return ClockLook{WHITE, 64};
 }
 
@@ -322,8 +322,8 @@ MarkerPlace PlaceMarker(Vector3 target, Vector3 hero, const Camera3D &cam) {
   }
   // Off screen. Behind the camera the projection comes out mirrored through the centre;
   // turning it back is the same as dividing by |w|, so one formula serves both sides.
-  const float a = std::atan2(-cy * 540, cx * 960);
-  const float c = std::cos(a), s = std::sin(a);
+  const float a = Atan2(-cy * 540, cx * 960);
+  const float c = Cos(a), s = Sin(a);
   const float k = std::min(450 / std::max(std::fabs(s), 0.001f), 870 / std::max(std::fabs(c), 0.001f));
   mp.mode = 2;
   mp.angle = a;
@@ -360,7 +360,7 @@ void DrawMissionHUD() {
 
 namespace {
 void Strip(Vector3 c, float ang, float from, float to, float halfW, Color col) {
-  const Vector3 d = V3(std::sin(ang), 0, std::cos(ang)), s = V3(std::cos(ang), 0, -std::sin(ang));
+  const Vector3 d = V3(Sin(ang), 0, Cos(ang)), s = V3(Cos(ang), 0, -Sin(ang));
   const Vector3 a = c + d * from, b = c + d * to;
   const Vector3 p[4] = {a - s * halfW, b - s * halfW, b + s * halfW, a + s * halfW};
   Vertex q[4];
@@ -398,7 +398,7 @@ void DrawMission3D() {
   const Mission &m = gMissions[gMis];
   if (gStep < 0 || gStep >= (int)m.steps.size()) return;
   const Step &st = m.steps[gStep];
-  const float pulse = 1 + 0.08f * std::sin(6 * gTime);
+  const float pulse = 1 + 0.08f * Sin(6 * gTime);
   BatchTexture(gWhite);
   switch ((StepKind)st.kind) {
   case StepKind::Hoops: {
@@ -406,7 +406,7 @@ void DrawMission3D() {
     if (i < 0 || i >= (int)gHoops.size()) break;
     const Vector3 c = gHoops[i], ax = HoopAxis(i);
     Hoop(c, ax, 10 * pulse, 0.9f, Color{255, 210, 60, 230});
-    Hoop(c, ax, 12.5f + 1.5f * std::sin(4 * gTime), 0.25f, Color{255, 255, 200, 120});
+    Hoop(c, ax, 12.5f + 1.5f * Sin(4 * gTime), 0.25f, Color{255, 255, 200, 120});
     MisShaft(V3(c.x, 0, c.z), 1.2f, c.y - 10, Color{255, 210, 60, 90});
     if (i + 1 < (int)gHoops.size()) Hoop(gHoops[i + 1], HoopAxis(i + 1), 10, 0.5f, Color{255, 160, 60, 90});
     break;

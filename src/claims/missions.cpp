@@ -173,13 +173,13 @@ float CentreZ(const Building &b) { return b.z + b.nz * b.cell / 2; }
 
 void SpiralHoops(int count) {
   gHoops.clear();
-  float a = std::atan2(H.pos.x, H.pos.z);
+  float a = Atan2(H.pos.x, H.pos.z);
   for (int i = 0; i < count; i++) {
     float t = a + 0.55f + (6.2831853f * i / count) * 0.92f;
     bool even = i % 2 == 0;
     float r = even ? 100.0f : 125.0f;
     float y = (even ? 22.0f : 40.0f) + 2.5f * i;
-    gHoops.push_back(V3(std::sin(t) * r, y, std::cos(t) * r));
+    gHoops.push_back(V3(Sin(t) * r, y, Cos(t) * r));
   }
 }
 
@@ -194,9 +194,9 @@ void ChooseCondemned(const Step &st) {
       float cx = CentreX(b), cz = CentreZ(b);
       bool apart = true;
       for (int t : gTargets)
-        if (std::hypot(cx - CentreX(gB[t]), cz - CentreZ(gB[t])) < CONDEMNED_GAP) apart = false;
+        if (Hypot(cx - CentreX(gB[t]), cz - CentreZ(gB[t])) < CONDEMNED_GAP) apart = false;
       if (!apart) continue;
-      float d = std::hypot(cx - st.pos.x, cz - st.pos.z);
+      float d = Hypot(cx - st.pos.x, cz - st.pos.z);
       if (pick < 0 || d < best) { pick = i; best = d; }
     }
     if (pick >= 0) gTargets.push_back(pick);
@@ -204,7 +204,7 @@ void ChooseCondemned(const Step &st) {
 }
 
 void BossArrives() {
-  Vector3 p = H.pos + V3(std::sin(camYaw), 0, std::cos(camYaw)) * 90.0f;
+  Vector3 p = H.pos + V3(Sin(camYaw), 0, Cos(camYaw)) * 90.0f;
   p.x = std::fmin(std::fmax(p.x, -236.0f), 236.0f);
   p.z = std::fmin(std::fmax(p.z, -236.0f), 236.0f);
   SpawnBoss(V3(p.x, 0, p.z));

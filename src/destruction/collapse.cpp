@@ -42,7 +42,7 @@ float CollapseFallTime(float height) { return std::sqrt((height + 2) / 4.75f); }
 
 Matrix CollapseMatrix(const Building &b) {
   float t = b.fallT;
-  float j = 0.14f * std::sin(34 * t);
+  float j = 0.14f * Sin(34 * t);
   float cx = b.x + b.nx * b.cell / 2, cz = b.z + b.nz * b.cell / 2;
   const float deg = 3.14159265f / 180;
   Matrix m = MatTranslate(cx + j, -CollapseSink(t), cz - 0.6f * j);

@@ -45,8 +45,8 @@ void DrawFlares() {
     BatchTexCoord(0.5f, 0.5f);
     for (int i = 0; i < f.rays; i++) {
       float th = 6.2831853f * i / f.rays + f.rot;
-      Vector3 dir = gCamRight * std::cos(th) + gCamUp * std::sin(th);
-      Vector3 across = gCamUp * std::cos(th) - gCamRight * std::sin(th);
+      Vector3 dir = gCamRight * Cos(th) + gCamUp * Sin(th);
+      Vector3 across = gCamUp * Cos(th) - gCamRight * Sin(th);
       float len = f.size * (0.7f + 1.4f * t) * (i % 2 ? 0.6f : 1.0f);
       Vector3 base = f.pos + dir * (0.1f * f.size);
       // Counter-clockwise as seen from the camera, so back-face culling keeps it.

@@ -115,7 +115,7 @@ const char *GearOfKind(int kind) {
   if (kind == KIND_VAN) return "VAN STOMPERS";
   return "STEEL MITTS";
 }
-float FlatDist(float x0, float z0, float x1, float z1) { return std::hypot(x1 - x0, z1 - z0); }
+float FlatDist(float x0, float z0, float x1, float z1) { return Hypot(x1 - x0, z1 - z0); }
 } // namespace
 
 bool HudHint(char *out, int cap) {

@@ -193,7 +193,7 @@ void DrawMap() {
   for (auto &l : labels) TextO(l.t, l.x, l.y, 25, WHITE, 2, DARK, 0.5f);
 
   if (H.pos.x <= 3000) {
-    Vector2 h = {std::sin(camYaw), std::cos(camYaw)};
+    Vector2 h = {Sin(camYaw), Cos(camYaw)};
     Vector2 p = MapPoint(H.pos.x, H.pos.z);
     Vector2 tip = {p.x - 15 * h.x, p.y - 15 * h.y}, base = {p.x + 9 * h.x, p.y + 9 * h.y};
     Vector2 across = {-h.y * 9, h.x * 9};

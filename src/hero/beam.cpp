@@ -190,7 +190,7 @@ void Fire(float dt, Vector3 f) {
   Vector3 a = AimFrom(O);
   if (gAimHit && V3Dist(gAimPt, O) < 30) a = V3Norm(a + gCamFwd * 2.0f);
   if (V3Dot(a, gCamFwd) < 0.75f) a = gCamFwd;
-  H.beamDir = V3Norm(H.beamDir + (a - H.beamDir) * (1 - std::exp(-11 * dt)));
+  H.beamDir = V3Norm(H.beamDir + (a - H.beamDir) * (1 - Exp(-11 * dt)));
   if (V3Dot(H.beamDir, gCamFwd) < 0.7f) H.beamDir = a;
   if (V3Len(H.beamDir) < 0.5f) H.beamDir = gCamFwd; // aim point at the origin itself
 
@@ -236,7 +236,7 @@ void Fire(float dt, Vector3 f) {
     float r = Rf(0.8f * w, 1.5f * w);
     float sp = Rf(30, 90);
     float size = Rf(0.12f, 0.4f);
-    Vector3 at = O + H.beamDir * t + (u * std::cos(ang) + v * std::sin(ang)) * r;
+    Vector3 at = O + H.beamDir * t + (u * Cos(ang) + v * Sin(ang)) * r;
     Emit(at, H.beamDir * sp, 0.22f, size, 0, 0, 0, col, true);
   }
 
@@ -278,8 +278,8 @@ void UpdateBeam(bool beamHeld, float dt) {
   }
   float old = H.beamHold;
   H.beamHold += dt;
-  H.yaw = std::atan2(gCamFwd.x, gCamFwd.z);
-  Vector3 f = V3(std::sin(H.yaw), 0, std::cos(H.yaw));
+  H.yaw = Atan2(gCamFwd.x, gCamFwd.z);
+  Vector3 f = V3(Sin(H.yaw), 0, Cos(H.yaw));
   if (!H.beamOn) WindUp(old, f);
   else Fire(dt, f);
 }

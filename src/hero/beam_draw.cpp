@@ -32,7 +32,7 @@ Color Alpha(Color c, float a) {
 void DrawHeroOverlays() {
   if (gInk || H.beamHold <= 0) return;
   Color col = BeamColor();
-  Vector3 f = V3(std::sin(H.yaw), 0, std::cos(H.yaw));
+  Vector3 f = V3(Sin(H.yaw), 0, Cos(H.yaw));
   BatchCull(CullMode::None);
   BatchDepthMask(false);
   BatchTexture(gPuff);
@@ -40,13 +40,13 @@ void DrawHeroOverlays() {
     // Wind-up: a glow gathering in the hand.
     Vector3 hand = H.pos + f * (2.2f * H.scale) + V3(0, 2.5f * H.scale, 0);
     float k = H.beamHold / 0.95f;
-    float pulse = 1 + 0.15f * std::sin(gTime * 40);
+    float pulse = 1 + 0.15f * Sin(gTime * 40);
     Billboard(hand, (0.6f + 2.2f * k) * pulse * H.scale, Alpha(col, 0.5f + 0.5f * k), gTime * 3);
     Billboard(hand, (0.3f + 1.0f * k) * pulse * H.scale, Alpha(Color{255, 255, 255, 255}, k), 0);
     return;
   }
   float w = BeamRadius();
-  float flick = 1 + 0.08f * std::sin(gTime * 53) + 0.05f * std::sin(gTime * 31);
+  float flick = 1 + 0.08f * Sin(gTime * 53) + 0.05f * Sin(gTime * 31);
   Vector3 a = H.beamFrom;
   Vector3 b = a + H.beamDir * H.beamLen;
   Ribbon(a, b, 2.4f * w * flick, Alpha(col, 0.45f));

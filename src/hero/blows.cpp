@@ -24,7 +24,7 @@ void StartPunch() {
   H.actFired = false;
   H.yaw = camYaw;
   // Auto-aim at the nearest car or foot unit in front of the camera.
-  Vector3 look = V3(std::sin(camYaw), 0, std::cos(camYaw));
+  Vector3 look = V3(Sin(camYaw), 0, Cos(camYaw));
   float best = 12;
   for (int i = 0; i < MAX_CARS; i++) {
     const Car &c = gCars[i];
@@ -33,7 +33,7 @@ void StartPunch() {
     if (d >= best) continue;
     Vector3 u = V3Norm(c.pos - H.pos);
     if (V3Dot(u, look) > 0.35f) {
-      H.yaw = std::atan2(c.pos.x - H.pos.x, c.pos.z - H.pos.z);
+      H.yaw = Atan2(c.pos.x - H.pos.x, c.pos.z - H.pos.z);
       best = d;
     }
   }
@@ -43,7 +43,7 @@ void StartPunch() {
     if (d >= best) continue;
     Vector3 u = V3Norm(f.pos - H.pos);
     if (V3Dot(u, look) > 0.35f) {
-      H.yaw = std::atan2(f.pos.x - H.pos.x, f.pos.z - H.pos.z);
+      H.yaw = Atan2(f.pos.x - H.pos.x, f.pos.z - H.pos.z);
       best = d;
     }
   }
@@ -94,7 +94,7 @@ void RunAction(float dt) {
 }
 
 void DoPunch() {
-  Vector3 f = V3(std::sin(H.yaw), 0, std::cos(H.yaw));
+  Vector3 f = V3(Sin(H.yaw), 0, Cos(H.yaw));
   Vector3 side = V3(f.z, 0, -f.x);
   float M = H.rageT > 0 ? 1.45f : 1.0f;
   bool mitts = H.mitts > 0;
@@ -207,7 +207,7 @@ void DoPunch() {
 
 void DoClap() {
   H.yaw = camYaw;
-  Vector3 f = V3(std::sin(camYaw), 0, std::cos(camYaw));
+  Vector3 f = V3(Sin(camYaw), 0, Cos(camYaw));
   Sfx(SFX_BIG_BOOM, 0.75f, 1.5f);
   Sfx(SFX_CLANG, 0.4f, 1.3f);
   Vector3 O = H.pos + f * 4.0f + V3(0, 3, 0);
@@ -216,7 +216,7 @@ void DoClap() {
   for (int i = 0; i < 40; i++) {
     float a = Rf(-0.5f, 0.5f);
     float u = Rf(26, 74);
-    float ca = std::cos(a), sa = std::sin(a);
+    float ca = Cos(a), sa = Sin(a);
     Vector3 rf = V3(f.x * ca + f.z * sa, 0, -f.x * sa + f.z * ca);
     float vy = Rf(-0.06f, 0.14f);
     float life = Rf(0.5f, 1.0f);
@@ -261,7 +261,7 @@ void BreakGear(float &durability, Color col, Vector3 at, const char *name) {
   Sfx(SFX_CLANG, 0.9f, 0.65f);
   for (int i = 0; i < 10; i++) {
     float a = Rf(0, 6.2832f), sp = Rf(6, 14), up = Rf(5, 12);
-    Debris(at, V3(std::sin(a) * sp, up, std::cos(a) * sp), V3(0.4f, 0.25f, 0.3f), col, 2.5f, 0);
+    Debris(at, V3(Sin(a) * sp, up, Cos(a) * sp), V3(0.4f, 0.25f, 0.3f), col, 2.5f, 0);
   }
   char line[96];
   std::snprintf(line, sizeof line, "%s WRECKED", name);

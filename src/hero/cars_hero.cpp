@@ -81,9 +81,9 @@ void CarryUpdate() {
     H.held = -1;
     return;
   }
-  float e = 1.8f * std::sin(H.lean) - 0.25f;
-  c->pos = V3(H.pos.x + e * std::sin(H.yaw), H.pos.y + 4.95f * H.scale + KIND[c->kind].halfH,
-              H.pos.z + e * std::cos(H.yaw));
+  float e = 1.8f * Sin(H.lean) - 0.25f;
+  c->pos = V3(H.pos.x + e * Sin(H.yaw), H.pos.y + 4.95f * H.scale + KIND[c->kind].halfH,
+              H.pos.z + e * Cos(H.yaw));
   c->yaw = H.yaw + 1.5707963f;
   c->vel = V3(0, 0, 0);
 }
@@ -93,7 +93,7 @@ void DropCar() {
   H.held = -1;
   if (!c) return;
   c->mode = Loose;
-  c->vel = H.vel + V3(6 * std::sin(H.yaw), 2, 6 * std::cos(H.yaw));
+  c->vel = H.vel + V3(6 * Sin(H.yaw), 2, 6 * Cos(H.yaw));
 }
 
 void ThrowCar() {
@@ -104,7 +104,7 @@ void ThrowCar() {
   }
   Vector3 dir = AimFrom(c->pos);
   if (V3Len(dir) < 0.5f) dir = gCamFwd; // aim point inside the car: throw along the view
-  float v = 92 / std::pow(KIND[c->kind].mass, 0.35f);
+  float v = 92 / Pow(KIND[c->kind].mass, 0.35f);
   float t = gAimHit ? V3Dist(gAimPt, c->pos) / v : 0;
   float lift = std::fmin(0.5f * G * t, 30.0f);
   c->mode = Loose;
@@ -118,7 +118,7 @@ void ThrowCar() {
   H.actT = 0.12f;
   H.punchN = 2;
   H.actFired = true;
-  H.yaw = std::atan2(dir.x, dir.z);
+  H.yaw = Atan2(dir.x, dir.z);
   Sfx(SFX_WHOOSH, 0.9f, 0.8f);
   Kick(0.25f, 0, 0, 0);
   gFovKick = std::fmax(gFovKick, 5.0f);
@@ -141,7 +141,7 @@ void CarSlamDive() {
 
 void KnuckleShot() {
   if (H.knuckle <= 0) return;
-  Vector3 M = H.pos + V3(2 * std::sin(camYaw), 3.6f, 2 * std::cos(camYaw));
+  Vector3 M = H.pos + V3(2 * Sin(camYaw), 3.6f, 2 * Cos(camYaw));
   Vector3 dir = AimFrom(M);
   if (V3Len(dir) < 0.5f) dir = gCamFwd;
   FireShot(1, M, dir * 150.0f, true);
@@ -199,12 +199,12 @@ void Forge(Car &car) {
     float sp = Rf(10, 28);
     bool dark = Rf(0, 1) < 0.2f;
     float sx = Rf(0.2f, 0.6f), sy = Rf(0.08f, 0.25f), sz = Rf(0.2f, 0.6f);
-    Debris(p, V3(std::sin(a) * sp, 6, std::cos(a) * sp), V3(sx, sy, sz),
+    Debris(p, V3(Sin(a) * sp, 6, Cos(a) * sp), V3(sx, sy, sz),
            dark ? Color{44, 66, 90, 255} : col, 3.0f, 0);
   }
   for (int i = 0; i < 2; i++) {
     float a = Rf(0, 6.2832f);
-    Debris(p, V3(std::sin(a) * 20, 14, std::cos(a) * 20), V3(0.5f, 0.3f, 0.5f), Color{24, 24, 28, 255},
+    Debris(p, V3(Sin(a) * 20, 14, Cos(a) * 20), V3(0.5f, 0.3f, 0.5f), Color{24, 24, 28, 255},
            3.5f, 0);
   }
   Say("KLANG!!", p + V3(0, 2, 0), 150, Color{190, 240, 255, 255});

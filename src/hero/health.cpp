@@ -65,7 +65,7 @@ void RageUpdate(float dt) {
   if (H.rageT > 0) {
     H.rage = std::max((H.rageT - dt) / RAGE_TIME * 100.0f, 0.0f); // the meter shows the time left
     H.rageT -= dt;
-    H.scale += (1.28f - H.scale) * (1.0f - std::exp(-6.0f * dt));
+    H.scale += (1.28f - H.scale) * (1.0f - Exp(-6.0f * dt));
     if (Rf(0, 1) < 30.0f * dt) {
       float x = Rf(-2, 2), y = Rf(0, 5), z = Rf(-2, 2);
       Vector3 d = RandDir();
@@ -73,7 +73,7 @@ void RageUpdate(float dt) {
       Emit(H.pos + V3(x, y, z), d * 3 + V3(0, 3, 0), 0.35f, size, -0.5f, 0, 1, RageColor(), true);
     }
   } else {
-    H.scale += (TierScale(gTier) - H.scale) * (1.0f - std::exp(-4.0f * dt));
+    H.scale += (TierScale(gTier) - H.scale) * (1.0f - Exp(-4.0f * dt));
   }
 }
 

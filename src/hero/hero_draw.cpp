@@ -30,7 +30,7 @@ struct Palette {
 Palette MakePalette() {
   Palette p;
   float e = 0.12f;
-  if (H.rageT > 0) e += 0.25f * (std::sin(22.0f * (float)gTime) + 1);
+  if (H.rageT > 0) e += 0.25f * (Sin(22.0f * (float)gTime) + 1);
   Color S;
   if (UnlockGoldSuit()) {
     S = H.pink ? Rgb(246 + 9 * e, 190, 50 + 185 * e) : Rgb(246 - 126 * e, 190 + 30 * e, 50 + 205 * e);
@@ -152,8 +152,8 @@ void DrawHero() {
   float sq = std::fmax(H.squash, 0.4f);
   float sxz = H.scale / std::sqrt(sq);
   float sy = H.scale * H.squash;
-  float hl = std::cos(H.legLPitch) * 0.92f + std::cos(H.legLBend - H.legLPitch) * 0.9f;
-  float hr = std::cos(H.legRPitch) * 0.92f + std::cos(H.legRBend - H.legRPitch) * 0.9f;
+  float hl = Cos(H.legLPitch) * 0.92f + Cos(H.legLBend - H.legLPitch) * 0.9f;
+  float hr = Cos(H.legRPitch) * 0.92f + Cos(H.legRBend - H.legRPitch) * 0.9f;
   float h = std::fmax(std::fmax(hl, hr), 0.55f);
   Matrix body = MatMul(MatTranslate(H.pos.x, H.pos.y, H.pos.z), MatRotateY(H.yaw));
   body = Mul(body, Scale(sxz, sy, sxz));

@@ -99,11 +99,11 @@ void Impact(Vector3 at, float s) {
     int n = (int)((0.4f + s) * 130);
     for (int i = 0; i < n; i++) {
       float ang = Rf(0, 6.2832f), dist = Rf(0, 0.5f * R);
-      Vector3 p = at + V3(std::sin(ang) * dist, 0.3f, std::cos(ang) * dist);
+      Vector3 p = at + V3(Sin(ang) * dist, 0.3f, Cos(ang) * dist);
       float out = Rf(4, 22);
       float up = Rf(12, 62) * (0.5f + s) * (1 - dist / R);
       float life = Rf(0.8f, 1.8f), size = Rf(0.5f, 1.4f);
-      Emit(p, V3(std::sin(ang) * out, up, std::cos(ang) * out), life, size, 0.8f, 30, 0.3f,
+      Emit(p, V3(Sin(ang) * out, up, Cos(ang) * out), life, size, 0.8f, 30, 0.3f,
            Color{200, 235, 255, 209}, false);
     }
     Say("SPLOOOSH!", at + V3(0, 8, 0), 80 * s + 90, Color{150, 220, 255, 255});
@@ -123,7 +123,7 @@ void Impact(Vector3 at, float s) {
     for (int i = 0; i < ns; i++) {
       float ang = 6.2832f * i / ns + Rf(-0.1f, 0.1f);
       float dist = Rf(0.72f, 1.05f) * 0.42f * R;
-      Vector3 sp = at + V3(std::sin(ang) * dist, 0, std::cos(ang) * dist);
+      Vector3 sp = at + V3(Sin(ang) * dist, 0, Cos(ang) * dist);
       sp.y = 0.25f;
       float sx = Rf(0.8f, 2.2f) * w, sy = Rf(0.12f, 0.3f), sz = Rf(1.0f, 2.6f) * w;
       float pitch = Rf(0.35f, 0.9f), roll = Rf(-0.25f, 0.25f);
@@ -132,13 +132,13 @@ void Impact(Vector3 at, float s) {
     int nd = (int)((0.5f + s) * 26);
     for (int i = 0; i < nd; i++) {
       float ang = Rf(0, 6.2832f), dist = Rf(0, R);
-      Vector3 p = at + V3(std::sin(ang) * dist, 0.4f, std::cos(ang) * dist);
+      Vector3 p = at + V3(Sin(ang) * dist, 0.4f, Cos(ang) * dist);
       float out = Rf(5, 18);
       float up = Rf(8, 26) * (1.2f - 0.5f * dist / R);
       Color c = Rf(0, 1) < 0.3f ? Color{120, 110, 110, 255} : Color{66, 62, 74, 255};
       float sx = Rf(0.3f, 1.1f), sy = Rf(0.1f, 0.35f), sz = Rf(0.3f, 1.1f);
       float life = Rf(1.6f, 3.2f);
-      Debris(p, V3(std::sin(ang) * out, up, std::cos(ang) * out), V3(sx, sy, sz), c, life, dist / 62);
+      Debris(p, V3(Sin(ang) * out, up, Cos(ang) * out), V3(sx, sy, sz), c, life, dist / 62);
     }
     int nr = (int)((0.45f + s) * 46);
     float spMul = 0.7f * s + 0.6f;
@@ -147,7 +147,7 @@ void Impact(Vector3 at, float s) {
       float sp = Rf(14, 48) * spMul;
       float start = Rf(1, 5);
       float life = Rf(0.9f, 2.2f), size = Rf(2.5f, 5.0f);
-      Vector3 d = V3(std::sin(ang), 0, std::cos(ang));
+      Vector3 d = V3(Sin(ang), 0, Cos(ang));
       Emit(at + d * start + V3(0, 0.6f, 0), d * sp, life, size, 6, -0.5f, 2.3f,
            Color{190, 165, 146, 183}, false);
     }

@@ -18,12 +18,12 @@ float gFlyWind = 0.0f;
 static const Color HERO_YELLOW = {255, 226, 40, 255};
 
 static float LenXZ(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-static float Ease(float k, float dt) { return 1 - std::exp(-k * dt); }
+static float Ease(float k, float dt) { return 1 - Exp(-k * dt); }
 static bool Busy() { return H.act == ACT_RIP || H.act == ACT_LAND || H.act == ACT_DOWN; }
 static bool Raging() { return H.rageT > 0; }
 
 Vector3 MoveDir(const Input &in) {
-  float s = std::sin(camYaw), c = std::cos(camYaw);
+  float s = Sin(camYaw), c = Cos(camYaw);
   Vector3 d = V3(s * in.moveZ - c * in.moveX, 0, c * in.moveZ + s * in.moveX);
   float l = V3Len(d);
   if (l > 1) d = d / l;
@@ -32,7 +32,7 @@ Vector3 MoveDir(const Input &in) {
 
 void TurnToward(float target, float k, float dt) {
   float diff = target - H.yaw;
-  diff = std::atan2(std::sin(diff), std::cos(diff));
+  diff = Atan2(Sin(diff), Cos(diff));
   H.yaw += Ease(k, dt) * diff;
 }
 
@@ -48,7 +48,7 @@ static void Footstep(float s) {
       float a = Rf(0, 6.2832f), sp = Rf(2, 7), up = Rf(5, 11);
       float life = Rf(0.4f, 0.8f);
       float size = Rf(0.3f, 0.7f);
-      Emit(H.pos + V3(0, 0.3f, 0), V3(std::sin(a) * sp, up, std::cos(a) * sp), life, size, 0.6f, 30, 0.5f,
+      Emit(H.pos + V3(0, 0.3f, 0), V3(Sin(a) * sp, up, Cos(a) * sp), life, size, 0.6f, 30, 0.5f,
            Color{200, 235, 255, 200}, false);
     }
   } else {
@@ -69,7 +69,7 @@ static void GroundMove(const Input &in, Vector3 dir, float dt) {
   H.vel.x += (dir.x * v - H.vel.x) * Ease(k, dt);
   H.vel.z += (dir.z * v - H.vel.z) * Ease(k, dt);
   bool input = V3Len(dir) > 0.1f;
-  if (input && H.act == ACT_NONE) TurnToward(std::atan2(dir.x, dir.z), 11, dt);
+  if (input && H.act == ACT_NONE) TurnToward(Atan2(dir.x, dir.z), 11, dt);
   float s = LenXZ(H.vel);
   H.stride += 0.42f * s * dt;
   H.stepDist -= s * dt;
@@ -90,14 +90,14 @@ static void Steer(Vector3 dir, float dt) {
     H.vel.x *= cap / s;
     H.vel.z *= cap / s;
   }
-  if (V3Len(dir) > 0.1f) TurnToward(std::atan2(dir.x, dir.z), 5, dt);
+  if (V3Len(dir) > 0.1f) TurnToward(Atan2(dir.x, dir.z), 5, dt);
 }
 
 static void Fly(const Input &in, float dt) {
   gFlying = true;
   float p = camPitch;
-  Vector3 f = V3(std::sin(camYaw) * std::cos(p), std::sin(p), std::cos(camYaw) * std::cos(p));
-  Vector3 right = V3(-std::cos(camYaw), 0, std::sin(camYaw));
+  Vector3 f = V3(Sin(camYaw) * Cos(p), Sin(p), Cos(camYaw) * Cos(p));
+  Vector3 right = V3(-Cos(camYaw), 0, Sin(camYaw));
   Vector3 d = f * in.moveZ + right * in.moveX;
   float l = V3Len(d);
   if (l > 1) d = d / l;
@@ -105,8 +105,8 @@ static void Fly(const Input &in, float dt) {
   float e = Ease(3.2f, dt);
   H.vel.x += (d.x * S - H.vel.x) * e;
   H.vel.z += (d.z * S - H.vel.z) * e;
-  H.vel.y += (d.y * S + 0.6f * std::sin(2.2f * (float)gTime) - H.vel.y) * e;
-  if (l > 0.1f) TurnToward(std::atan2(d.x, d.z), 6, dt);
+  H.vel.y += (d.y * S + 0.6f * Sin(2.2f * (float)gTime) - H.vel.y) * e;
+  if (l > 0.1f) TurnToward(Atan2(d.x, d.z), 6, dt);
   gFlyWind -= dt;
   if (gFlyWind <= 0 && V3Len(H.vel) > 30) {
     gFlyWind = 0.9f;
@@ -155,7 +155,7 @@ static void Cling(const Input &in, Vector3 dir, float dt) {
   if (in.jumpPressed) {
     H.clinging = false;
     H.vel = H.wallN * 6.0f + V3(0, 40, 0) + V3(dir.x, 0, dir.z) * 12.0f;
-    H.yaw = std::atan2(-H.wallN.x, -H.wallN.z);
+    H.yaw = Atan2(-H.wallN.x, -H.wallN.z);
     Sfx(SFX_THUMP, 0.6f, 1.2f);
     DamageSphere(H.pos + V3(0, 1.2f, 0) - H.wallN * 2.5f, 1.2f, 8);
     Kick(0.14f, 0, 0, 0);
@@ -175,7 +175,7 @@ void StartDive() {
   } else if (gAimHit && V3Dist(gAimPt, from) <= 340 && gAimPt.y <= from.y + 8) {
     d = V3Norm(gAimPt - from);
   } else {
-    d = V3Norm(V3(0.45f * std::sin(camYaw), -1, 0.45f * std::cos(camYaw)));
+    d = V3Norm(V3(0.45f * Sin(camYaw), -1, 0.45f * Cos(camYaw)));
   }
   if (!heli && d.y > -0.15f) {
     d.y = -0.15f;
@@ -185,7 +185,7 @@ void StartDive() {
   H.diving = true;
   H.diveDir = d;
   H.vel = d * (Raging() ? 135.0f : 112.0f);
-  H.yaw = std::atan2(d.x, d.z);
+  H.yaw = Atan2(d.x, d.z);
   Sfx(SFX_WHOOSH, 1.0f, 0.62f);
   Kick(0.2f, 0.2f, 0, 0);
   gFovKick = std::fmax(gFovKick, 10.0f);
@@ -232,7 +232,7 @@ static void MoveAxis(const Input &in, int axis, float step) {
   if (!H.onGround && !H.diving && H.held < 0 && !H.clinging && H.vel.y < 26) {
     H.clinging = true;
     H.wallN = -a;
-    H.yaw = std::atan2(a.x, a.z);
+    H.yaw = Atan2(a.x, a.z);
     Sfx(SFX_THUMP, 0.45f, 1.4f);
     Sparks(H.pos + a + V3(0, 3, 0), 10, 8);
   }
@@ -418,7 +418,7 @@ void UpdateHero(const Input &in, float dt) {
     }
     if (Rf(0, 1) < 34 * dt * H.charge) {
       float a = Rf(0, 6.2832f);
-      Dust(H.pos + V3(std::sin(a) * 1.5f, 0.2f, std::cos(a) * 1.5f), 1, 0.8f, 3.0f, 0.8f,
+      Dust(H.pos + V3(Sin(a) * 1.5f, 0.2f, Cos(a) * 1.5f), 1, 0.8f, 3.0f, 0.8f,
            Color{170, 150, 130, 255});
     }
     gShake = std::fmax(gShake, 0.1f * H.charge);

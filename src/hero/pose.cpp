@@ -12,7 +12,7 @@ struct Pose {
 } // namespace
 
 void PoseUpdate(float dt, float speed) {
-  float o = std::sin(H.stride);
+  float o = Sin(H.stride);
   float m = std::fmin(speed / 22.0f, 1.0f);
   Pose b;
   b.lean = 0.42f * m;
@@ -29,7 +29,7 @@ void PoseUpdate(float dt, float speed) {
   float rate = 13;
 
   Pose t = b;
-  float s = 0.3f + 0.03f * std::sin(2.4f * (float)gTime);
+  float s = 0.3f + 0.03f * Sin(2.4f * (float)gTime);
   float c = H.charge;
   if (H.onGround) {
     if (H.charging) {
@@ -163,7 +163,7 @@ void PoseUpdate(float dt, float speed) {
     break;
   }
 
-  float e = 1 - std::exp(-rate * dt);
+  float e = 1 - Exp(-rate * dt);
   H.lean += (t.lean - H.lean) * e;
   H.twist += (t.twist - H.twist) * e;
   H.armLPitch += (t.aLP - H.armLPitch) * e;
@@ -176,5 +176,5 @@ void PoseUpdate(float dt, float speed) {
   H.legLBend += (t.lLB - H.legLBend) * e;
   H.legRPitch += (t.lRP - H.legRPitch) * e;
   H.legRBend += (t.lRB - H.legRBend) * e;
-  H.squash += (1 - H.squash) * (1 - std::exp(-9 * dt));
+  H.squash += (1 - H.squash) * (1 - Exp(-9 * dt));
 }

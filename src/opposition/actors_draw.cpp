@@ -135,7 +135,7 @@ void DrawFoe(const Foe &f) {
   } else {
     M = MAt(f.pos, Vector3{0, f.yaw, 0});
     d = 0;
-    q = 0.13f * std::sin(f.walk);
+    q = 0.13f * Sin(f.walk);
   }
   Piece(M, -0.2f, 0.45f + d, q, 0.16f, 0.45f, 0.16f, LEGS[kind]);
   Piece(M, 0.2f, 0.45f + d, -q, 0.16f, 0.45f, 0.16f, LEGS[kind]);
@@ -173,7 +173,7 @@ void DrawSetPieces() {
     Blob(I, Vector3{6000, 3.5f, 24}, Vector3{3.6f, 3.6f, 3.6f}, Color{230, 230, 236, 255}, false);
     BoxW(Vector3{6000, 7.4f, 24}, Vector3{0.3f, 1.5f, 0.3f}, Color{214, 50, 40, 255});
     for (float th : {0.0f, 2.09f, 4.18f})
-      BoxW(Vector3{6000 + 3.4f * std::sin(th), 0.9f, 24 + 3.4f * std::cos(th)}, Vector3{0.3f, 0.9f, 0.3f},
+      BoxW(Vector3{6000 + 3.4f * Sin(th), 0.9f, 24 + 3.4f * Cos(th)}, Vector3{0.3f, 0.9f, 0.3f},
            Color{90, 90, 100, 255});
     Blob(I, Vector3{6000, 4.4f, 27}, Vector3{1.4f, 1.2f, 0.7f}, WIN, false);
     return;
@@ -192,7 +192,7 @@ void DrawSetPieces() {
     BoxW(Vector3{-406, Y + 8.5f, 0}, Vector3{3.6f, 0.6f, 3.6f}, Color{60, 60, 70, 255});
     for (int i = 0; i < 4; i++) {
       float th = 0.78f + 1.57f * i;
-      BoxW(Vector3{-406 + 4 * std::sin(th), Y + 3.4f, 4 * std::cos(th)}, Vector3{1.2f, 3.4f, 1.2f}, red);
+      BoxW(Vector3{-406 + 4 * Sin(th), Y + 3.4f, 4 * Cos(th)}, Vector3{1.2f, 3.4f, 1.2f}, red);
     }
     BoxW(Vector3{-406, Y + 22, 3.5f}, Vector3{1.1f, 1.1f, 0.2f}, WIN);
   }
@@ -209,7 +209,7 @@ void SpottedBall(const Matrix &M, float R, Color base, Color spot, int n, int ri
     float t = 1 - (i + 0.5f) / rings;
     float rho = std::sqrt(std::max(0.0f, 1 - t * t));
     float phi = 2.399f * i;
-    Blob(M, Vector3{at * R * rho * std::cos(phi), at * R * t, at * R * rho * std::sin(phi)},
+    Blob(M, Vector3{at * R * rho * Cos(phi), at * R * t, at * R * rho * Sin(phi)},
          Vector3{size * R, size * R, size * R}, spot, false);
   }
 }
@@ -240,8 +240,8 @@ void DrawToy(const Toy &t) {
 }
 
 void DrawShot(const Shot &s) {
-  float pitch = -std::atan2(s.vel.y, std::sqrt(s.vel.x * s.vel.x + s.vel.z * s.vel.z));
-  Matrix M = MAt(s.pos, Vector3{pitch, std::atan2(s.vel.x, s.vel.z), 0});
+  float pitch = -Atan2(s.vel.y, std::sqrt(s.vel.x * s.vel.x + s.vel.z * s.vel.z));
+  Matrix M = MAt(s.pos, Vector3{pitch, Atan2(s.vel.x, s.vel.z), 0});
   if (s.kind == 0) Piece(M, 0, 0, 0, 0.18f, 0.18f, 0.85f, Color{220, 220, 214, 255});
   else Piece(M, 0, 0, 0, 0.22f, 0.22f, 0.5f, Color{255, 220, 140, 255});
 }
@@ -271,7 +271,7 @@ void DrawActors() {
     for (const Hub &hb : gHubs) {
       if (hb.taken || (hb.pos.x > 3000) != moonCam || V3Dist(hb.pos, gCamPos) > 500) continue;
       if (!SphereInView(hb.pos, 2.5f)) continue;
-      Matrix M = MAt(Vector3{hb.pos.x, hb.pos.y + 0.3f * std::sin(2.4f * gTime + hb.pos.x), hb.pos.z},
+      Matrix M = MAt(Vector3{hb.pos.x, hb.pos.y + 0.3f * Sin(2.4f * gTime + hb.pos.x), hb.pos.z},
                      Vector3{1.57f, 2.6f * gTime, 0});
       Blob(M, Vector3{0, 0, 0}, Vector3{1.7f, 0.3f, 1.7f}, Color{255, 208, 70, 255}, false);
       Blob(M, Vector3{0, 0.22f, 0}, Vector3{0.8f, 0.2f, 0.8f}, Color{255, 240, 170, 255}, false);
@@ -294,7 +294,7 @@ void DrawCarShadows() {
     int a = int(255 * 0.5f * (1 - lift));
     if (a <= 0) continue;
     float w = K.halfW + 0.1f, l = K.halfL + 0.1f;
-    float sy = std::sin(c.yaw), cy = std::cos(c.yaw);
+    float sy = Sin(c.yaw), cy = Cos(c.yaw);
     // local (x across, z along) turned by the car's heading; wound to face up
     const float cx[4] = {-w, -w, w, w}, cz[4] = {-l, l, l, -l};
     BatchEnsure(4);

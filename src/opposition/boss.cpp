@@ -109,8 +109,8 @@ void SlamLands(float f) {
 }
 
 void Slam(float dt, float f) {
-  if (B.attackT < 1) B.lift += (1 - B.lift) * (1 - std::exp(-5 * dt));
-  else B.lift += (0 - B.lift) * (1 - std::exp(-26 * dt));
+  if (B.attackT < 1) B.lift += (1 - B.lift) * (1 - Exp(-5 * dt));
+  else B.lift += (0 - B.lift) * (1 - Exp(-26 * dt));
   if (B.attackT >= 1.25f) SlamLands(f);
 }
 
@@ -163,13 +163,13 @@ void UpdateBoss(float dt) {
   const float f = RageFactor();
   const float dx = H.pos.x - B.pos.x, dz = H.pos.z - B.pos.z;
   const float d = std::sqrt(dx * dx + dz * dz);
-  const float a = d > 0.1f ? std::atan2(dx / d, dz / d) : 0.0f;
-  B.yaw += WrapPi(a - B.yaw) * (1 - std::exp(-1.5f * dt));
+  const float a = d > 0.1f ? Atan2(dx / d, dz / d) : 0.0f;
+  B.yaw += WrapPi(a - B.yaw) * (1 - Exp(-1.5f * dt));
   B.walkT += dt;
 
   if (B.attack == BossAttack::None) {
     if (d > 18) {
-      B.pos += V3(std::sin(B.yaw), 0, std::cos(B.yaw)) * (9 * f * dt);
+      B.pos += V3(Sin(B.yaw), 0, Cos(B.yaw)) * (9 * f * dt);
       B.stride += 2.4f * f * dt;
       stomp -= dt;
       if (stomp <= 0) {

@@ -25,7 +25,7 @@ void DrawBoss() {
   const float h = B.hurtFlash;
   const Color suit{Chan(58 + 197 * h), Chan(62 + 193 * h), Chan(78 + 177 * h), 255};
   const Color shade{Chan(suit.r * 0.75f), Chan(suit.g * 0.75f), Chan(suit.b * 0.75f), 255};
-  const float s = B.attack == BossAttack::None ? 0.42f * std::sin(2.2f * B.stride) : 0.0f;
+  const float s = B.attack == BossAttack::None ? 0.42f * Sin(2.2f * B.stride) : 0.0f;
 
   const Matrix root = MAt(B.pos, Vector3{0, B.yaw, 0});
 
@@ -75,7 +75,7 @@ void DrawBossMarkers() {
     k = k < 0 ? 0 : (k > 1 ? 1 : k);
     // A blinking red rim, faster as the stamp comes down, and a band that spreads from the
     // centre and reaches the rim at the moment the slam lands.
-    float blink = 0.5f + 0.5f * std::cos(m.t * (10 + 30 * k));
+    float blink = 0.5f + 0.5f * Cos(m.t * (10 + 30 * k));
     Vector3 c{m.pos.x, m.pos.y + 0.32f, m.pos.z};
     Ring(c, m.radius - 1.4f, m.radius, Color{255, 40, 30, (unsigned char)(150 + 100 * blink)}, 48);
     float r = m.radius * k;

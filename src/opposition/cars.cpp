@@ -92,7 +92,7 @@ void UpdateDriving(int i, Car &c, float dt) {
   const CarKind &K = KIND[c.kind];
   float v = c.speed;
   if (V3DistXZ(c.pos, H.pos) < 30) v *= 1.5f;
-  float sy = std::sin(c.yaw), cy = std::cos(c.yaw);
+  float sy = Sin(c.yaw), cy = Cos(c.yaw);
   c.pos.x += sy * v * dt;
   c.pos.z += cy * v * dt;
   // The road grid wraps around the city.
@@ -148,8 +148,8 @@ void UpdateChasing(int i, Car &c, float dt) {
   const CarKind &K = KIND[c.kind];
   bool tank = c.kind == KIND_TANK;
   float d = V3DistXZ(c.pos, H.pos);
-  float a = std::atan2(H.pos.x - c.pos.x, H.pos.z - c.pos.z);
-  Vector3 probe = c.pos + Vector3{std::sin(c.yaw) * (K.halfL + 4), 1, std::cos(c.yaw) * (K.halfL + 4)};
+  float a = Atan2(H.pos.x - c.pos.x, H.pos.z - c.pos.z);
+  Vector3 probe = c.pos + Vector3{Sin(c.yaw) * (K.halfL + 4), 1, Cos(c.yaw) * (K.halfL + 4)};
   if (!PointSolid(probe)) {
     c.yaw += Clamp(WrapAngle(a - c.yaw), -1, 1) * dt * (tank ? 0.9f : 2.2f);
   } else {
@@ -163,7 +163,7 @@ void UpdateChasing(int i, Car &c, float dt) {
       HurtHero(22);
       if (!HeroHolds(i, c)) {
         Loosen(c);
-        c.vel = Vector3{-std::sin(c.yaw) * 15, 12, -std::cos(c.yaw) * 15};
+        c.vel = Vector3{-Sin(c.yaw) * 15, 12, -Cos(c.yaw) * 15};
         float sx = Rf(-4, 4);
         float sz = Rf(-4, 4);
         c.spin = Vector3{sx, 2, sz};
@@ -177,7 +177,7 @@ void UpdateChasing(int i, Car &c, float dt) {
     c.turret += Clamp(WrapAngle(a - c.turret), -1, 1) * 1.6f * dt;
     c.gunCd -= dt;
     if (c.gunCd <= 0 && d < 120 && H.act != ACT_DOWN && H.act != ACT_ROCKET) {
-      Vector3 muzzle = c.pos + Vector3{std::sin(c.turret) * 5.6f, 1.3f, std::cos(c.turret) * 5.6f};
+      Vector3 muzzle = c.pos + Vector3{Sin(c.turret) * 5.6f, 1.3f, Cos(c.turret) * 5.6f};
       c.gunCd = Rf(2.6f, 4.2f);
       Vector3 aim = H.pos + H.vel * 0.3f + Vector3{0, 2.2f, 0};
       FireShot(1, muzzle, V3Norm(aim - muzzle) * 70, false);
@@ -187,8 +187,8 @@ void UpdateChasing(int i, Car &c, float dt) {
   }
   if (c.mode != Chase) return;
   Vector3 old = c.pos;
-  c.pos.x += std::sin(c.yaw) * c.speed * dt;
-  c.pos.z += std::cos(c.yaw) * c.speed * dt;
+  c.pos.x += Sin(c.yaw) * c.speed * dt;
+  c.pos.z += Cos(c.yaw) * c.speed * dt;
   c.pos.y = K.halfH;
   if (PointSolid(c.pos + Vector3{0, 1, 0})) {
     c.pos.x = old.x;
@@ -300,11 +300,11 @@ void UpdateLoose(int i, Car &c, float dt) {
         c.spin *= 0.6f;
       } else {
         c.vel.y = 0;
-        float k = 1 - std::exp(-3 * dt);
+        float k = 1 - Exp(-3 * dt);
         c.vel.x -= c.vel.x * k;
         c.vel.z -= c.vel.z * k;
         c.spin *= 0.5f;
-        float kr = 1 - std::exp(-12 * dt);
+        float kr = 1 - Exp(-12 * dt);
         c.pitch += (NearestPi(c.pitch) - c.pitch) * kr;
         c.roll += (NearestPi(c.roll) - c.roll) * kr;
         if (std::sqrt(c.vel.x * c.vel.x + c.vel.z * c.vel.z) < 1.2f) {
@@ -532,7 +532,7 @@ void SpawnBaseTanks() {
 void SpawnMoonBuggies() {
   for (int i = 0; i < 4; i++) {
     float a = 1.57f * i + 0.5f;
-    Car *c = SpawnCar(KIND_BUGGY, Vector3{6000 + 46 * std::sin(a), 0, 46 * std::cos(a)}, a, Rest);
+    Car *c = SpawnCar(KIND_BUGGY, Vector3{6000 + 46 * Sin(a), 0, 46 * Cos(a)}, a, Rest);
     if (c) c->fixture = true;
   }
 }

@@ -77,7 +77,7 @@ void UpdateStanding(Foe &f, float dt) {
   Vector3 dir;
   if (d > 0.1f) {
     dir = V3(dx / d, 0, dz / d);
-    f.yaw = std::atan2(dir.x, dir.z);
+    f.yaw = Atan2(dir.x, dir.z);
   } else {
     dir = V3(0, 0, 1);
     f.yaw = 0;
@@ -132,7 +132,7 @@ Foe *SpawnFoeNear(int kind) {
   for (int attempt = 0; attempt < 12; attempt++) {
     float th = Rf(0, 6.28f);
     float r = Rf(55, 95);
-    float x = H.pos.x + std::sin(th) * r, z = H.pos.z + std::cos(th) * r;
+    float x = H.pos.x + Sin(th) * r, z = H.pos.z + Cos(th) * r;
     if (!PlaceOk(x, z)) continue;
     Foe n{};
     n.alive = true;

@@ -46,7 +46,7 @@ void RaiseLevel() {
       if (!gWon) {  // beaten once: the top level stays quiet
         Announce(5);
         float th = Rf(0, 6.28f);
-        Vector3 p = H.pos + V3(std::sin(th), 0, std::cos(th)) * 110;
+        Vector3 p = H.pos + V3(Sin(th), 0, Cos(th)) * 110;
         p.x = std::fmin(std::fmax(p.x, -236.0f), 236.0f);
         p.z = std::fmin(std::fmax(p.z, -236.0f), 236.0f);
         SpawnBoss(V3(p.x, 0, p.z));

@@ -27,15 +27,15 @@ const Color FLARE_COL = {255, 170, 60, 255};
 void Fly(Heli &h, float dt) {
   h.orbit += 0.28f * dt;
   // Never lower than 42, so they clear the rooftops around a hero on the street.
-  Vector3 t = V3(H.pos.x + 58 * std::sin(h.orbit), std::fmax(H.pos.y + 36, 42.0f),
-                 H.pos.z + 58 * std::cos(h.orbit));
+  Vector3 t = V3(H.pos.x + 58 * Sin(h.orbit), std::fmax(H.pos.y + 36, 42.0f),
+                 H.pos.z + 58 * Cos(h.orbit));
   // Damped spring toward the circle point.
   float damp = 1 - 0.9f * dt;
   h.vel.x = (h.vel.x + (t.x - h.pos.x) * 0.9f * dt) * damp;
   h.vel.y = (h.vel.y + (t.y - h.pos.y) * 0.9f * dt) * damp;
   h.vel.z = (h.vel.z + (t.z - h.pos.z) * 0.9f * dt) * damp;
   h.pos += h.vel * dt;
-  h.yaw = std::atan2(H.pos.x - h.pos.x, H.pos.z - h.pos.z);
+  h.yaw = Atan2(H.pos.x - h.pos.x, H.pos.z - h.pos.z);
   h.roll = 0;
   float hs = std::sqrt(h.vel.x * h.vel.x + h.vel.z * h.vel.z);
   h.tilt = std::fmin(std::fmax(0.012f * hs, 0.0f), 0.26f) + 0.08f;
@@ -102,7 +102,7 @@ Heli *SpawnHeli() {
     h.alive = true;
     float th = Rf(0, 6.28f);
     h.orbit = th;
-    h.pos = V3(H.pos.x + std::sin(th) * 170, H.pos.y + 55, H.pos.z + std::cos(th) * 170);
+    h.pos = V3(H.pos.x + Sin(th) * 170, H.pos.y + 55, H.pos.z + Cos(th) * 170);
     return &h;
   }
   return nullptr;

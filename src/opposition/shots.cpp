@@ -64,7 +64,7 @@ void SteerBossRocket(Shot &s, Vector3 target, float dt) {
   const Vector3 v = V3Norm(s.vel), t = to * (1 / d);
   const float c = std::clamp(V3Dot(v, t), -1.0f, 1.0f);
   const float turn = BOSS_ROCKET_TURN * dt;
-  if (std::acos(c) <= turn) {
+  if (Acos(c) <= turn) {
     s.vel = t * sp;
     return;
   }
@@ -72,7 +72,7 @@ void SteerBossRocket(Shot &s, Vector3 target, float dt) {
   Vector3 side = t - v * c;
   if (V3Len(side) < 1e-6f) side = std::fabs(v.y) < 0.9f ? V3Cross(v, Vector3{0, 1, 0}) : V3Cross(v, Vector3{1, 0, 0});
   side = V3Norm(side);
-  s.vel = (v * std::cos(turn) + side * std::sin(turn)) * sp;
+  s.vel = (v * Cos(turn) + side * Sin(turn)) * sp;
 }
 
 // A friendly shell hurts everything near its new position; true when anything was struck.

@@ -28,21 +28,21 @@ Matrix MatScale(float x, float y, float z) {
 
 Matrix MatRotateX(float a) {
   Matrix r = MatIdentity();
-  float c = std::cos(a), s = std::sin(a);
+  float c = Cos(a), s = Sin(a);
   r.m[5] = c; r.m[6] = s; r.m[9] = -s; r.m[10] = c;
   return r;
 }
 
 Matrix MatRotateY(float a) {
   Matrix r = MatIdentity();
-  float c = std::cos(a), s = std::sin(a);
+  float c = Cos(a), s = Sin(a);
   r.m[0] = c; r.m[2] = -s; r.m[8] = s; r.m[10] = c;
   return r;
 }
 
 Matrix MatRotateZ(float a) {
   Matrix r = MatIdentity();
-  float c = std::cos(a), s = std::sin(a);
+  float c = Cos(a), s = Sin(a);
   r.m[0] = c; r.m[1] = s; r.m[4] = -s; r.m[5] = c;
   return r;
 }
@@ -50,7 +50,7 @@ Matrix MatRotateZ(float a) {
 Matrix MatRotateAxis(Vector3 axis, float a) {
   Vector3 n = V3Norm(axis);
   if (n.x == 0 && n.y == 0 && n.z == 0) return MatIdentity();
-  float c = std::cos(a), s = std::sin(a), t = 1 - c;
+  float c = Cos(a), s = Sin(a), t = 1 - c;
   float x = n.x, y = n.y, z = n.z;
   Matrix r = MatIdentity();
   r.m[0] = t * x * x + c;     r.m[4] = t * x * y - s * z; r.m[8] = t * x * z + s * y;
@@ -61,7 +61,7 @@ Matrix MatRotateAxis(Vector3 axis, float a) {
 
 Matrix MatPerspective(float fovyRad, float aspect, float nearZ, float farZ) {
   Matrix r{};
-  float f = 1.0f / std::tan(fovyRad * 0.5f);
+  float f = 1.0f / Tan(fovyRad * 0.5f);
   r.m[0] = f / aspect;
   r.m[5] = f;
   r.m[10] = (farZ + nearZ) / (nearZ - farZ);

@@ -36,6 +36,23 @@ inline Vector3 V3Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// ---- fmath.cpp: the elementary functions of the whole game (simulation, sound, drawing).
+// Built only from IEEE-754 +, -, *, / and square root, so every platform and C library
+// computes the same bits and a replay made on one verifies on all. Float forms are computed
+// in double and rounded once: within one ulp of the correctly rounded result. Nothing in src/
+// calls the C library's transcendental functions (scripts/check_maths.py).
+float Sin(float x);   double Sin(double x);
+float Cos(float x);   double Cos(double x);
+float Tan(float x);   double Tan(double x);
+float Asin(float x);  double Asin(double x);
+float Acos(float x);  double Acos(double x);
+float Atan(float x);  double Atan(double x);
+float Atan2(float y, float x);  double Atan2(double y, double x);
+float Exp(float x);   double Exp(double x);
+float Log(float x);   double Log(double x);   // natural logarithm
+float Pow(float x, float y);  double Pow(double x, double y);
+float Hypot(float x, float y);  double Hypot(double x, double y);
+
 Matrix MatIdentity();
 Matrix MatMul(const Matrix &a, const Matrix &b);      // a * b
 Matrix MatTranslate(float x, float y, float z);

@@ -58,10 +58,10 @@ void FillRing(Vector2 ctr, float rIn, float rOut, float startDeg, float endDeg, 
   BatchEnsure(n * 4);
   float step = (endDeg - startDeg) / n * DEG;
   float a = startDeg * DEG;
-  float ca = std::cos(a), sa = std::sin(a);
+  float ca = Cos(a), sa = Sin(a);
   for (int i = 0; i < n; i++) {
     float b = startDeg * DEG + step * (i + 1);
-    float cb = std::cos(b), sb = std::sin(b);
+    float cb = Cos(b), sb = Sin(b);
     Quad(ctr.x + ca * rIn, ctr.y + sa * rIn, ctr.x + ca * rOut, ctr.y + sa * rOut, ctr.x + cb * rOut,
          ctr.y + sb * rOut, ctr.x + cb * rIn, ctr.y + sb * rIn, c, c, c, c);
     ca = cb;
@@ -77,8 +77,8 @@ void FillPolygon(Vector2 ctr, int sides, float radius, float rotationDeg, Color 
   float a = rotationDeg * DEG;
   for (int i = 0; i < sides; i++) {
     float b = a + step;
-    float x0 = ctr.x + std::cos(a) * radius, y0 = ctr.y + std::sin(a) * radius;
-    float x1 = ctr.x + std::cos(b) * radius, y1 = ctr.y + std::sin(b) * radius;
+    float x0 = ctr.x + Cos(a) * radius, y0 = ctr.y + Sin(a) * radius;
+    float x1 = ctr.x + Cos(b) * radius, y1 = ctr.y + Sin(b) * radius;
     Quad(ctr.x, ctr.y, x0, y0, x1, y1, x1, y1, c, c, c, c);
     a = b;
   }
@@ -108,8 +108,8 @@ void DrawTextureRect(Texture tex, Rect src, Rect dst, Vector2 origin, float rota
   float ly[4] = {-origin.y, dst.height - origin.y, dst.height - origin.y, -origin.y};
   float cs = 1, sn = 0;
   if (rotationDeg != 0) {
-    cs = std::cos(rotationDeg * DEG);
-    sn = std::sin(rotationDeg * DEG);
+    cs = Cos(rotationDeg * DEG);
+    sn = Sin(rotationDeg * DEG);
   }
   float uu[4] = {u0, u0, u1, u1}, vv[4] = {v0, v1, v1, v0};
   Vertex q[4];

@@ -139,8 +139,8 @@ void TextDraw(const Font &f, const char *text, Vector2 pos, Vector2 origin, floa
   float scale = size / f.baseSize;
   float cs = 1, sn = 0;
   if (rotationDeg != 0) {
-    cs = std::cos(rotationDeg * DEG);
-    sn = std::sin(rotationDeg * DEG);
+    cs = Cos(rotationDeg * DEG);
+    sn = Sin(rotationDeg * DEG);
   }
   float iw = f.atlas.width > 0 ? 1.0f / f.atlas.width : 0, ih = f.atlas.height > 0 ? 1.0f / f.atlas.height : 0;
   BatchTexture(f.atlas);

@@ -121,7 +121,7 @@ static void TierUp() {
   const Color asphalt{66, 62, 74, 255};
   for (int i = 0; i < 40; i++) {
     float a = Rf(0, 6.2831853f);
-    Vector3 out = V3(std::sin(a), 0, std::cos(a));
+    Vector3 out = V3(Sin(a), 0, Cos(a));
     float sp = Rf(4, 10), up = Rf(20, 40);
     Vector3 size{Rf(0.2f, 0.5f), Rf(0.1f, 0.25f), Rf(0.2f, 0.5f)};
     Debris(H.pos + out * 4 + V3(0, 0.3f, 0), out * sp + V3(0, up, 0), size, asphalt, 3.0f, 0);
@@ -144,7 +144,7 @@ static void Aura(float dt) {
     float up = Rf(6, 13);
     float life = Rf(0.25f, 0.45f);
     float size = Rf(0.35f, 0.8f) * s;
-    Vector3 ring = V3(std::sin(a), 0, std::cos(a));
+    Vector3 ring = V3(Sin(a), 0, Cos(a));
     Emit(H.pos + ring * r + V3(0, h, 0), ring * 1.5f + H.vel * 0.3f + V3(0, up, 0), life, size, -1.2f, 0, 1.5f, c, true);
   }
   if (gTier >= 2 && Rf(0, 1) < dt * (3.0f * gTier + 6.0f)) {

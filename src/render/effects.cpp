@@ -21,13 +21,13 @@ void Kick(float shake, float blur, float hitstop, float slow) {
 
 void DecayEffects(float dt) {
   gShake = std::max(gShake - dt * 2.6f * (gShake + 0.5f), 0.0f);
-  gBlur *= std::exp(-7.0f * dt);
-  gChroma *= std::exp(-6.0f * dt);
-  gFlash *= std::exp(-9.0f * dt);
-  gFovKick *= std::exp(-5.5f * dt);
+  gBlur *= Exp(-7.0f * dt);
+  gChroma *= Exp(-6.0f * dt);
+  gFlash *= Exp(-9.0f * dt);
+  gFovKick *= Exp(-5.5f * dt);
 }
 
-void EaseComic(float dt) { gComicK += (gComic - gComicK) * (1.0f - std::exp(-8.0f * dt)); }
+void EaseComic(float dt) { gComicK += (gComic - gComicK) * (1.0f - Exp(-8.0f * dt)); }
 
 void GenWhitePixels(uint8_t *rgba) { std::fill(rgba, rgba + 4 * 4 * 4, 255); }
 

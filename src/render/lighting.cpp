@@ -22,7 +22,7 @@ void InitSphere() {
     float lat = -PI / 2 + i * PI / 8;
     for (int j = 0; j < 13; j++) {
       float lon = 2 * PI * (j % 12) / 12;
-      gSph[i][j] = {std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+      gSph[i][j] = {Cos(lat) * Sin(lon), Sin(lat), Cos(lat) * Cos(lon)};
     }
   }
 }
@@ -48,8 +48,8 @@ void BeginViewCull(const Camera3D &cam) {
   sCull.on = V3Len(f) > 0.5f && V3Len(r) > 0.5f && cam.fovy > 0 && cam.fovy < 170;
   if (!sCull.on) return;
   const float PI = 3.14159265358979f;
-  float tv = std::tan((cam.fovy + 4) * 0.5f * PI / 180);
-  float th = std::tan(std::atan(std::tan(cam.fovy * 0.5f * PI / 180) * 16 / 9) + 2 * PI / 180);
+  float tv = Tan((cam.fovy + 4) * 0.5f * PI / 180);
+  float th = Tan(Atan(Tan(cam.fovy * 0.5f * PI / 180) * 16 / 9) + 2 * PI / 180);
   sCull.eye = cam.position;
   sCull.fwd = f;
   sCull.right = r;

@@ -191,14 +191,14 @@ void DrawSpeedLines() {
     float r0 = 520 + 180 * Rf(0, 1);
     float r1 = r0 + k * (160 + 260 * Rf(0, 1));
     float th = 1.5f + 2.5f * Rf(0, 1);
-    StrokeLine(V2(960 + r0 * std::cos(a), 540 + 0.62f * r0 * std::sin(a)),
-               V2(960 + r1 * std::cos(a), 540 + 0.62f * r1 * std::sin(a)), th, c);
+    StrokeLine(V2(960 + r0 * Cos(a), 540 + 0.62f * r0 * Sin(a)),
+               V2(960 + r1 * Cos(a), 540 + 0.62f * r1 * Sin(a)), th, c);
   }
   gSeed = saved;
 }
 
 void DrawHurtVignette() {
-  float pulse = H.hp < 300 ? 0.35f + 0.25f * std::sin(6 * gTime) : 0.0f;
+  float pulse = H.hp < 300 ? 0.35f + 0.25f * Sin(6 * gTime) : 0.0f;
   float v = std::fmax(H.hurtT, pulse);
   if (v <= 0.01f) return;
   Color on = {220, 20, 30, (unsigned char)VignetteAlpha(v)};

@@ -119,7 +119,7 @@ void Disc(Vector3 c, float rad, Color col, int n) {
   Vector3 prev = c + V3(0, 0, rad);
   for (int k = 1; k <= n; k++) {
     float a = 2 * PI * k / n;
-    Vector3 cur = c + V3(rad * std::sin(a), 0, rad * std::cos(a));
+    Vector3 cur = c + V3(rad * Sin(a), 0, rad * Cos(a));
     Quad(c, prev, cur, cur, col);
     prev = cur;
   }
@@ -132,7 +132,7 @@ void Ring(Vector3 c, float rIn, float rOut, Color col, int n) {
   BatchEnsure(4 * n);
   float ps = 0, pc = 1;
   for (int k = 1; k <= n; k++) {
-    float a = 2 * PI * k / n, s = std::sin(a), co = std::cos(a);
+    float a = 2 * PI * k / n, s = Sin(a), co = Cos(a);
     Quad(c + V3(rIn * ps, 0, rIn * pc), c + V3(rOut * ps, 0, rOut * pc), c + V3(rOut * s, 0, rOut * co),
          c + V3(rIn * s, 0, rIn * co), col);
     ps = s; pc = co;
@@ -150,7 +150,7 @@ void Hoop(Vector3 c, Vector3 axis, float rad, float w, Color col) {
   BatchEnsure(4 * 36);
   float ps = 0, pc = 1;
   for (int i = 1; i <= 36; i++) {
-    float a = i * PI / 18, s = std::sin(a), co = std::cos(a);
+    float a = i * PI / 18, s = Sin(a), co = Cos(a);
     Quad(at(ps, pc, rad - w), at(s, co, rad - w), at(s, co, rad + w), at(ps, pc, rad + w), col);
     ps = s; pc = co;
   }
@@ -158,7 +158,7 @@ void Hoop(Vector3 c, Vector3 axis, float rad, float w, Color col) {
 }
 
 void Billboard(Vector3 p, float size, Color col, float angle) {
-  float s = std::sin(angle), co = std::cos(angle);
+  float s = Sin(angle), co = Cos(angle);
   Vector3 D = (gCamRight * co + gCamUp * s) * size;
   Vector3 V = (gCamUp * co - gCamRight * s) * size;
   const Vertex q[4] = {Vx(p - D + V, 0, 0, col), Vx(p - D - V, 0, 1, col), Vx(p + D - V, 1, 1, col),
@@ -199,7 +199,7 @@ void TextO(const char *text, float x, float y, float size, Color col, float outl
   if (outline > 0)
     for (int i = 0; i < 8; i++) {
       float a = i * PI / 4;
-      TextDraw(gFont, text, V2(x + outline * std::cos(a), y + outline * std::sin(a)), origin, rotation, size, sp,
+      TextDraw(gFont, text, V2(x + outline * Cos(a), y + outline * Sin(a)), origin, rotation, size, sp,
                outlineCol);
     }
   TextDraw(gFont, text, V2(x, y), origin, rotation, size, sp, col);
@@ -210,7 +210,7 @@ void DrawStar(float x, float y, float rad, Color col, float rot) {
   for (int j = 0; j <= 10; j++) {
     float a = rot - PI / 2 + (j % 10) * PI / 5;
     float r = (j % 2) ? 0.45f * rad : rad;
-    p[j] = V2(x + r * std::cos(a), y + r * std::sin(a));
+    p[j] = V2(x + r * Cos(a), y + r * Sin(a));
   }
   // Nothing is culled in 2D, so one triangle per point covers both windings.
   for (int j = 0; j < 10; j++) FillTriangle(V2(x, y), p[j], p[j + 1], col);

@@ -27,7 +27,7 @@ struct Ph {
   }
 };
 
-float Sin2Pi(float x) { return std::sin(2.0f * PI * x); }
+float Sin2Pi(float x) { return Sin(2.0f * PI * x); }
 
 // Start-up cost: about two million samples are built before the first frame, so steady tones
 // and decays are stepped from sample to sample instead of calling sin and exp for each.
@@ -36,7 +36,7 @@ float Sin2Pi(float x) { return std::sin(2.0f * PI * x); }
 // drift over the longest sound stays far below one 16-bit step.
 struct Sine {
   double s, c, sw, cw;
-  explicit Sine(double w) : s(0), c(1), sw(std::sin(w)), cw(std::cos(w)) {}
+  explicit Sine(double w) : s(0), c(1), sw(Sin(w)), cw(Cos(w)) {}
   float operator()() {
     float v = (float)s;
     double ns = s * cw + c * sw;
@@ -51,7 +51,7 @@ Sine Tone(double f) { return Sine(2.0 * 3.14159265358979323846 * f / 44100.0); }
 // exp(-k t) for t = j / 44100, j = 0, 1, 2, ...
 struct Decay {
   double v = 1, r;
-  explicit Decay(double k) : r(std::exp(-k / 44100.0)) {}
+  explicit Decay(double k) : r(Exp(-k / 44100.0)) {}
   float operator()() {
     float x = (float)v;
     v *= r;
@@ -63,7 +63,7 @@ struct Decay {
 float Tanh(float x) {
   if (x > 9.0f) return 1.0f;
   if (x < -9.0f) return -1.0f;
-  float e = std::exp(2.0f * x);
+  float e = Exp(2.0f * x);
   return (e - 1.0f) / (e + 1.0f);
 }
 
@@ -152,7 +152,7 @@ void Siren(std::vector<float> &o) {
   for (int j = 0; j < 44100; j++) {
     float t = j / RATE;
     float p = ph(720.0f + 240.0f * sweep());
-    o[j] = 0.16f * (0.85f * Sin2Pi(p) + 0.1f * std::sin(4.0f * PI * p)) * std::min(1.0f, 20.0f * t) *
+    o[j] = 0.16f * (0.85f * Sin2Pi(p) + 0.1f * Sin(4.0f * PI * p)) * std::min(1.0f, 20.0f * t) *
            std::min(1.0f, 20.0f * (1.0f - t));
   }
 }
@@ -166,7 +166,7 @@ void Hum(std::vector<float> &o) {
     float t = j / RATE, r = j / 66150.0f;
     float a = pa(72.0f + 4.0f * va()), b = pb(145.0f + 6.0f * vb());
     float na = ln(Noise(), 0.06f);
-    float osc = std::sin(2764.6016f * t + 2.0f * vm());
+    float osc = Sin(2764.6016f * t + 2.0f * vm());
     float h = lh(0.9f * Sin2Pi(a) + 0.45f * Sin2Pi(b) + 1.1f * na + 0.05f * osc, 0.3f);
     o[j] = 0.5f * Tanh(0.9f * h) * std::min(1.0f, 60.0f * r) * std::min(1.0f, 60.0f * (1.0f - r));
   }
@@ -205,7 +205,7 @@ void SynBoom(std::vector<float> &out, float len, float base, float gain) {
     float t = j / RATE;
     float env = denv(), sweep = dsweep();
     ph += (90.0f * sweep + base) * 2.0f * PI / RATE;
-    float tone = std::sin(ph);
+    float tone = Sin(ph);
     float k = 0.28f - 0.26f * std::min(1.0f, 4.0f * t); // bright at first, dark after 0.25 s
     float s = lp(Noise(), k);
     out[j] = 0.95f * Tanh((1.8f * s * dnoise() + 1.1f * tone + 0.8f * s) * env * gain);

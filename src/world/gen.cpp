@@ -159,7 +159,7 @@ static void GenSkyline() {
     float gr = Rf(0, 1) * 20 + 60;
     float rd = Rf(0, 1) * 40 + 80;
     Tower t;
-    t.pos = V3(std::sin(a) * d, 0, std::cos(a) * d);
+    t.pos = V3(Sin(a) * d, 0, Cos(a) * d);
     t.size = V3(w, h, w);
     t.col = Color{(unsigned char)rd, (unsigned char)gr, (unsigned char)bl, 255};
     gSkyline.push_back(t);

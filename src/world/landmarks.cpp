@@ -118,8 +118,8 @@ void CarveMountain(Building &b) {
       float m = 1.02f - r / 13.0f;
       if (m < 0) continue;
       float k = std::max(1.0f - r / 13.0f, 0.0f);
-      float base = (float)(26.0 * std::pow((double)std::min(m, 1.0f), 1.25));
-      float noise = std::sin(0.9f * ix) * std::cos(0.7f * iz) * 1.6f + std::sin(0.31f * ix + 0.47f * iz) * 1.3f;
+      float base = (float)(26.0 * Pow((double)std::min(m, 1.0f), 1.25));
+      float noise = Sin(0.9f * ix) * Cos(0.7f * iz) * 1.6f + Sin(0.31f * ix + 0.47f * iz) * 1.3f;
       int h = (int)(noise * k + base);
       if (h <= 0) continue;
       int top = std::min(h, b.floors);
@@ -200,7 +200,7 @@ void GenLandmarks() {
   for (int i = 0; i <= 6; i++) {
     float a = 0.9f * i + 0.4f, d = 22.0f * i + 90;
     int n = i % 3 + 5, h = i % 5 + 3;
-    Building &b = NewShaped(6000 + std::sin(a) * d, std::cos(a) * d, n, n, h, 8, Color{150, 150, 156, 255}, 5,
+    Building &b = NewShaped(6000 + Sin(a) * d, Cos(a) * d, n, n, h, 8, Color{150, 150, 156, 255}, 5,
                             false, 60000);
     CarveDome(b);
     FinishShaped(b);
@@ -240,7 +240,7 @@ void GenLandmarks() {
     Prop p{};
     p.alive = true;
     p.kind = 3;
-    p.pos = V3(426 + 58 * std::sin(0.63f * i), 0, 58 * std::cos(0.63f * i));
+    p.pos = V3(426 + 58 * Sin(0.63f * i), 0, 58 * Cos(0.63f * i));
     p.col = Color{70, 140, 80, 255};
     gProps.push_back(p);
   }

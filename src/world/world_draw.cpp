@@ -307,10 +307,10 @@ void DrawSky() {
   BatchBegin(DrawMode::Quads);
   for (int r = 0; r < 5; r++) {
     float e0 = EL[r], e1 = EL[r + 1];
-    float c0 = std::cos(e0) * R, s0 = std::sin(e0) * R, c1 = std::cos(e1) * R, s1 = std::sin(e1) * R;
+    float c0 = Cos(e0) * R, s0 = Sin(e0) * R, c1 = Cos(e1) * R, s1 = Sin(e1) * R;
     for (int j = 0; j < 24; j++) {
       float a0 = 6.2831853f * j / 24, a1 = 6.2831853f * (j + 1) / 24;
-      float x0 = std::sin(a0), z0 = std::cos(a0), x1 = std::sin(a1), z1 = std::cos(a1);
+      float x0 = Sin(a0), z0 = Cos(a0), x1 = Sin(a1), z1 = Cos(a1);
       BatchEnsure(4);
       BatchTexCoord(0.5f, 0.5f);
       BatchColor(col[r]);
@@ -333,7 +333,7 @@ void DrawGround() {
     for (int i = 0; i < 36; i++) {
       float a = 2.399f * i, d = 15.0f * i + 26;
       float k = (float)((7 * i) % 19 + 7);
-      Vector3 c = V3(6000 + d * std::sin(a), 0.03f + 0.002f * (i % 8), d * std::cos(a));
+      Vector3 c = V3(6000 + d * Sin(a), 0.03f + 0.002f * (i % 8), d * Cos(a));
       Disc(c, 1.2f * k, Color{164, 164, 170, 255}, 20);
       Disc(c + V3(0, 0.003f, 0), k, Color{92, 92, 100, 255}, 20);
     }
@@ -390,10 +390,10 @@ void DrawGround() {
     // Cracks: thin jagged wedges from the ring out past the crater edge.
     for (int j = 0; j < 9; j++) {
       float a = 7 * c.pos.x + 3 * c.pos.z + 0.7f * j;
-      Vector3 dir = V3(std::sin(a), 0, std::cos(a)), side = V3(dir.z, 0, -dir.x);
-      float r0 = 0.85f * c.r, r1 = c.r * (1.25f + 0.2f * std::sin(a * 3.1f)), w = 0.07f * c.r;
+      Vector3 dir = V3(Sin(a), 0, Cos(a)), side = V3(dir.z, 0, -dir.x);
+      float r0 = 0.85f * c.r, r1 = c.r * (1.25f + 0.2f * Sin(a * 3.1f)), w = 0.07f * c.r;
       Vector3 base = V3(c.pos.x, y + 0.002f, c.pos.z);
-      Vector3 mid = base + dir * ((r0 + r1) * 0.5f) + side * (0.4f * w * std::sin(a * 5.3f));
+      Vector3 mid = base + dir * ((r0 + r1) * 0.5f) + side * (0.4f * w * Sin(a * 5.3f));
       Quad(base + dir * r0 - side * w, base + dir * r0 + side * w, mid + side * 0.4f * w, mid - side * 0.4f * w,
            Color{26, 22, 30, 255});
       Quad(mid - side * 0.4f * w, mid + side * 0.4f * w, base + dir * r1, base + dir * r1, Color{26, 22, 30, 255});
@@ -416,11 +416,11 @@ void DrawIslands() {
     Box(I, V3(x, top - 0.55f, z), V3(0.82f * r, 0.6f, 0.45f * r), Color{90, 170, 84, 255}, false);
     for (int j = 0; j < 3; j++) {
       float a = x + 2.1f * j;
-      float tx = x + 0.55f * r * std::sin(a), tz = z + 0.55f * r * std::cos(a);
+      float tx = x + 0.55f * r * Sin(a), tz = z + 0.55f * r * Cos(a);
       Box(I, V3(tx, top + 2, tz), V3(0.4f, 2, 0.4f), Color{110, 80, 60, 255}, false);
       Blob(I, V3(tx, top + 5, tz), V3(2.4f, 2.2f, 2.4f), Color{70, 160, 90, 255}, false);
     }
     if (is.orb)
-      Blob(I, V3(x, top + 5 + 0.6f * std::sin(3 * gTime + z), z), V3(1.6f, 1.6f, 1.6f), Color{140, 255, 220, 255}, true);
+      Blob(I, V3(x, top + 5 + 0.6f * Sin(3 * gTime + z), z), V3(1.6f, 1.6f, 1.6f), Color{140, 255, 220, 255}, true);
   }
 }
