@@ -474,7 +474,7 @@ FILE *OpenLogFile(const char *path);
 constexpr int REPLAY_VERSION = 1;   // the file layout
 // Raised by hand whenever a change alters how the game plays from the same input: replays of
 // another revision are refused instead of silently diverging.
-constexpr int RULES_REVISION = 1;
+constexpr int RULES_REVISION = 2;
 constexpr int REPLAY_ROAM = -1;          // ReplayHead::start: free roam from the title
 constexpr int REPLAY_ROAM_RESTART = -2;  // free roam restarted from the pause screen
 // Screen-level input during an attempt that changes the simulation or draws from the generator.

@@ -174,7 +174,7 @@ Tower ReplayTower(Xorshift &g) {
   float green = g.F(0, 1) * 20 + 60;
   float red = g.F(0, 1) * 40 + 80;
   Tower t;
-  t.pos = V3(std::sin(a) * d, 0, std::cos(a) * d);
+  t.pos = V3(Sin(a) * d, 0, Cos(a) * d);
   t.size = V3(w, h, w);
   t.col = Color{(unsigned char)(int)red, (unsigned char)(int)green, (unsigned char)(int)blue, 255};
   return t;
