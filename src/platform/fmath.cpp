@@ -313,15 +313,141 @@ double Hypot(double x, double y) {
   return a * std::sqrt(1.0 + r * r);
 }
 
-// Float forms: the double result rounded once.
-float Sin(float x) { return (float)Sin((double)x); }
-float Cos(float x) { return (float)Cos((double)x); }
+// ---- float forms
+// A float result needs far fewer terms than a double one: these polynomials stop where their
+// truncation is below 2^-44 relative, some 2^20 times under half a float ulp, and the result is
+// rounded once. They run in the game's hot paths (drawing calls sine and cosine thousands of
+// times a frame), so the common ranges take a short, nearly branch-free way.
+
+namespace {
+
+// sin and cos of r, |r| <= pi/4 and a little more: Taylor to r^13 and r^14.
+double KernelSinF(double r) {
+  double z = r * r;
+  double p = 1.6059043836821613e-10;
+  p = -2.505210838544172e-08 + z * p;
+  p = 2.7557319223985893e-06 + z * p;
+  p = -0.0001984126984126984 + z * p;
+  p = 0.008333333333333333 + z * p;
+  p = -0.16666666666666666 + z * p;
+  return r + r * z * p;
+}
+
+double KernelCosF(double r) {
+  double z = r * r;
+  double p = -1.1470745597729725e-11;
+  p = 2.08767569878681e-09 + z * p;
+  p = -2.755731922398589e-07 + z * p;
+  p = 2.48015873015873e-05 + z * p;
+  p = -0.001388888888888889 + z * p;
+  p = 0.041666666666666664 + z * p;
+  return 1.0 - 0.5 * z + z * z * p;
+}
+
+// x = k * pi/2 + r for |x| < 8e8; returns k mod 4. 1.5 * 2^52 added to x * 2/pi rounds it to an
+// integer whose low bits are k's in two's complement, whatever its sign.
+int ReduceF(double x, double *r) {
+  double t = x * TWO_OVER_PI + 6755399441055744.0;
+  uint64_t b;
+  std::memcpy(&b, &t, 8);
+  double k = t - 6755399441055744.0;
+  double a = (x - k * PIO2_1) - k * PIO2_2;
+  double w = k * PIO2_3;
+  double hi = a - w;
+  *r = hi + (((a - hi) - w) - k * PIO2_4);
+  return (int)(b & 3);
+}
+
+// atan(a) for 0 <= a <= 1, the series to t^23.
+double AtanUnitF(double a) {
+  double off = 0, t = a;
+  if (a > TAN_PI_12) {
+    t = (a * SQRT3 - 1.0) / (a + SQRT3);
+    off = PIO6;
+  }
+  double z = t * t;
+  double p = -0.043478260869565216;
+  p = 0.047619047619047616 + z * p;
+  p = -0.05263157894736842 + z * p;
+  p = 0.058823529411764705 + z * p;
+  p = -0.06666666666666667 + z * p;
+  p = 0.07692307692307693 + z * p;
+  p = -0.09090909090909091 + z * p;
+  p = 0.1111111111111111 + z * p;
+  p = -0.14285714285714285 + z * p;
+  p = 0.2 + z * p;
+  p = -0.3333333333333333 + z * p;
+  return off + (t + t * z * p);
+}
+
+}  // namespace
+
+float Sin(float xf) {
+  double x = xf;
+  if (std::fabs(x) <= PIO4) return (float)KernelSinF(x);  // keeps the sign of zero
+  if (!(std::fabs(x) < 8e8)) return (float)Sin(x);       // NaN, infinities, huge angles
+  double r;
+  switch (ReduceF(x, &r)) {
+    case 0: return (float)KernelSinF(r);
+    case 1: return (float)KernelCosF(r);
+    case 2: return (float)-KernelSinF(r);
+    default: return (float)-KernelCosF(r);
+  }
+}
+
+float Cos(float xf) {
+  double x = xf;
+  if (std::fabs(x) <= PIO4) return (float)KernelCosF(x);
+  if (!(std::fabs(x) < 8e8)) return (float)Cos(x);
+  double r;
+  switch (ReduceF(x, &r)) {
+    case 0: return (float)KernelCosF(r);
+    case 1: return (float)-KernelSinF(r);
+    case 2: return (float)-KernelCosF(r);
+    default: return (float)KernelSinF(r);
+  }
+}
+
 float Tan(float x) { return (float)Tan((double)x); }
 float Asin(float x) { return (float)Asin((double)x); }
 float Acos(float x) { return (float)Acos((double)x); }
-float Atan(float x) { return (float)Atan((double)x); }
-float Atan2(float y, float x) { return (float)Atan2((double)y, (double)x); }
-float Exp(float x) { return (float)Exp((double)x); }
+float Atan(float xf) {
+  double x = xf, a = std::fabs(x);
+  if (!(a <= 1e30)) return (float)Atan(x);  // NaN, infinities
+  double r = a > 1.0 ? PIO2 - AtanUnitF(1.0 / a) : AtanUnitF(a);
+  return (float)(x < 0 ? -r : (x == 0 ? x : r));
+}
+
+float Atan2(float yf, float xf) {
+  double y = yf, x = xf, ax = std::fabs(x), ay = std::fabs(y);
+  // Zeros, infinities and NaN take the double form's careful way.
+  if (!(ax > 0 && ay > 0 && ax < INF && ay < INF)) return (float)Atan2(y, x);
+  double a = ay > ax ? PIO2 - AtanUnitF(ax / ay) : AtanUnitF(ay / ax);
+  if (x < 0) a = PI - a;
+  return (float)(y < 0 ? -a : a);
+}
+
+float Exp(float xf) {
+  double x = xf;
+  if (!(std::fabs(x) < 87.0)) return (float)Exp(x);  // near and past the float range, NaN
+  double t = x * INV_LN2 + 6755399441055744.0;
+  double k = t - 6755399441055744.0;
+  double r = (x - k * LN2_HI) - k * LN2_LO;  // |r| <= 0.347: Taylor to r^11
+  double p = 2.505210838544172e-08;
+  p = 2.755731922398589e-07 + r * p;
+  p = 2.7557319223985893e-06 + r * p;
+  p = 2.48015873015873e-05 + r * p;
+  p = 0.0001984126984126984 + r * p;
+  p = 0.001388888888888889 + r * p;
+  p = 0.008333333333333333 + r * p;
+  p = 0.041666666666666664 + r * p;
+  p = 0.16666666666666666 + r * p;
+  p = 0.5 + r * p;
+  p = 1.0 + r * p;
+  p = 1.0 + r * p;
+  return (float)(p * Pow2((int)k));
+}
+
 float Log(float x) { return (float)Log((double)x); }
 float Pow(float x, float y) { return (float)Pow((double)x, (double)y); }
 // The squares of floats are exact in double and cannot overflow there: one rounded sum, one root.
