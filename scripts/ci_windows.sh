@@ -6,6 +6,8 @@
 # Environment: GROMBY_WINEPREFIX  the Wine prefix (default /var/cache/gromby/wine64; made on first
 #              use and kept, as making one takes most of a cold start)
 #              GROMBY_SDL2_WIN    see scripts/build_sdl2_win.sh
+#              GROMBY_WIN_DISPLAY the X display number for the virtual display Wine draws on
+#                                 (default: a free one, chosen by Xvfb)
 # Exits non-zero when the configuration fails, nothing could be built to run, or a program that
 # was built fails under Wine (for now, code that does not compile yet is listed, not failed).
 set -uo pipefail
@@ -15,7 +17,7 @@ out=$root/build-ci
 mkdir -p "$out"
 note() { echo "=== $* ($(date -u +%H:%M:%S))"; }
 
-PKGS="cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 googletest libstb-dev fonts-bebas-neue"
+PKGS="cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 googletest libstb-dev fonts-bebas-neue xvfb"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -71,9 +73,27 @@ for when in first again; do
   wineserver -k 2>/dev/null || true
 done
 
-note "run under Wine"
+# Wine's windows and GL contexts need an X server: a virtual one of our own, ended at exit.
+xvfb=""
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null' EXIT
+if [ -n "${GROMBY_WIN_DISPLAY:-}" ]; then
+  Xvfb ":${GROMBY_WIN_DISPLAY#:}" -screen 0 640x480x24 -nolisten tcp >"$out/windows-xvfb.log" 2>&1 &
+  xvfb=$!
+  export DISPLAY=":${GROMBY_WIN_DISPLAY#:}"
+  sleep 1
+else
+  # Xvfb writes the number it chose to the descriptor given once it is ready.
+  : >"$out/windows-display"
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$out/windows-display" >"$out/windows-xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$out/windows-display" ] && break; sleep 0.2; done
+  [ -s "$out/windows-display" ] || { echo "no virtual display (build-ci/windows-xvfb.log)"; exit 1; }
+  export DISPLAY=":$(head -1 "$out/windows-display")"
+fi
+
+note "run under Wine (DISPLAY $DISPLAY)"
 fail=0 ran=0 passed=0
-for exe in build-win/test_*.exe build-win/sim_link_check.exe; do
+for exe in build-win/test_*.exe build-win/sim_link_check.exe build-win/gl_context_check.exe; do
   [ -f "$exe" ] || continue
   n=$(basename "$exe" .exe)
   ran=$((ran + 1))
