@@ -1,10 +1,10 @@
 // The immediate-mode batch: CPU vertex store, matrix stack, render state and the GL draw.
 // The CPU side runs without a GL context (flushes are then only counted), so the batch
 // logic can be tested headless; GfxInit() attaches it to the context once one exists.
-#include <epoxy/gl.h>
 
 #include <cstring>
 
+#include "platform/gl.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// Our thin layer over SDL2, OpenGL 3.3 core (libepoxy) and stb: the services the game
+// Our thin layer over SDL2, OpenGL 3.3 core (our own loader, gl.h) and stb: the services the game
 // expects from its window/graphics/audio library. Game code includes only this header.
 #pragma once
 #include <cmath>

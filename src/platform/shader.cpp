@@ -1,4 +1,5 @@
 // Shader compilation and uniforms for the batch.
+#include "platform/gl.h"
 #include "platform/platform.h"
 
 const char *const DEFAULT_VERTEX_SHADER = R"(#version 330 core
@@ -24,8 +25,6 @@ uniform sampler2D texture0;
 out vec4 finalColor;
 void main() { finalColor = texture(texture0, fragTexCoord) * fragColor; }
 )";
-
-#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <string>

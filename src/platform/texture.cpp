@@ -1,8 +1,8 @@
 // GL textures and off-screen render targets.
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 
+#include "platform/gl.h"
 #include "platform/platform.h"
 
 bool GfxReady();
@@ -18,7 +18,7 @@ static void ApplyFilter(TexFilter filter) {
                                                 : GL_LINEAR_MIPMAP_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-  if (filter == TexFilter::Trilinear && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+  if (filter == TexFilter::Trilinear && GlHasExtension("GL_EXT_texture_filter_anisotropic")) {
     // Window walls are seen at grazing angles; a little anisotropy keeps them crisp.
     GLfloat maxA = 1;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxA);

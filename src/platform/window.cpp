@@ -1,11 +1,11 @@
 // The window, its GL context, input sampling and frame timing (SDL2).
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gl.h"
 #include "platform/platform.h"
 
 // PNG decoding for the window icon only, private to this file (tests bring their own stb_image).
@@ -164,6 +164,11 @@ bool WindowOpen(int width, int height, const char *title, unsigned flags) {
     return false;
   }
   SDL_GL_MakeCurrent(sWin, sCtx);
+  if (const char *missing = GlLoad(SDL_GL_GetProcAddress)) {
+    std::snprintf(sError, sizeof(sError), "the OpenGL driver lacks %s", missing);
+    WindowClose();
+    return false;
+  }
   glGetIntegerv(GL_MAJOR_VERSION, &sGlMajor);
   glGetIntegerv(GL_MINOR_VERSION, &sGlMinor);
   if (sGlMajor * 10 + sGlMinor < 33) {
