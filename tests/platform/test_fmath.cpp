@@ -22,6 +22,15 @@ extern const size_t FMATH_TABLE_SIZE;
 
 namespace {
 
+// The accuracy checks measure against glibc, which rounds these functions within an ulp; other C
+// libraries (mingw-w64's long double sine is off by hundreds of ulps at 2000) are no reference.
+// The committed table below is what every platform must reproduce.
+#if defined(__GLIBC__)
+#define NEED_REFERENCE_LIBRARY()
+#else
+#define NEED_REFERENCE_LIBRARY() GTEST_SKIP() << "this C library is not an accuracy reference"
+#endif
+
 uint32_t Bits(float f) { uint32_t b; std::memcpy(&b, &f, 4); return b; }
 uint64_t Bits(double d) { uint64_t b; std::memcpy(&b, &d, 8); return b; }
 float FloatOf(uint32_t b) { float f; std::memcpy(&f, &b, 4); return f; }
@@ -79,6 +88,7 @@ std::vector<double> Inputs(const Unary &u) {
 }
 
 TEST(FMath, FloatFormsWithinOneUlpOfTheRoundedResult) {
+  NEED_REFERENCE_LIBRARY();
   for (const Unary &u : UNARY) {
     double worst = 0, at = 0;
     for (double d : Inputs(u)) {
@@ -94,6 +104,7 @@ TEST(FMath, FloatFormsWithinOneUlpOfTheRoundedResult) {
 // The game takes the double forms of sin, cos, exp and pow only; the others are here for
 // completeness, their quotients cost a little more.
 TEST(FMath, DoubleFormsWithinThreeUlps) {
+  NEED_REFERENCE_LIBRARY();
   if (sizeof(long double) <= sizeof(double)) GTEST_SKIP() << "no wider reference type here";
   for (const Unary &u : UNARY) {
     double worst = 0, at = 0;
@@ -107,6 +118,7 @@ TEST(FMath, DoubleFormsWithinThreeUlps) {
 }
 
 TEST(FMath, TwoArgumentFormsWithinOneUlp) {
+  NEED_REFERENCE_LIBRARY();
   double wAtan2 = 0, wPow = 0, wHypot = 0;
   for (double a : Span(-500, 500, 601)) {
     for (double b : Span(-700, 700, 601)) {
@@ -189,6 +201,7 @@ TEST(FMath, SpecialValuesFollowTheCLibrary) {
 
 // Large angles: exact for every quadrant, deterministic far beyond the game's range.
 TEST(FMath, LargeAnglesReduceAccurately) {
+  NEED_REFERENCE_LIBRARY();
   double worst = 0;
   for (double x : Span(2000, 8e8, 20001)) {
     float f = (float)x;
