@@ -39,7 +39,7 @@ void Fixture(int mis, int step) {
   gStep = step;
   gMisEnd = 0;
   gMisTally = 0;
-  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0, 0};
+  gAuto = Autopilot{};
   gCamPos = V3(0, 6, -12);
 }
 

@@ -98,7 +98,7 @@ struct BotFixture : ::testing::Test {
   void SetUp() override {
     ClearActors();
     std::snprintf(gScene, sizeof gScene, "x");
-    sceneT = 0; acT = 0; chargeT = -1; beamFor = 0;
+    ResetBot();
     H.pos = V3(0, 0, 0);
     H.onGround = true;
     gCamPos = V3(0, 5, -10);
