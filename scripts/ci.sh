@@ -1,37 +1,48 @@
 #!/bin/bash
-# The test and CI stages, run in the order of STAGES below; each prints its time and its budget.
-#   gcc           the GCC build (build/): game, unit tests, benchmarks
-#   autopilot     the autopilot plays every claim headless under three seeds; each must be paid
-#                 with a star (scripts/ci_autopilot.sh, two runs at a time)
-#   test          every ctest of the GCC build: unit tests, headless game runs, script checks
-#   shuffle       each GCC unit-test binary with --gtest_shuffle under the seeds 1..5 (printed, so a
-#                 failure can be repeated with --gtest_shuffle --gtest_random_seed=N)
-#   clang         a Clang build (build-clang/) and its unit tests
-#   determinism   soaks of the same scenes from the GCC build twice and the Clang build give the same
-#                 log apart from fps (the first differing line is named)
-#   sanitize      a sanitizer build (build-san/, ASan with leak detection + UBSan), its unit tests and
-#                 a short headless soak of every scripted scene, with zero reports
-#   fuzz          the fuzz targets (build-fuzz/, Clang, libFuzzer + ASan + UBSan), FUZZ_SECONDS each
-#                 (default 60), two at a time; any report fails (scripts/ci_fuzz.sh)
-#   replays       the recorded replays (tests/data/replays) verified by the GCC, Clang and sanitizer
-#                 builds: every checksum must match (scripts/ci_replays.sh)
-#   package       the Release build, the .deb and its checks (scripts/ci_package.sh)
-# Each compiler's build is made once, by its stage, and shared by the stages after it.
-# Usage: ci.sh [STAGE]...   (no argument: every stage of STAGES, in order)
+# The test and CI stages, run in the order of the table STAGE_TABLE below; each prints its time
+# and its budget.
+# Usage: ci.sh [STAGE]...   (no argument: every stage of the table, in order)
+#        ci.sh --stages     (prints the table)
 # Environment: SOAK_SECONDS (each determinism soak, default 10), SAN_SECONDS (each sanitizer soak,
 # default 5: the first log line is written at frame 300), SHUFFLE_SEEDS (default "1 2 3 4 5").
 # To add a stage: write a function stage_NAME (or a script scripts/ci_NAME.sh, run when no such
-# function exists), add its name to STAGES and its budget in seconds to BUDGET, and to the README.
+# function exists), give it a row in STAGE_TABLE, and a row in the README's table of stages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=$(nproc)
 out=$root/build-ci
-mkdir -p "$out"
 
-STAGES=(gcc autopilot test shuffle clang determinism sanitize replays fuzz package)
-# Seconds each stage may take on a busy two-core machine with a cold compiler cache (README).
-declare -A BUDGET=([gcc]=420 [autopilot]=360 [test]=240 [shuffle]=360 [clang]=480 [determinism]=180 [sanitize]=1200 [replays]=180 [fuzz]=420 [package]=360)
+# Every stage, in the order they run: its name, the seconds it may take on a busy two-core
+# machine with a cold compiler cache, and what it does (indented lines go on describing it).
+# Each compiler's build is made once, by its stage, and shared by the stages after it.
+STAGE_TABLE='
+gcc           420  the GCC build (build/): game, unit tests, benchmarks
+autopilot     360  the autopilot plays every claim headless under three seeds; each must be paid
+                   with a star (scripts/ci_autopilot.sh, two runs at a time)
+test          240  every ctest of the GCC build: unit tests, headless game runs, script checks
+shuffle       360  each GCC unit-test binary with --gtest_shuffle under the seeds 1..5 (printed, so
+                   a failure can be repeated with --gtest_shuffle --gtest_random_seed=N)
+clang         480  a Clang build (build-clang/) and its unit tests
+determinism   180  soaks of the same scenes from the GCC build twice and the Clang build give the
+                   same log apart from fps (the first differing line is named)
+sanitize     1200  a sanitizer build (build-san/, ASan with leak detection + UBSan), its unit tests
+                   and a short headless soak of every scripted scene, with zero reports
+replays       180  the recorded replays (tests/data/replays) verified by the GCC, Clang and
+                   sanitizer builds: every checksum must match (scripts/ci_replays.sh)
+fuzz          420  the fuzz targets (build-fuzz/, Clang, libFuzzer + ASan + UBSan), FUZZ_SECONDS
+                   each (default 60), two at a time; any report fails (scripts/ci_fuzz.sh)
+package       360  the Release build, the .deb and its checks (scripts/ci_package.sh)
+'
+STAGES=()
+declare -A BUDGET=()
+while read -r name secs _; do
+  [ -n "$name" ] || continue
+  STAGES+=("$name")
+  BUDGET[$name]=$secs
+done < <(printf '%s\n' "$STAGE_TABLE" | grep -v '^ ')
+if [ "${1:-}" = --stages ]; then printf '%s' "${STAGE_TABLE#?}"; exit 0; fi
+mkdir -p "$out"
 
 # ccache, when present, for every build. The base dir is the folder above the checkout and the
 # working directory is left out of the hash, so a fresh clone in another folder hits the cache.
@@ -41,11 +52,6 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
-# Scripted scenes: the tours, the showcase scenes and the claim scenes.
-SCENES="tourstatue tourbridge tourstadium tourbase touryard tourpeak tourduck tourmoon tourmap tourgoal
-  tourhub tourjob tourtier toursky ssfly heat rage combo tierup collapse beam fly ride forge gear god boss
-  mis0 mis1 mis2 mis3 mis4 mis5 mis6 mis7 mis8 mis9 board menu clear fail title demo
-  options options1 options2 options3"
 # Scenes whose logs must agree across compilers and runs: heat and boss, and claims in which
 # claim events change the logged money, health and `won`: a paid and a denied result, and THE
 # ADJUSTER's claim long enough for its first step to complete and the boss to arrive and attack.
@@ -126,8 +132,11 @@ stage_sanitize() {
   (cd build-san && ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 \
     ctest --output-on-failure -j"$jobs" -R "$gl") || fail=1
   note "sanitizer soaks: $secs s of each scene, $jobs at a time"
-  # One soak per core; each prints its scene and status, failures their report.
-  printf '%s\n' $SCENES | xargs -P "$jobs" -I{} sh -c \
+  # Every scripted scene, as the game lists them. One soak per core; each prints its scene and
+  # status, failures their report.
+  local scenes
+  scenes=$(build-san/gromby --list-scenes) && [ -n "$scenes" ] || { echo "build-san/gromby --list-scenes failed"; return 1; }
+  printf '%s\n' $scenes | xargs -P "$jobs" -I{} sh -c \
     'if scripts/soak.sh build-san/gromby {} "$1" "$2/san.{}.log" 2>/dev/null; then echo "  {} clean";
      else echo "  {} FAILED"; tail -n 40 "$2/san.{}.log.stderr"; exit 1; fi' sh "$secs" "$out" || fail=1
   return $fail

@@ -10,9 +10,9 @@ a=$(realpath "$1"); b=$(realpath "$2"); secs=${3:-10}
 jobs=${JOBS:-2}
 frames=${SHOT_FRAMES:-1,3}
 out=$(mktemp -d); trap 'rm -rf "$out"' EXIT
-# The scripted scenes, read from the CI script so the two lists never drift apart.
-scenes=$(bash -c "source <(sed -n '/^SCENES=\"/,/\"\$/p' '$root/scripts/ci.sh'); echo \$SCENES")
-[ -n "$scenes" ] || { echo "no scene list found in scripts/ci.sh"; exit 2; }
+# Every scripted scene, as the game B lists them (A may come from before the game could).
+scenes=$("$b" --list-scenes 2>/dev/null)
+[ -n "$scenes" ] || { echo "no scene list from $b --list-scenes"; exit 2; }
 
 start=$(date +%s)
 fail=0

@@ -44,6 +44,7 @@ struct RunOpts {
   char error[300] = "";      // a --shot/--soak value given but unusable: the run must not start
   bool help = false;         // --help / -h: print the usage and stop
   bool version = false;      // --version: print the version and stop
+  bool listScenes = false;   // --list-scenes: print the scripted scenes and stop
   const char *data = nullptr; // --data DIR: the folder of the save and mute files
   const char *record = nullptr; // --record FILE: every attempt of this run also goes to FILE
   const char *replay = nullptr; // --replay FILE: play that replay instead of the game
@@ -169,6 +170,8 @@ void PadRumbleUpdate();
 
 // ---- scenes.cpp: scripted scenes and the soak bot
 extern float sceneT, acT, chargeT, beamFor;
+void ResetBot();                        // the soak bot's state at the start of a run
+void PrintScenes(FILE *out);            // --list-scenes: every scripted scene, one a line
 void SceneSetup(const char *name);
 void BotInput(float dt);
 void WriteBotLog(FILE *f, float fps);   // one status line
@@ -183,18 +186,18 @@ struct AutoGoal {
   Vector3 dest;  // where a carried car or a kicked ball should end up
   float size = 0;  // half the footprint of a building to bring down
 };
-struct Autopilot {
-  float t;          // seconds driven
-  float pressCd;    // seconds until the next button press
-  float chargeT;    // below 0: no leap charging; else seconds SPACE has been held
-  float chargeFor;  // seconds to hold SPACE for this leap
-  float stuckT;     // seconds on the ground without getting nearer the goal
-  float bestD;      // nearest the hero has come to the goal of this step
-  int step;         // step the tracking above belongs to
-  int startStars;   // best stars of the claim when it started, -1 not seen yet
-  int stars;        // stars the claim was paid with, 0 until paid
-  int retreat;      // 1 while backing off to heal
-  int beaming;      // 1 while the beam is held
+struct Autopilot {  // Autopilot{} is the state of a fresh drive
+  float t = 0;          // seconds driven
+  float pressCd = 0;    // seconds until the next button press
+  float chargeT = -1;   // below 0: no leap charging; else seconds SPACE has been held
+  float chargeFor = 0;  // seconds to hold SPACE for this leap
+  float stuckT = 0;     // seconds on the ground without getting nearer the goal
+  float bestD = 1e9f;   // nearest the hero has come to the goal of this step
+  int step = -1;        // step the tracking above belongs to
+  int startStars = -1;  // best stars of the claim when it started, -1 not seen yet
+  int stars = 0;        // stars the claim was paid with, 0 until paid
+  int retreat = 0;      // 1 while backing off to heal
+  int beaming = 0;      // 1 while the beam is held
 };
 extern bool gAutopilot;   // scripted runs: the autopilot drives instead of the soak bot
 extern Autopilot gAuto;

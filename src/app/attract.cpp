@@ -65,7 +65,7 @@ void StartDemo() {
   gAttract.t = 0;
   gAttract.fadeOut = 0;
   gAttract.fadeIn = ATTRACT_FADE;
-  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0, 0};
+  gAuto = Autopilot{};
   StartMission(claim);
   gHelpT = 0;
   if (!gTestMode) CursorRelease();  // nobody is steering: the mouse stays the player's

@@ -12,7 +12,7 @@
 #include <cmath>
 
 bool gAutopilot = false;
-Autopilot gAuto = {0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0, 0};
+Autopilot gAuto;
 
 namespace {
 constexpr Vector3 ROCKET_PAD = {-406, 0, 0};
@@ -404,6 +404,254 @@ void NoteOutcome(Autopilot &a) {
   if (a.startStars == 0 && gMis < 16) a.stars = gStars[gMis];
   else a.stars = 1 + (gMisT <= m.parTime) + (gMoney >= m.parDamages);
 }
+
+// Rage halves the harm and refills health: keep it for when it is needed.
+// Badly hurt and no rage to spare: get away from the shooting until health has come back.
+// Not from a boss nearly beaten: his rockets follow anyway, two more dives end it.
+void WatchHealth(Autopilot &a) {
+  if (H.rage >= 100 && H.rageT <= 0 && (H.hp < 600 || (B.alive && !B.dying))) In.rage = true;
+  bool bossLow = B.alive && !B.dying && B.hp < 0.4f * B.maxHp;
+  if (H.hp < 300 && H.rageT <= 0 && !In.rage && !bossLow) a.retreat = 1;
+  if (H.hp > 750 || H.rageT > 0 || bossLow) a.retreat = 0;
+}
+
+// The beam: on foot units shooting a hurt hero, on helicopters and tanks the step wants down
+// (returns true: the frame is the beam's). Without energy, foot units on a hurt hero get the
+// fists instead: `g` becomes a smash at the nearest one.
+bool Beam(Autopilot &a, AutoGoal &g) {
+  Vector3 beamAt;
+  int beamOn = BeamTarget(g, &beamAt);
+  if ((beamOn == BEAM_FOE || beamOn == BEAM_STEP) && BeamReady(a)) {
+    a.beaming = 1;
+    a.chargeT = -1;
+    AimAt(beamAt);
+    In.beam = true;
+    return true;
+  }
+  a.beaming = 0;
+  if ((beamOn == BEAM_FOE || beamOn == BEAM_FISTS) && a.chargeT < 0 && H.held < 0) g = Smash(beamAt - V3(0, 1.5f, 0));
+  return false;
+}
+
+// Backing off to heal: run from the middle of the shooting (returns true while doing so).
+bool Retreat(Autopilot &a, const AutoGoal &g) {
+  if (!a.retreat || H.held >= 0 || g.act == AutoAct::Mount) return false;
+  Vector3 threat = ThreatCentre();
+  if (V3DistXZ(threat, H.pos) >= 120) return false;
+  Vector3 away = V3Norm(V3(H.pos.x - threat.x, 0, H.pos.z - threat.z));
+  // Backed against the world's edge the way out is along it, toward the middle.
+  float cx = OnMoon(H.pos) ? 6000.0f : 0.0f;
+  float edge = std::fmax(std::fabs(H.pos.x - cx), std::fabs(H.pos.z));
+  if (edge > (OnMoon(H.pos) ? 220 : 480)) away = away + V3Norm(V3(cx - H.pos.x, 0, -H.pos.z));
+  Face(H.pos + away * 10);
+  In.moveZ = 1;
+  In.sprint = true;
+  a.chargeT = -1;
+  return true;
+}
+
+// A car in the hands the step does not want carried is thrown at whatever the step wants
+// down (a helicopter, a tank, a foot unit), else ripped into missing gear, else thrown.
+void ThrowOrRip(Autopilot &a) {
+  Vector3 target;
+  bool aimed = ThrowTarget(&target);
+  if (aimed) AimAt(target);
+  if (H.act == 0 && Press(a, 0.5f)) {
+    if (!aimed && GivesMissingGear(gCars[H.held])) In.rip = true;
+    else In.punch = true;
+  }
+  In.moveZ = 0.4f;
+}
+
+// SPACE held for a leap already begun: keep holding, let go once charged (returns true while
+// charging; false when no leap is charging or the hero left the ground).
+bool ChargingLeap(Autopilot &a, float dt) {
+  if (a.chargeT < 0) return false;
+  a.chargeT += dt;
+  if (!H.onGround && !H.charging) {
+    a.chargeT = -1;
+    return false;
+  }
+  In.jumpHeld = true;
+  In.moveZ = 1;
+  if (a.chargeT >= a.chargeFor) { a.chargeT = -1; In.jumpReleased = true; }
+  return true;
+}
+
+bool ChoppersStep() { return (StepKind)gMissions[gMis].steps[gStep].kind == StepKind::Choppers; }
+
+// In the air: fly at a far goal when able; else steer at the goal, and dive onto it once over
+// it on the way down.
+void InTheAir(Autopilot &a, const AutoGoal &g, float D) {
+  // Able to fly: hold SPACE and fly where the camera looks, straight at a far goal.
+  if (FlyTo(g, D)) {
+    float rise = g.act == AutoAct::Hoop ? g.at.y - (H.pos.y + 2.5f * H.scale) : g.at.y + 6 - H.pos.y;
+    camPitch = std::fmin(std::fmax(Atan2(rise, std::fmax(D, 1.0f)), -0.7f), 0.6f);
+    In.jumpHeld = true;
+    In.moveZ = 1;
+    In.sprint = D > 80;
+    return;
+  }
+  In.moveZ = D > 2 ? 1.0f : 0.0f;
+  switch (g.act) {
+    case AutoAct::Ram:
+      AimAt(g.at);
+      if (H.vel.y < 3 && D < 30 && !H.diving && Press(a, 0.3f)) In.punch = true;
+      break;
+    case AutoAct::Dive: {
+      AimAt(g.at);
+      bool heli = ChoppersStep();
+      float d3 = V3Dist(g.at, H.pos);
+      bool lined = heli ? gAimHeli == g.car : true;
+      if (!H.diving && lined && d3 < (heli ? 70.0f : 45.0f) && (heli || H.vel.y < 8) && Press(a, 0.3f))
+        In.punch = true;
+      break;
+    }
+    case AutoAct::Kick: {
+      bool charge;
+      Vector3 w = KickWaypoint(g.at, g.dest, &charge);
+      Face(w);
+      In.moveZ = V3DistXZ(w, H.pos) > 2 ? 1.0f : 0.0f;
+      break;
+    }
+    case AutoAct::Hoop:
+      In.moveZ = D > 1.5f ? 1.0f : 0.0f;  // hang over the hoop's centre on the way up
+      break;
+    default: break;
+  }
+}
+
+// On the ground, one part per action. Each starts running at the goal (sprinting when more
+// than a few steps off); `stuck` is set when the hero has not got nearer for a while, and
+// `fullLeap` is the charge of the longest leap worth taking here.
+struct OnFoot {
+  Autopilot &a;
+  const AutoGoal &g;
+  float D;        // ground distance to the goal
+  bool stuck;
+  float fullLeap;
+  bool moon;
+};
+
+void GoOnFoot(const OnFoot &f) {
+  if (f.g.act == AutoAct::Mount && f.D < 7) {
+    In.moveZ = f.D > 2 ? 1.0f : 0.0f;
+    In.sprint = false;
+    if (Press(f.a, 0.6f)) In.grab = true;
+  } else if (f.D > 55 || f.stuck) {
+    StartLeap(f.a, f.fullLeap);
+  }
+}
+
+void SmashOnFoot(const OnFoot &f) {
+  const AutoGoal &g = f.g;
+  float reach = 4.5f + (g.car >= 0 ? KIND[gCars[g.car].kind].halfL : 0.0f);
+  if (f.D < reach) {
+    In.sprint = false;
+    if (H.act == 0 && Press(f.a, 0.25f)) {
+      if (g.car >= 0 && GivesMissingGear(gCars[g.car]) && !f.moon) In.grab = true;
+      else if (H.clapCd <= 0 && g.car < 0 && H.knuckle <= 0) In.clap = true;
+      else In.punch = true;
+    }
+  } else if (f.D > 55 || f.stuck) {
+    StartLeap(f.a, f.fullLeap);
+  }
+}
+
+// From afar leap on it and dive in; at its foot, sprint through the ground floor, which is
+// what brings it down. Held up at a wall too long: up and in from above.
+void RamOnFoot(const OnFoot &f) {
+  float D = f.D, size = f.g.size;
+  if (D - size > 14 || f.stuck) StartLeap(f.a, D - size > 40 ? f.fullLeap : 0.45f);
+  else if (Hypot(H.vel.x, H.vel.z) < 5 && H.act == 0 && Press(f.a, 0.3f)) {
+    if (D < size + 4 && H.clapCd <= 0 && H.knuckle <= 0) In.clap = true;
+    else In.punch = true;
+  }
+  else In.sprint = true;
+}
+
+void DiveFromFoot(const OnFoot &f) {
+  if (ChoppersStep()) {
+    // Get under it, then leap straight at it.
+    if (f.D < 30 || f.stuck) StartLeap(f.a, ChargeFor(f.g.at.y - H.pos.y + 6) * 0.72f + 0.02f);
+    return;
+  }
+  // The boss: keep out of a coming slam, dive onto him from a leap.
+  for (const Marker &mk : gMarkers) {
+    float dm = V3DistXZ(mk.pos, H.pos);
+    if (mk.t < mk.life && dm < mk.radius + 4) {
+      Face(H.pos + (H.pos - mk.pos));
+      In.sprint = true;
+      return;
+    }
+  }
+  if (f.D < 50 || f.stuck) StartLeap(f.a, f.fullLeap);
+}
+
+void GrabOnFoot(const OnFoot &f) {
+  if (f.D < 6.5f) {
+    In.moveZ = 0;
+    In.sprint = false;
+    if (H.act == 0 && Press(f.a, 0.4f)) In.grab = true;
+  } else if (f.D > 55 || f.stuck) {
+    StartLeap(f.a, f.fullLeap);
+  }
+}
+
+void CarryOnFoot(const OnFoot &f) {
+  In.sprint = f.D > 8;
+  if (f.D < 5) {
+    In.moveZ = 0;
+    if (H.act == 0 && Press(f.a, 0.5f)) In.grab = true;  // set it down in the crusher
+  }
+}
+
+void ForgeOnFoot(const OnFoot &f) {
+  In.moveZ = 0;
+  In.sprint = false;
+  if (H.act == 0 && Press(f.a, 0.5f)) In.rip = true;
+}
+
+void KickOnFoot(const OnFoot &f) {
+  const AutoGoal &g = f.g;
+  bool charge;
+  Face(KickWaypoint(g.at, g.dest, &charge));
+  // Sprinting kicks send the ball across town and over the stands: on the pitch walk it
+  // in (a walking hero dribbles, every touch a short kick), and never leap into it there.
+  bool pitch = std::fabs(g.at.x) < 100 && g.at.z > 342 && g.at.z < 470;
+  In.sprint = !pitch && (!charge || V3DistXZ(g.at, g.dest) > 120);
+  if (f.stuck && !(pitch && std::fabs(H.pos.x) < 100 && H.pos.z > 342 && H.pos.z < 470)) StartLeap(f.a, 0.3f);
+}
+
+// Leap from where the way up ends under the hoop: back off when too near.
+void HoopOnFoot(const OnFoot &f) {
+  float D = f.D;
+  float rise = f.g.at.y - (H.pos.y + 2.5f * H.scale) + 1.5f;
+  float c = ChargeFor(rise);
+  float up = ((0.4f * c * c + 0.6f * c) * 60 + 18);
+  float reach = (12 + 34 * c) * up / G;  // ground covered on the way up
+  In.sprint = D > reach + 30;
+  if (D < reach + 3 && D > reach - 6) StartLeap(f.a, c * 0.72f + 0.02f);
+  else if (D < reach - 6) In.moveZ = -1;
+  else if (f.stuck) StartLeap(f.a, f.fullLeap);
+}
+
+void OnTheGround(const OnFoot &f) {
+  In.moveZ = 1;
+  In.sprint = f.D > 8;
+  switch (f.g.act) {
+    case AutoAct::Go: case AutoAct::Mount: GoOnFoot(f); break;
+    case AutoAct::Smash: SmashOnFoot(f); break;
+    case AutoAct::Ram: RamOnFoot(f); break;
+    case AutoAct::Dive: DiveFromFoot(f); break;
+    case AutoAct::Grab: GrabOnFoot(f); break;
+    case AutoAct::Carry: CarryOnFoot(f); break;
+    case AutoAct::Forge: ForgeOnFoot(f); break;
+    case AutoAct::Kick: KickOnFoot(f); break;
+    case AutoAct::Hoop: HoopOnFoot(f); break;
+    default: break;
+  }
+}
 }  // namespace
 
 void AutopilotInput(float dt) {
@@ -415,27 +663,8 @@ void AutopilotInput(float dt) {
   AutoGoal g = AutopilotGoal();
   if (gStep != a.step || gMis < 0) { a.step = gStep; a.bestD = 1e9f; a.stuckT = 0; }
   if (g.act == AutoAct::Idle || H.act == 6) { a.chargeT = -1; return; }
-  // Rage halves the harm and refills health: keep it for when it is needed.
-  if (H.rage >= 100 && H.rageT <= 0 && (H.hp < 600 || (B.alive && !B.dying))) In.rage = true;
-  // Badly hurt and no rage to spare: get away from the shooting until health has come back.
-  // Not from a boss nearly beaten: his rockets follow anyway, two more dives end it.
-  bool bossLow = B.alive && !B.dying && B.hp < 0.4f * B.maxHp;
-  if (H.hp < 300 && H.rageT <= 0 && !In.rage && !bossLow) a.retreat = 1;
-  if (H.hp > 750 || H.rageT > 0 || bossLow) a.retreat = 0;
-
-  // The beam: on foot units shooting a hurt hero, on helicopters and tanks the step wants down.
-  // Without energy, foot units on a hurt hero get the fists instead.
-  Vector3 beamAt;
-  int beamOn = BeamTarget(g, &beamAt);
-  if ((beamOn == BEAM_FOE || beamOn == BEAM_STEP) && BeamReady(a)) {
-    a.beaming = 1;
-    a.chargeT = -1;
-    AimAt(beamAt);
-    In.beam = true;
-    return;
-  }
-  a.beaming = 0;
-  if ((beamOn == BEAM_FOE || beamOn == BEAM_FISTS) && a.chargeT < 0 && H.held < 0) g = Smash(beamAt - V3(0, 1.5f, 0));
+  WatchHealth(a);
+  if (Beam(a, g)) return;
 
   float D = V3DistXZ(g.at, H.pos);
   if (D < a.bestD - 1) { a.bestD = D; a.stuckT = 0; }
@@ -446,195 +675,19 @@ void AutopilotInput(float dt) {
   bool moon = OnMoon(H.pos);
   float fullLeap = moon ? 0.15f : FULL_CHARGE;  // low gravity: a full leap overshoots by hundreds
 
-  if (a.retreat && H.held < 0 && g.act != AutoAct::Mount) {
-    Vector3 threat = ThreatCentre();
-    if (V3DistXZ(threat, H.pos) < 120) {
-      Vector3 away = V3Norm(V3(H.pos.x - threat.x, 0, H.pos.z - threat.z));
-      // Backed against the world's edge the way out is along it, toward the middle.
-      float cx = OnMoon(H.pos) ? 6000.0f : 0.0f;
-      float edge = std::fmax(std::fabs(H.pos.x - cx), std::fabs(H.pos.z));
-      if (edge > (OnMoon(H.pos) ? 220 : 480)) away = away + V3Norm(V3(cx - H.pos.x, 0, -H.pos.z));
-      Face(H.pos + away * 10);
-      In.moveZ = 1;
-      In.sprint = true;
-      a.chargeT = -1;
-      return;
-    }
-  }
-
-  // A car in the hands the step does not want carried is thrown at whatever the step wants
-  // down (a helicopter, a tank, a foot unit), else ripped into missing gear, else thrown.
-  if (H.held >= 0 && g.act != AutoAct::Carry && g.act != AutoAct::Forge) {
-    Vector3 target;
-    bool aimed = ThrowTarget(&target);
-    if (aimed) AimAt(target);
-    if (H.act == 0 && Press(a, 0.5f)) {
-      if (!aimed && GivesMissingGear(gCars[H.held])) In.rip = true;
-      else In.punch = true;
-    }
-    In.moveZ = 0.4f;
-    return;
-  }
+  if (Retreat(a, g)) return;
+  if (H.held >= 0 && g.act != AutoAct::Carry && g.act != AutoAct::Forge) { ThrowOrRip(a); return; }
   if (H.clinging) {
     In.moveZ = 1;
     if (Press(a, 0.3f)) In.jumpPressed = true;
     return;
   }
-  if (a.chargeT >= 0) {
-    a.chargeT += dt;
-    if (!H.onGround && !H.charging) { a.chargeT = -1; }
-    else {
-      In.jumpHeld = true;
-      In.moveZ = 1;
-      if (a.chargeT >= a.chargeFor) { a.chargeT = -1; In.jumpReleased = true; }
-      return;
-    }
-  }
+  if (ChargingLeap(a, dt)) return;
+  if (!H.onGround) { InTheAir(a, g, D); return; }
 
-  if (!H.onGround) {
-    // Able to fly: hold SPACE and fly where the camera looks, straight at a far goal.
-    if (FlyTo(g, D)) {
-      float rise = g.act == AutoAct::Hoop ? g.at.y - (H.pos.y + 2.5f * H.scale) : g.at.y + 6 - H.pos.y;
-      camPitch = std::fmin(std::fmax(Atan2(rise, std::fmax(D, 1.0f)), -0.7f), 0.6f);
-      In.jumpHeld = true;
-      In.moveZ = 1;
-      In.sprint = D > 80;
-      return;
-    }
-    // In the air: steer at the goal, and dive onto it once over it on the way down.
-    In.moveZ = D > 2 ? 1.0f : 0.0f;
-    switch (g.act) {
-      case AutoAct::Ram:
-        AimAt(g.at);
-        if (H.vel.y < 3 && D < 30 && !H.diving && Press(a, 0.3f)) In.punch = true;
-        break;
-      case AutoAct::Dive: {
-        AimAt(g.at);
-        bool heli = (StepKind)gMissions[gMis].steps[gStep].kind == StepKind::Choppers;
-        float d3 = V3Dist(g.at, H.pos);
-        bool lined = heli ? gAimHeli == g.car : true;
-        if (!H.diving && lined && d3 < (heli ? 70.0f : 45.0f) && (heli || H.vel.y < 8) && Press(a, 0.3f))
-          In.punch = true;
-        break;
-      }
-      case AutoAct::Kick: {
-        bool charge;
-        Vector3 w = KickWaypoint(g.at, g.dest, &charge);
-        Face(w);
-        In.moveZ = V3DistXZ(w, H.pos) > 2 ? 1.0f : 0.0f;
-        break;
-      }
-      case AutoAct::Hoop:
-        In.moveZ = D > 1.5f ? 1.0f : 0.0f;  // hang over the hoop's centre on the way up
-        break;
-      default: break;
-    }
-    return;
-  }
-
-  // On the ground.
   bool stuck = a.stuckT > 2.0f;
   if (stuck) { a.stuckT = 0; a.bestD = D; }
-  In.moveZ = 1;
-  In.sprint = D > 8;
-  switch (g.act) {
-    case AutoAct::Go:
-    case AutoAct::Mount:
-      if (g.act == AutoAct::Mount && D < 7) {
-        In.moveZ = D > 2 ? 1.0f : 0.0f;
-        In.sprint = false;
-        if (Press(a, 0.6f)) In.grab = true;
-      } else if (D > 55 || stuck) {
-        StartLeap(a, fullLeap);
-      }
-      break;
-    case AutoAct::Smash: {
-      float reach = 4.5f + (g.car >= 0 ? KIND[gCars[g.car].kind].halfL : 0.0f);
-      if (D < reach) {
-        In.sprint = false;
-        if (H.act == 0 && Press(a, 0.25f)) {
-          if (g.car >= 0 && GivesMissingGear(gCars[g.car]) && !moon) In.grab = true;
-          else if (H.clapCd <= 0 && g.car < 0 && H.knuckle <= 0) In.clap = true;
-          else In.punch = true;
-        }
-      } else if (D > 55 || stuck) {
-        StartLeap(a, fullLeap);
-      }
-      break;
-    }
-    case AutoAct::Ram:
-      // From afar leap on it and dive in; at its foot, sprint through the ground floor, which
-      // is what brings it down. Held up at a wall too long: up and in from above.
-      if (D - g.size > 14 || stuck) StartLeap(a, D - g.size > 40 ? fullLeap : 0.45f);
-      else if (Hypot(H.vel.x, H.vel.z) < 5 && H.act == 0 && Press(a, 0.3f)) {
-        if (D < g.size + 4 && H.clapCd <= 0 && H.knuckle <= 0) In.clap = true;
-        else In.punch = true;
-      }
-      else In.sprint = true;
-      break;
-    case AutoAct::Dive: {
-      bool heli = (StepKind)gMissions[gMis].steps[gStep].kind == StepKind::Choppers;
-      if (heli) {
-        // Get under it, then leap straight at it.
-        if (D < 30 || stuck) StartLeap(a, ChargeFor(g.at.y - H.pos.y + 6) * 0.72f + 0.02f);
-      } else {
-        // The boss: keep out of a coming slam, dive onto him from a leap.
-        for (const Marker &mk : gMarkers) {
-          float dm = V3DistXZ(mk.pos, H.pos);
-          if (mk.t < mk.life && dm < mk.radius + 4) {
-            Face(H.pos + (H.pos - mk.pos));
-            In.sprint = true;
-            return;
-          }
-        }
-        if (D < 50 || stuck) StartLeap(a, fullLeap);
-      }
-      break;
-    }
-    case AutoAct::Grab:
-      if (D < 6.5f) {
-        In.moveZ = 0;
-        In.sprint = false;
-        if (H.act == 0 && Press(a, 0.4f)) In.grab = true;
-      } else if (D > 55 || stuck) {
-        StartLeap(a, fullLeap);
-      }
-      break;
-    case AutoAct::Carry:
-      In.sprint = D > 8;
-      if (D < 5) {
-        In.moveZ = 0;
-        if (H.act == 0 && Press(a, 0.5f)) In.grab = true;  // set it down in the crusher
-      }
-      break;
-    case AutoAct::Forge:
-      In.moveZ = 0;
-      In.sprint = false;
-      if (H.act == 0 && Press(a, 0.5f)) In.rip = true;
-      break;
-    case AutoAct::Kick: {
-      bool charge;
-      Face(KickWaypoint(g.at, g.dest, &charge));
-      // Sprinting kicks send the ball across town and over the stands: on the pitch walk it
-      // in (a walking hero dribbles, every touch a short kick), and never leap into it there.
-      bool pitch = std::fabs(g.at.x) < 100 && g.at.z > 342 && g.at.z < 470;
-      In.sprint = !pitch && (!charge || V3DistXZ(g.at, g.dest) > 120);
-      if (stuck && !(pitch && std::fabs(H.pos.x) < 100 && H.pos.z > 342 && H.pos.z < 470)) StartLeap(a, 0.3f);
-      break;
-    }
-    case AutoAct::Hoop: {
-      float rise = g.at.y - (H.pos.y + 2.5f * H.scale) + 1.5f;
-      float c = ChargeFor(rise);
-      float up = ((0.4f * c * c + 0.6f * c) * 60 + 18);
-      float reach = (12 + 34 * c) * up / G;  // ground covered on the way up
-      In.sprint = D > reach + 30;
-      if (D < reach + 3 && D > reach - 6) StartLeap(a, c * 0.72f + 0.02f);
-      else if (D < reach - 6) In.moveZ = -1;
-      else if (stuck) StartLeap(a, fullLeap);
-      break;
-    }
-    default: break;
-  }
+  OnTheGround(OnFoot{a, g, D, stuck, fullLeap, moon});
 }
 
 void WriteClaimOutcome(FILE *f) {

@@ -40,6 +40,77 @@ static bool ParseInt(const char *s, long *out) {
 
 static bool IsOption(const char *s) { return s[0] == '-' && s[1] == '-'; }
 
+// --shot's frame list, comma separated whole numbers, into o.shots; false with o.error set
+// when an item is not a frame number or there are too many.
+static bool ParseFrameList(const char *fr, RunOpts &o) {
+  int n = 0, lim = 0;
+  for (const char *p = fr;;) {
+    const char *comma = std::strchr(p, ',');
+    size_t len = comma ? (size_t)(comma - p) : std::strlen(p);
+    char item[16];
+    long v;
+    bool ok = len < sizeof item;
+    if (ok) {
+      std::memcpy(item, p, len);
+      item[len] = 0;
+      ok = ParseInt(item, &v) && v >= 0 && v <= 100000000;
+    }
+    if (!ok) {
+      std::snprintf(o.error, sizeof o.error, "--shot: '%.*s' in the frame list '%.60s%s' is not a frame number",
+                    (int)(len < 40 ? len : 40), p, fr, std::strlen(fr) > 60 ? "..." : "");
+      return false;
+    }
+    if (n == 64) {
+      std::snprintf(o.error, sizeof o.error, "--shot: more than 64 frames listed");
+      return false;
+    }
+    o.shots[n++] = (int)v;
+    if (v > lim) lim = (int)v;
+    if (!comma) break;
+    p = comma + 1;
+  }
+  o.shotCount = n;
+  o.frameLimit = lim < 1 ? 1 : lim; // a lone frame 0 still runs frame 1
+  return true;
+}
+
+// --shot SCENE PREFIX FRAMES; false with o.error set when a value cannot be used. A scripted
+// run that cannot do what was asked must fail, never fall back to a game that waits for a
+// player.
+static bool ParseShot(const char *sc, const char *pre, const char *fr, RunOpts &o) {
+  if (std::strlen(sc) >= sizeof o.scene) {
+    std::snprintf(o.error, sizeof o.error, "--shot: the scene name is too long (at most %d characters)", (int)sizeof o.scene - 1);
+    return false;
+  }
+  if (std::strlen(pre) >= sizeof o.prefix) {
+    std::snprintf(o.error, sizeof o.error, "--shot: the prefix is too long (at most %d characters)", (int)sizeof o.prefix - 1);
+    return false;
+  }
+  if (!ParseFrameList(fr, o)) return false;
+  o.test = true; o.soak = false;
+  std::snprintf(o.scene, sizeof o.scene, "%s", sc);
+  std::snprintf(o.prefix, sizeof o.prefix, "%s", pre);
+  return true;
+}
+
+// --soak SCENE SECONDS; false with o.error set when a value cannot be used.
+static bool ParseSoak(const char *sc, const char *sec, RunOpts &o) {
+  long v;
+  if (std::strlen(sc) >= sizeof o.scene) {
+    std::snprintf(o.error, sizeof o.error, "--soak: the scene name is too long (at most %d characters)", (int)sizeof o.scene - 1);
+    return false;
+  }
+  if (!ParseInt(sec, &v) || v < 0 || v > 10000000) {
+    std::snprintf(o.error, sizeof o.error, "--soak: '%.60s' is not a whole number of seconds (0 to 10000000)", sec);
+    return false;
+  }
+  o.test = true; o.soak = true;
+  std::snprintf(o.scene, sizeof o.scene, "%s", sc);
+  o.shotCount = 0;
+  o.frameLimit = (int)(v * 60);
+  return true;
+}
+
 RunOpts ParseArgs(int argc, char **argv) {
   RunOpts o;
   auto value = [&](int i) -> const char * { return (i < argc && !IsOption(argv[i])) ? argv[i] : nullptr; };
@@ -51,65 +122,12 @@ RunOpts ParseArgs(int argc, char **argv) {
     } else if (!std::strcmp(a, "--shot")) {
       const char *sc = value(i + 1), *pre = value(i + 2), *fr = value(i + 3);
       if (!sc || !pre || !fr) continue;
-      // A scripted run that cannot do what was asked must fail, never fall back to a game
-      // that waits for a player.
-      if (std::strlen(sc) >= sizeof o.scene) {
-        std::snprintf(o.error, sizeof o.error, "--shot: the scene name is too long (at most %d characters)", (int)sizeof o.scene - 1);
-        return o;
-      }
-      if (std::strlen(pre) >= sizeof o.prefix) {
-        std::snprintf(o.error, sizeof o.error, "--shot: the prefix is too long (at most %d characters)", (int)sizeof o.prefix - 1);
-        return o;
-      }
-      // Frame list: comma separated whole numbers.
-      int n = 0, lim = 0;
-      for (const char *p = fr;;) {
-        const char *comma = std::strchr(p, ',');
-        size_t len = comma ? (size_t)(comma - p) : std::strlen(p);
-        char item[16];
-        long v;
-        bool ok = len < sizeof item;
-        if (ok) {
-          std::memcpy(item, p, len);
-          item[len] = 0;
-          ok = ParseInt(item, &v) && v >= 0 && v <= 100000000;
-        }
-        if (!ok) {
-          std::snprintf(o.error, sizeof o.error, "--shot: '%.*s' in the frame list '%.60s%s' is not a frame number",
-                        (int)(len < 40 ? len : 40), p, fr, std::strlen(fr) > 60 ? "..." : "");
-          return o;
-        }
-        if (n == 64) {
-          std::snprintf(o.error, sizeof o.error, "--shot: more than 64 frames listed");
-          return o;
-        }
-        o.shots[n++] = (int)v;
-        if (v > lim) lim = (int)v;
-        if (!comma) break;
-        p = comma + 1;
-      }
-      o.test = true; o.soak = false;
-      std::snprintf(o.scene, sizeof o.scene, "%s", sc);
-      std::snprintf(o.prefix, sizeof o.prefix, "%s", pre);
-      o.shotCount = n;
-      o.frameLimit = lim < 1 ? 1 : lim; // a lone frame 0 still runs frame 1
+      if (!ParseShot(sc, pre, fr, o)) return o;
       i += 3;
     } else if (!std::strcmp(a, "--soak")) {
       const char *sc = value(i + 1), *sec = value(i + 2);
-      long v;
       if (!sc || !sec) continue;
-      if (std::strlen(sc) >= sizeof o.scene) {
-        std::snprintf(o.error, sizeof o.error, "--soak: the scene name is too long (at most %d characters)", (int)sizeof o.scene - 1);
-        return o;
-      }
-      if (!ParseInt(sec, &v) || v < 0 || v > 10000000) {
-        std::snprintf(o.error, sizeof o.error, "--soak: '%.60s' is not a whole number of seconds (0 to 10000000)", sec);
-        return o;
-      }
-      o.test = true; o.soak = true;
-      std::snprintf(o.scene, sizeof o.scene, "%s", sc);
-      o.shotCount = 0;
-      o.frameLimit = (int)(v * 60);
+      if (!ParseSoak(sc, sec, o)) return o;
       i += 2;
     } else if (!std::strcmp(a, "--audio")) {
       o.audio = true;
@@ -124,6 +142,8 @@ RunOpts ParseArgs(int argc, char **argv) {
       o.help = true;
     } else if (!std::strcmp(a, "--version")) {
       o.version = true;
+    } else if (!std::strcmp(a, "--list-scenes")) {
+      o.listScenes = true;
     } else if (!std::strcmp(a, "--record")) {
       const char *f = value(i + 1);
       if (f && *f) { o.record = f; i++; }
@@ -164,6 +184,7 @@ const char *UsageText() {
          "  --verify                      with --replay: no window, check every checksum (exit 0, 3 diverged, 2 unreadable)\n"
          "  --help, -h                    print this help and exit\n"
          "  --version                     print the version and exit\n"
+         "  --list-scenes                 print the scripted scenes (for --shot and --soak), one a line, and exit\n"
          "\n"
          "The save and mute files live in $XDG_DATA_HOME/gromby/ (default ~/.local/share/gromby/).\n"
          "See gromby(6) for the scenes, files and environment variables.\n";
@@ -176,6 +197,10 @@ int EarlyOptions(const RunOpts &o, FILE *out, FILE *err) {
   }
   if (o.version) {
     std::fprintf(out, "gromby %s\n", GAME_VERSION);
+    return 0;
+  }
+  if (o.listScenes) {
+    PrintScenes(out);
     return 0;
   }
   for (int k = 0; k < o.unknownCount; k++)
@@ -207,6 +232,8 @@ void StartUpState(const RunOpts &o) {
   if (o.noComic) gComic = gComicK = 0;
   gSeed = o.test ? (o.seedSet ? o.seed : 987654321u) : ((uint32_t)std::time(nullptr) | 1u);
   gAutopilot = o.test && o.soak && o.autopilot;
+  gAuto = Autopilot{};
+  ResetBot();
   gSun = V3Norm(V3(0.62f, 0.5f, 0.45f));
 }
 

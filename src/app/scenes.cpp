@@ -13,6 +13,13 @@
 
 float sceneT = 0, acT = 0, chargeT = -1, beamFor = 0;
 
+void ResetBot() {
+  sceneT = 0;   // seconds of the scene
+  acT = 0;      // seconds until the next button press
+  chargeT = -1; // below 0: no leap charging; else seconds SPACE has been held
+  beamFor = 0;  // seconds the beam is still held
+}
+
 namespace {
 bool Is(const char *a, const char *b) { return std::strcmp(a, b) == 0; }
 bool Begins(const char *a, const char *p) { return std::strncmp(a, p, std::strlen(p)) == 0; }
@@ -29,6 +36,21 @@ int ClaimNumber(const char *rest) {
   return v < -1000 || v > 1000 ? -1 : (int)v;
 }
 }  // namespace
+
+// Every scripted scene, in the order test runs go through them: the tours, the showcase scenes
+// and the claim scenes, then the screens. The CI and the behaviour check read this list from
+// the game (--list-scenes).
+const char *const SCENES[] = {
+  "tourstatue", "tourbridge", "tourstadium", "tourbase", "touryard", "tourpeak", "tourduck", "tourmoon",
+  "tourmap", "tourgoal", "tourhub", "tourjob", "tourtier", "toursky", "ssfly", "heat", "rage", "combo",
+  "tierup", "collapse", "beam", "fly", "ride", "forge", "gear", "god", "boss",
+  "mis0", "mis1", "mis2", "mis3", "mis4", "mis5", "mis6", "mis7", "mis8", "mis9",
+  "board", "menu", "clear", "fail", "title", "demo", "options", "options1", "options2", "options3",
+};
+
+void PrintScenes(FILE *out) {
+  for (const char *s : SCENES) std::fprintf(out, "%s\n", s);
+}
 
 void SceneSetup(const char *name) {
   if (Is(name, "forge") || Is(name, "gear")) {
@@ -105,89 +127,85 @@ bool GivesMissingGear(const Car &c) {
     default: return false;
   }
 }
-}  // namespace
 
-void BotInput(float dt) {
-  In = {};
-  sceneT += dt;
-  acT -= dt;
-  const char *name = gScene;
-  if (Begins(name, "tour") || Is(name, "tierup")) return;
+// Scenes where the bot only holds one control, or nothing (true: the frame's input is set).
+bool FixedControls(const char *name, float dt) {
+  if (Begins(name, "tour") || Is(name, "tierup")) return true;
   if (Is(name, "ssfly")) {
     camYaw += 0.25f * dt;
     In.moveZ = 1; In.sprint = true; In.jumpHeld = true;
-    return;
+    return true;
   }
   if (Is(name, "ride")) {
     if (acT <= 0) { acT = 1; In.grab = true; }
-    return;
+    return true;
   }
   if (Is(name, "fly")) {
     camPitch = sceneT < 2.2f ? -1.2f : -0.35f;
     In.beam = true;
-    return;
+    return true;
   }
+  return false;
+}
 
+// The beam scene: the middle of the nearest whole building more than 20 away, high up.
+Vector3 BeamSceneTarget() {
   Vector3 target;
-  bool collapse = false;
-  int cand = -1;
-  bool aimOnly = false;
-  if (Is(name, "beam")) {
-    float best = 1e9f;
-    bool found = false;
-    for (const Building &b : gB) {
-      if (b.state != 0 || b.shaped) continue;
-      Vector3 c = V3(b.x + b.nx * b.cell / 2, 12, b.z + b.nz * b.cell / 2);
-      float d = DistXZ(c, H.pos);
-      if (d <= 20) continue;
-      if (d < best) { best = d; target = c; found = true; }
-    }
-    if (!found) target = V3(H.pos.x, H.pos.y + 3, H.pos.z + 40);
-    aimOnly = true;
-  } else if (Is(name, "collapse")) {
-    float best = 1e9f;
-    bool found = false;
-    for (const Building &b : gB) {
-      if (b.state != 0) continue;
-      Vector3 c = V3(b.x + b.nx * b.cell / 2, 1, b.z + b.nz * b.cell / 2);
-      float d = DistXZ(c, H.pos);
-      if (d < best) { best = d; target = c; found = true; }
-    }
-    if (!found) target = V3(H.pos.x, H.pos.y, H.pos.z + 20);
-    collapse = true;
-  } else {
-    float best;
-    if (B.alive && !B.dying) { target = B.pos + V3(0, 1, 0); best = 0; }
-    else { target = V3(H.pos.x, H.pos.y, H.pos.z + 20); best = 1e9f; }
-    if (best > 0)
-      for (const Foe &f : gFoes) {
-        if (!f.alive || f.ragdoll) continue;
-        float d = DistXZ(f.pos, H.pos);
-        if (d < best) { target = f.pos; best = d; }
-      }
-    for (int i = 0; i < MAX_CARS; i++) {
-      const Car &c = gCars[i];
-      if (!c.alive || i == H.held) continue;
-      float d = DistXZ(c.pos, H.pos);
-      float score = c.mode == Rest ? d + 9 : d;
-      if (score < best) { target = c.pos; best = score; cand = i; }
-      if (d < 7.5f && !(c.kind == KIND_TANK && c.hp > 100)) cand = i;
-    }
+  float best = 1e9f;
+  bool found = false;
+  for (const Building &b : gB) {
+    if (b.state != 0 || b.shaped) continue;
+    Vector3 c = V3(b.x + b.nx * b.cell / 2, 12, b.z + b.nz * b.cell / 2);
+    float d = DistXZ(c, H.pos);
+    if (d <= 20) continue;
+    if (d < best) { best = d; target = c; found = true; }
   }
+  if (!found) target = V3(H.pos.x, H.pos.y + 3, H.pos.z + 40);
+  return target;
+}
 
-  // Aim the camera at the target.
-  camYaw = Atan2(target.x - gCamPos.x, target.z - gCamPos.z);
-  float pitch = Atan2(target.y - gCamPos.y, DistXZ(target, gCamPos));
-  if (aimOnly) {
-    camPitch = std::fmin(std::fmax(pitch, -0.5f), 0.5f);
-    In.beam = sceneT > 0.5f;
-    return;
+// The collapse scene: the foot of the nearest standing building.
+Vector3 CollapseSceneTarget() {
+  Vector3 target;
+  float best = 1e9f;
+  bool found = false;
+  for (const Building &b : gB) {
+    if (b.state != 0) continue;
+    Vector3 c = V3(b.x + b.nx * b.cell / 2, 1, b.z + b.nz * b.cell / 2);
+    float d = DistXZ(c, H.pos);
+    if (d < best) { best = d; target = c; found = true; }
   }
-  pitch = std::fmin(std::fmax(pitch, -1.3f), 0.5f);
-  if (H.onGround) pitch = std::fmin(std::fmax(pitch, -0.36f), 0.25f);
-  camPitch = pitch;
-  float D = DistXZ(H.pos, target);
+  if (!found) target = V3(H.pos.x, H.pos.y, H.pos.z + 20);
+  return target;
+}
 
+// Every other scene: the boss, else the nearest foot unit or car (a resting car counts as a
+// little further). `cand` is the car to grab or punch when it comes within reach.
+Vector3 FightTarget(int *cand) {
+  Vector3 target;
+  float best;
+  if (B.alive && !B.dying) { target = B.pos + V3(0, 1, 0); best = 0; }
+  else { target = V3(H.pos.x, H.pos.y, H.pos.z + 20); best = 1e9f; }
+  if (best > 0)
+    for (const Foe &f : gFoes) {
+      if (!f.alive || f.ragdoll) continue;
+      float d = DistXZ(f.pos, H.pos);
+      if (d < best) { target = f.pos; best = d; }
+    }
+  for (int i = 0; i < MAX_CARS; i++) {
+    const Car &c = gCars[i];
+    if (!c.alive || i == H.held) continue;
+    float d = DistXZ(c.pos, H.pos);
+    float score = c.mode == Rest ? d + 9 : d;
+    if (score < best) { target = c.pos; best = score; *cand = i; }
+    if (d < 7.5f && !(c.kind == KIND_TANK && c.hp > 100)) *cand = i;
+  }
+  return target;
+}
+
+// The buttons toward a target `D` away: throw or rip what is held, climb, dive from the air,
+// hold the beam a while, charge leaps, and punch, grab or clap what is in reach.
+void Fight(float D, bool collapse, int cand, float dt) {
   if (H.held >= 0) {
     In.moveZ = 0.4f;
     if (acT > 0 || H.act != ACT_NONE) return;
@@ -242,6 +260,32 @@ void BotInput(float dt) {
     return;
   }
   if (D > 30) { chargeT = 0; In.jumpPressed = true; return; }
+}
+}  // namespace
+
+void BotInput(float dt) {
+  In = {};
+  sceneT += dt;
+  acT -= dt;
+  const char *name = gScene;
+  if (FixedControls(name, dt)) return;
+
+  int cand = -1;
+  bool aimOnly = Is(name, "beam"), collapse = Is(name, "collapse");
+  Vector3 target = aimOnly ? BeamSceneTarget() : collapse ? CollapseSceneTarget() : FightTarget(&cand);
+
+  // Aim the camera at the target.
+  camYaw = Atan2(target.x - gCamPos.x, target.z - gCamPos.z);
+  float pitch = Atan2(target.y - gCamPos.y, DistXZ(target, gCamPos));
+  if (aimOnly) {
+    camPitch = std::fmin(std::fmax(pitch, -0.5f), 0.5f);
+    In.beam = sceneT > 0.5f;
+    return;
+  }
+  pitch = std::fmin(std::fmax(pitch, -1.3f), 0.5f);
+  if (H.onGround) pitch = std::fmin(std::fmax(pitch, -0.36f), 0.25f);
+  camPitch = pitch;
+  Fight(DistXZ(H.pos, target), collapse, cand, dt);
 }
 
 void WriteBotLog(FILE *f, float fps) {

@@ -359,8 +359,8 @@ static void BodyContacts(float s, float dt) {
 
 // ---------------------------------------------------------------- the frame
 
-void UpdateHero(const Input &in, float dt) {
-  // 1. timers
+// 1. timers
+static void TickTimers(float dt) {
   H.forgeGlow = std::fmax(H.forgeGlow - 3.2f * dt, 0.0f);
   H.hurtT = std::fmax(H.hurtT - 5 * dt, 0.0f);
   H.clapCd = std::fmax(H.clapCd - dt, 0.0f);
@@ -369,23 +369,10 @@ void UpdateHero(const Input &in, float dt) {
   H.moonBoots = std::fmax(H.moonBoots - dt, 0.0f);
   HeroRegen(dt);
   if (H.onGround) H.airT = 0; else H.airT += dt;
+}
 
-  // 2. the rocket ride takes over the whole frame
-  if (H.act == ACT_ROCKET) { RocketRide(dt); return; }
-
-  // 3. re-entry fire, rage timer and body scale
-  if (H.reentry) ReentryFire(dt);
-  RageUpdate(dt);
-
-  // 4. move direction
-  Vector3 dir = MoveDir(in);
-  bool input = V3Len(dir) > 0.1f;
-
-  // 5-6. down state, running action
-  if (H.act == ACT_DOWN) DownUpdate(dt);
-  RunAction(dt);
-
-  // 7. input dispatch
+// 7. input dispatch: each button starts what it does in the hero's present state
+static void Buttons(const Input &in) {
   if (in.rage) TryRage();
   bool busy = Busy();
   if (in.grab && !busy) {
@@ -408,22 +395,26 @@ void UpdateHero(const Input &in, float dt) {
     H.charge = 0;
     H.chargeCue = 0;
   }
+}
 
-  // 8. leap, cling, movement, trail, gravity
-  if (H.charging) {
-    H.charge = std::fmin(H.charge + dt / 0.72f, 1.0f);
-    if (H.chargeCue == 0 && H.charge > 0.2f) {
-      Sfx(SFX_POWER_UP, 0.4f, 1.0f);
-      H.chargeCue = 1;
-    }
-    if (Rf(0, 1) < 34 * dt * H.charge) {
-      float a = Rf(0, 6.2832f);
-      Dust(H.pos + V3(Sin(a) * 1.5f, 0.2f, Cos(a) * 1.5f), 1, 0.8f, 3.0f, 0.8f,
-           Color{170, 150, 130, 255});
-    }
-    gShake = std::fmax(gShake, 0.1f * H.charge);
-    if (in.jumpReleased || !H.onGround) ReleaseLeap(dir);
+// 8a. a leap charging: the charge grows, dust rises, and letting go (or losing the ground) leaps
+static void ChargeLeap(const Input &in, Vector3 dir, float dt) {
+  H.charge = std::fmin(H.charge + dt / 0.72f, 1.0f);
+  if (H.chargeCue == 0 && H.charge > 0.2f) {
+    Sfx(SFX_POWER_UP, 0.4f, 1.0f);
+    H.chargeCue = 1;
   }
+  if (Rf(0, 1) < 34 * dt * H.charge) {
+    float a = Rf(0, 6.2832f);
+    Dust(H.pos + V3(Sin(a) * 1.5f, 0.2f, Cos(a) * 1.5f), 1, 0.8f, 3.0f, 0.8f,
+         Color{170, 150, 130, 255});
+  }
+  gShake = std::fmax(gShake, 0.1f * H.charge);
+  if (in.jumpReleased || !H.onGround) ReleaseLeap(dir);
+}
+
+// 8b. cling, ground movement, dive trail, flight or air steering; true when flying
+static bool Locomote(const Input &in, Vector3 dir, float dt) {
   bool flying = false;
   if (H.clinging) {
     Cling(in, dir, dt);
@@ -441,12 +432,11 @@ void UpdateHero(const Input &in, float dt) {
       Steer(dir, dt);
     }
   }
-  gFlying = flying;
-  (void)input;
-  if (!H.onGround && !H.clinging && !flying && !H.diving)
-    H.vel.y -= (H.moonBoots > 0 ? 0.42f : 1.0f) * G * dt;
+  return flying;
+}
 
-  // 9. sub-stepped movement and collision
+// 9. sub-stepped movement and collision, the world's edges, then what the body runs into
+static void MoveAndCollide(const Input &in, float dt) {
   int n = (int)std::ceil(V3Len(H.vel) * dt / 1.2f);
   if (n < 1) n = 1;
   for (int i = 0; i < n; i++) {
@@ -476,6 +466,37 @@ void UpdateHero(const Input &in, float dt) {
     stopped = true;
   }
   BodyContacts(stopped ? 0.0f : LenXZ(H.vel), dt);
+}
+
+void UpdateHero(const Input &in, float dt) {
+  TickTimers(dt);
+
+  // 2. the rocket ride takes over the whole frame
+  if (H.act == ACT_ROCKET) { RocketRide(dt); return; }
+
+  // 3. re-entry fire, rage timer and body scale
+  if (H.reentry) ReentryFire(dt);
+  RageUpdate(dt);
+
+  // 4. move direction
+  Vector3 dir = MoveDir(in);
+  bool input = V3Len(dir) > 0.1f;
+
+  // 5-6. down state, running action
+  if (H.act == ACT_DOWN) DownUpdate(dt);
+  RunAction(dt);
+
+  Buttons(in);
+
+  // 8. leap, cling, movement, trail, gravity
+  if (H.charging) ChargeLeap(in, dir, dt);
+  bool flying = Locomote(in, dir, dt);
+  gFlying = flying;
+  (void)input;
+  if (!H.onGround && !H.clinging && !flying && !H.diving)
+    H.vel.y -= (H.moonBoots > 0 ? 0.42f : 1.0f) * G * dt;
+
+  MoveAndCollide(in, dt);
 
   // 10. carried car, pose
   if (H.held >= 0) CarryUpdate();

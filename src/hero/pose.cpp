@@ -9,11 +9,10 @@ struct Pose {
   float aLP, aLS, aLB, aRP, aRS, aRB;
   float lLP, lLB, lRP, lRB;
 };
-} // namespace
 
-void PoseUpdate(float dt, float speed) {
-  float o = Sin(H.stride);
-  float m = std::fmin(speed / 22.0f, 1.0f);
+// The walking pose: lean and twist with speed, legs swinging with the stride phase `o`, at
+// `m` of a full run.
+Pose StridePose(float o, float m) {
   Pose b;
   b.lean = 0.42f * m;
   b.twist = 0.2f * o * m;
@@ -26,8 +25,12 @@ void PoseUpdate(float dt, float speed) {
   b.lRP = 0.3f;
   b.aLP = b.aRP = 0;
   b.aLS = b.aRS = 0.25f;
-  float rate = 13;
+  return b;
+}
 
+// The pose of how the hero moves: crouched for a leap, running, diving, clinging, rising or
+// falling. `rate` is how fast the joints ease toward it.
+Pose MovementPose(const Pose &b, float o, float m, float *rate) {
   Pose t = b;
   float s = 0.3f + 0.03f * Sin(2.4f * (float)gTime);
   float c = H.charge;
@@ -39,7 +42,7 @@ void PoseUpdate(float dt, float speed) {
       t.aLB = t.aRB = 1.4f * c;
       t.lLP = t.lRP = 1.2f * c;
       t.lLB = t.lRB = 2 * c;
-      rate = 20;
+      *rate = 20;
     } else {
       t.aLP = -1.05f * o * m;
       t.aLS = s;
@@ -50,7 +53,7 @@ void PoseUpdate(float dt, float speed) {
     }
   } else if (H.diving) {
     t = Pose{0.9f, b.twist, 3, 0.05f, 0.25f, 3, 0.05f, 0.25f, 0.3f, 0.5f, 0.3f, 0.5f};
-    rate = 24;
+    *rate = 24;
   } else if (H.clinging) {
     t = Pose{-0.1f, b.twist, 2.7f, 0.4f, 0.6f, 2.4f, 0.4f, 0.8f, 0.9f, 1.3f, 0.4f, 0.9f};
   } else if (H.vel.y > 8) {
@@ -58,7 +61,12 @@ void PoseUpdate(float dt, float speed) {
   } else {
     t = Pose{0.28f, b.twist, 1.1f, 1.15f, 0.7f, 1.1f, 1.15f, 0.7f, 0.5f, 1.1f, 0.3f, 0.7f};
   }
+  return t;
+}
 
+// Over the movement pose: the arms raised under a carried car, then the running action (a
+// punch, a rip, a landing, a clap, lying down, the rocket, the beam).
+void ActionPose(Pose &t, float *rate) {
   if (H.held >= 0) { // arms straight up under the car
     t.lean = -0.1f;
     t.aLP = t.aRP = 3.05f;
@@ -69,7 +77,7 @@ void PoseUpdate(float dt, float speed) {
   float at = H.actT;
   switch (H.act) {
   case ACT_PUNCH: {
-    rate = 42;
+    *rate = 42;
     t.lean = 0.5f;
     t.twist = -0.3f;
     t.aLP = t.aRP = 0.2f;
@@ -98,18 +106,18 @@ void PoseUpdate(float dt, float speed) {
       t.aLP = t.aRP = 3;
       t.aLB = t.aRB = 0.4f;
       t.aLS = t.aRS = 0.65f - 1.4f * at;
-      rate = 18;
+      *rate = 18;
     } else {
       t.aLP = t.aRP = 1.25f;
       t.aLB = t.aRB = 1.85f;
       t.aLS = t.aRS = 0.8f;
       t.lLP = t.lRP = 0.5f;
       t.lLB = t.lRB = 0.7f;
-      rate = 30;
+      *rate = 30;
     }
     break;
   case ACT_LAND:
-    rate = 36;
+    *rate = 36;
     t.lean = 0.85f;
     t.aRP = 1.45f; t.aRS = 0.05f; t.aRB = 0.05f;
     t.aLP = -0.7f; t.aLS = 0.95f; t.aLB = 0.7f;
@@ -117,7 +125,7 @@ void PoseUpdate(float dt, float speed) {
     t.lRP = 0.5f; t.lRB = 1.1f;
     break;
   case ACT_CLAP:
-    rate = 40;
+    *rate = 40;
     t.aLP = t.aRP = 1.5f;
     t.aLB = t.aRB = 0.05f;
     if (at / 0.42f < 0.28f) { t.lean = -0.1f; t.aLS = t.aRS = 1.5f; }
@@ -130,7 +138,7 @@ void PoseUpdate(float dt, float speed) {
     t.lLB = t.lRB = 2.3f;
     break;
   case ACT_ROCKET:
-    rate = 20;
+    *rate = 20;
     t.lean = 0.2f;
     t.aRP = 0.3f; t.aRS = 1.3f; t.aRB = 0.4f;
     t.aLP = 2.9f; t.aLS = 0.1f; t.aLB = 0.1f;
@@ -141,7 +149,7 @@ void PoseUpdate(float dt, float speed) {
     if (H.beamHold > 0) {
       t.lLB = 1;
       if (!H.beamOn) { // winding up
-        rate = 16;
+        *rate = 16;
         t.lean = -0.08f;
         t.aLP = t.aRP = 0.85f;
         t.aLB = t.aRB = 1.25f;
@@ -149,7 +157,7 @@ void PoseUpdate(float dt, float speed) {
         t.lLP = t.lRP = 0.6f;
         t.lRB = 1;
       } else {
-        rate = 26;
+        *rate = 26;
         t.twist = 0;
         t.lean = 0.3f;
         t.aLP = t.aRP = 1.6f;
@@ -162,7 +170,10 @@ void PoseUpdate(float dt, float speed) {
     }
     break;
   }
+}
 
+// Each joint eases toward the target pose `t` at `rate`; the landing squash springs back.
+void EaseToward(const Pose &t, float rate, float dt) {
   float e = 1 - Exp(-rate * dt);
   H.lean += (t.lean - H.lean) * e;
   H.twist += (t.twist - H.twist) * e;
@@ -177,4 +188,14 @@ void PoseUpdate(float dt, float speed) {
   H.legRPitch += (t.lRP - H.legRPitch) * e;
   H.legRBend += (t.lRB - H.legRBend) * e;
   H.squash += (1 - H.squash) * (1 - Exp(-9 * dt));
+}
+} // namespace
+
+void PoseUpdate(float dt, float speed) {
+  float o = Sin(H.stride);
+  float m = std::fmin(speed / 22.0f, 1.0f);
+  float rate = 13;
+  Pose t = MovementPose(StridePose(o, m), o, m, &rate);
+  ActionPose(t, &rate);
+  EaseToward(t, rate, dt);
 }

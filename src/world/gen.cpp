@@ -175,8 +175,11 @@ static void GenIslands() {
 void ResetWorld() {
   gWaves.clear();
   gB.clear();
+  for (auto &row : gBlockB)
+    for (std::vector<int> &list : row) list.clear();
   gProps.clear();
   gExtra.clear();
+  gIslands.clear();
   gGoals = 0;
   gDuckHits = 0;
 }

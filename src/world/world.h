@@ -40,7 +40,8 @@ extern const Island ISLANDS[5];
 extern int gWorldGen;
 
 void ResetGame();
-// The world's own per-run state: shockwaves, buildings, props, landmark list, goal and duck counts.
+// The world's own per-run state: shockwaves, buildings and their block lists, props, landmark
+// list, islands, goal and duck counts.
 void ResetWorld();
 
 // --- landmarks.cpp

@@ -6,6 +6,7 @@
 #include "progress/progress.h"
 #include "support/text_file.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr float DT = 1 / 60.0f;
 
 // Normal play (not a scripted run) on the title, nothing pending.
 struct AttractTest : ::testing::Test {
@@ -21,7 +21,7 @@ struct AttractTest : ::testing::Test {
     gTestMode = false;
     gDemo = false;
     gAttract = Attract{};
-    gSeed = 987654321u;
+    gSeed = GAME_SEED;
     if (gMissions.empty()) GenMissions();
     gMis = -1;
     ResetGame();

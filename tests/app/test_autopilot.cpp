@@ -7,6 +7,7 @@
 #include "progress/progress.h"
 #include "world/world.h"
 #include "world/world_fixture.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -39,7 +40,7 @@ void Fixture(int mis, int step) {
   gStep = step;
   gMisEnd = 0;
   gMisTally = 0;
-  gAuto = Autopilot{0, 0, -1, 0, 0, 1e9f, -1, -1, 0, 0, 0};
+  gAuto = Autopilot{};
   gCamPos = V3(0, 6, -12);
 }
 
@@ -52,13 +53,6 @@ Car &PutCar(int slot, int kind, Vector3 pos, int mode = Drive) {
   c.pos = pos;
   c.hp = KIND[kind].hp;
   return c;
-}
-
-Building &PutBuilding(float x, float z) {
-  Building b{};
-  b.x = x; b.z = z; b.nx = 2; b.nz = 2; b.cell = 6; b.floors = 8; b.floorH = 4;
-  gB.push_back(b);
-  return gB.back();
 }
 
 Heli FlyingHeli(Vector3 pos) { Heli h{}; h.alive = true; h.pos = pos; return h; }
@@ -91,10 +85,10 @@ TEST(Autopilot, GoalPerStepKind) {
 
   // Condemned: the nearest target still standing, never a bystander nearer still.
   Fixture(2, 0);
-  PutBuilding(2, 2);                        // not a target
-  PutBuilding(40, 0).state = 2;             // target, already down
-  PutBuilding(-80, 0);                      // target
-  PutBuilding(120, 0);                      // target, farther
+  TestBuilding(2, 2, 2, 2, 8).Add();             // not a target
+  TestBuilding(40, 0, 2, 2, 8).Add().state = 2;  // target, already down
+  TestBuilding(-80, 0, 2, 2, 8).Add();           // target
+  TestBuilding(120, 0, 2, 2, 8).Add();           // target, farther
   gTargets = {1, 2, 3};
   g = AutopilotGoal();
   EXPECT_EQ(g.act, AutoAct::Ram);
@@ -175,7 +169,7 @@ TEST(Autopilot, CrusherPicksALiftableCarAndSetsItDownInside) {
   EXPECT_EQ(g.act, AutoAct::Carry);
   bool dropped = false;
   for (int f = 0; f < 40 && !dropped; f++) {
-    AutopilotInput(1 / 60.0f);
+    AutopilotInput(DT);
     dropped = In.grab;
     EXPECT_FALSE(In.punch);  // never thrown away
   }
@@ -194,7 +188,7 @@ TEST(Autopilot, LinesUpBehindTheBallBeforeKicking) {
     Fixture(4, 1);
     gToys.push_back(MakeToy(0, V3(0.5f, 2, 406)));
     H.pos = c.hero;
-    AutopilotInput(1 / 60.0f);
+    AutopilotInput(DT);
     float toBall = YawTo(gToys[0].pos);
     float d = std::fabs(std::remainder(camYaw - toBall, 2 * 3.14159265f));
     if (c.runsAtBall) EXPECT_LT(d, 0.05f) << c.what;
@@ -209,7 +203,7 @@ TEST(Autopilot, StepsOutOfAComingSlam) {
   B.pos = V3(0, 0, 30);
   H.hp = 1000;
   gMarkers.push_back(Marker{V3(3, 0, 0), 25, 0.2f, 1.25f});
-  AutopilotInput(1 / 60.0f);
+  AutopilotInput(DT);
   // Running away from the ring's centre, not leaping at the boss (a charge would hold him still).
   float away = std::atan2(H.pos.x - 3, H.pos.z - 0);
   EXPECT_LT(std::fabs(std::remainder(camYaw - away, 2 * 3.14159265f)), 0.05f);
@@ -219,7 +213,7 @@ TEST(Autopilot, StepsOutOfAComingSlam) {
   // Once the ring has gone, back to the attack.
   gMarkers.clear();
   H.pos = V3(0, 0, 0);
-  AutopilotInput(1 / 60.0f);
+  AutopilotInput(DT);
   EXPECT_TRUE(In.jumpPressed);
 }
 
@@ -241,7 +235,7 @@ TEST(Autopilot, RageAndRetreatWhenHurt) {
     H.rage = c.rage;
     H.beamE = c.energy;
     H.onGround = true;
-    AutopilotInput(1 / 60.0f);
+    AutopilotInput(DT);
     EXPECT_EQ(In.rage, c.rageKey) << c.hp << " " << c.rage;
     EXPECT_EQ(In.beam, c.beam) << c.hp << " " << c.rage;
     EXPECT_EQ(gAuto.retreat, c.retreats ? 1 : 0) << c.hp << " " << c.rage;
@@ -262,7 +256,7 @@ TEST(Autopilot, TouchesOnlyTheControls) {
     Fixture(c.mis, c.step);
     PutCar(0, KIND_SEDAN, V3(0, 0.75f, 4));
     PutCar(1, KIND_TANK, V3(30, 1.15f, 0));
-    PutBuilding(40, 40);
+    TestBuilding(40, 40, 2, 2, 8).Add();
     gTargets = {0};
     gHoops = {V3(0, 30, 60)};
     gToys.push_back(MakeToy(0, V3(0, 2, 20)));
@@ -270,15 +264,15 @@ TEST(Autopilot, TouchesOnlyTheControls) {
     gHelis[0] = FlyingHeli(V3(10, 40, 10));
     gFoes.push_back(StandingFoe(V3(-10, 0, 0)));
     if (c.mis == 9) { B.alive = true; B.pos = V3(0, 0, 50); }
-    gSeed = 777u;
+    gSeed = TEST_SEED;
     Hero before = H;
     for (int f = 0; f < 120; f++) {
-      AutopilotInput(1 / 60.0f);
+      AutopilotInput(DT);
       if (f == 60) { H.onGround = false; H.vel.y = -2; }  // the same decisions in the air
     }
     H.onGround = before.onGround;
     H.vel = before.vel;
-    EXPECT_EQ(gSeed, 777u) << c.mis << "/" << c.step;
+    EXPECT_EQ(gSeed, TEST_SEED) << c.mis << "/" << c.step;
     EXPECT_TRUE(H.pos.x == before.pos.x && H.pos.y == before.pos.y && H.pos.z == before.pos.z &&
                 H.yaw == before.yaw && H.hp == before.hp && H.rage == before.rage && H.held == before.held &&
                 H.act == before.act && H.charging == before.charging && H.mitts == before.mitts)
@@ -303,7 +297,7 @@ TEST(ParseArgs, AutopilotAndSeed) {
     EXPECT_FALSE(o.seedSet) << args.size();
     EXPECT_FALSE(o.autopilot);
     StartUpState(o);
-    EXPECT_EQ(gSeed, 987654321u);
+    EXPECT_EQ(gSeed, GAME_SEED);
     EXPECT_FALSE(gAutopilot);
   }
   // --autopilot only steers a soak: a screenshot run keeps the soak bot's scripted play.
@@ -338,7 +332,7 @@ TEST(Autopilot, TurnsTheBeamOnWhatTheStepWantsDown) {
     if (c.mis == 0 || c.mis == 4) gFoes.push_back(StandingFoe(c.aim));
     if (c.ball) gToys.push_back(MakeToy(0, V3(-12, 5, 5)));
     else if (c.mis == 4) gToys.push_back(MakeToy(0, V3(30, 5, -30)));
-    AutopilotInput(1 / 60.0f);
+    AutopilotInput(DT);
     EXPECT_EQ(In.beam, c.beam) << c.what;
     if (c.beam) {
       float yaw = std::atan2(c.aim.x - gCamPos.x, c.aim.z - gCamPos.z);
@@ -361,7 +355,7 @@ TEST(Autopilot, FliesToFarGoalsOnceItCan) {
     gTier = c.tier;
     H.pos = c.from;
     H.onGround = false;
-    AutopilotInput(1 / 60.0f);
+    AutopilotInput(DT);
     EXPECT_EQ(In.jumpHeld, c.flies) << c.tier;
     if (c.flies) {
       EXPECT_GT(In.moveZ, 0);
@@ -382,8 +376,8 @@ TEST(Autopilot, ThrowsACarriedCarAtTheTarget) {
     PutCar(0, KIND_SEDAN, V3(0, 6, 0), Held);
     H.held = 0;
     if (c.tank) PutCar(1, KIND_TANK, V3(40, 1.15f, 30));
-    PutBuilding(-80, -80);  // without a tank the step wrecks whatever stands
-    AutopilotInput(1 / 60.0f);
+    TestBuilding(-80, -80, 2, 2, 8).Add();  // without a tank the step wrecks whatever stands
+    AutopilotInput(DT);
     EXPECT_EQ(In.punch, c.punch) << c.what;
     EXPECT_EQ(In.rip, c.rip) << c.what;
     if (c.tank) {

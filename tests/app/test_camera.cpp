@@ -6,15 +6,15 @@
 #include "opposition/opposition.h"
 #include "render/render.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 
 namespace {
-constexpr float DT = 1.0f / 60.0f;
 constexpr float PI = 3.14159265f;
 
 class Camera : public ::testing::Test {
 protected:
   void SetUp() override {
-    gSeed = 0x3ADE68B1u;
+    gSeed = CITY_SEED;
     ResetGame();
     ResetHero();
     gShake = 0;

@@ -8,6 +8,7 @@
 #include "progress/progress.h"
 #include "render/render.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -38,7 +39,7 @@ struct FrameFixture : ::testing::Test {
     H = HeroInitial();
     H.pos = V3(-32, 0, -32);
   }
-  const float dt = 1.0f / 60;
+  const float dt = DT;
 };
 }  // namespace
 

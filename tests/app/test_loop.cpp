@@ -1,5 +1,6 @@
 #include "app/app.h"
 #include "render/render.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -127,7 +128,7 @@ TEST(Zones, TableOrderAndTheMoon) {
 }
 
 TEST(ScaledStep, SlowMotionFactors) {
-  const float dt = 1.0f / 60;
+  const float dt = DT;
   struct Case { float slow, factor, slowAfter; };
   const Case cases[] = {
       {0.2f, 0.24f, 0.2f - dt},

@@ -7,6 +7,7 @@
 #include "hero/hero.h"
 #include "world/random.h"
 #include "platform/virtual_pad.h"
+#include "support/sim_step.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -166,7 +167,7 @@ TEST_F(OptionsTest, OpensFromTheTitleAndThePauseAndGoesBackSaving) {
   EXPECT_EQ(gOptionsFrom, STATE_PAUSED);
   double clock = gSimClock;
   camYaw = 1;
-  FrameStep(1.0f / 60);
+  FrameStep(DT);
   EXPECT_EQ(gSimClock, clock);  // nothing moved: not the world, not the title's orbit
   EXPECT_EQ(camYaw, 1);
   EXPECT_EQ(gGameState, STATE_OPTIONS);

@@ -7,6 +7,7 @@
 #include "hero/hero.h"
 #include "render/render.h"
 #include "platform/virtual_pad.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
@@ -15,7 +16,6 @@ using testpad::VirtualPad;
 
 namespace {
 
-constexpr float DT = 1.0f / 60;
 
 struct PadPlay : ::testing::Test {
   // A hidden window so that pushed keyboard events reach the real input path; the pad

@@ -7,6 +7,7 @@
 #include "progress/progress.h"
 #include "sound/sound.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,7 @@ Replay Tiny() {
   s.head.seed = 99;
   for (int k = 0; k < 3; k++) {
     ReplayFrame f{};
-    f.dt = 1.0f / 60;
+    f.dt = DT;
     f.in.moveZ = 1;
     f.in.punch = k == 1;
     f.yaw = k == 2 ? 0.01f : 0;
@@ -120,7 +121,7 @@ protected:
     gDataFolder = dir.c_str();
     gTestMode = false;
     GenMissions();
-    gSeed = 4242;
+    gSeed = TEST_SEED;
     gTime = 3;
     ResetGame();
     gGameState = STATE_TITLE;
@@ -142,7 +143,7 @@ protected:
     for (Key k : up) PushKeyEvent(k, false);
     if (mouseDx != 0) PushMouseMotionEvent(960, 540, mouseDx, 0);
     PollInput();
-    RunFrame(1.0f / 60, FrameInput::Live);
+    RunFrame(DT, FrameInput::Live);
   }
   // Title -> free roam, 2.5 s of running, turning and a pause, then back to the title.
   Replay Record() {

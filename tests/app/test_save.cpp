@@ -2,6 +2,7 @@
 #include "claims/claims.h"
 #include "progress/progress.h"
 #include "support/text_file.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -344,7 +345,7 @@ TEST_F(SaveFiles, ATestRunReadsNoMuteFileAndWritesNothingOnTierUp) {
     gTestMode = test;
     gTier = 1;
     gXP = 130000000.0;
-    UpdateTier(1.0f / 60);
+    UpdateTier(DT);
     EXPECT_EQ(gTier, 2) << test;
     EXPECT_EQ(std::ifstream(save).good(), !test) << test;
     EXPECT_EQ(Get(mute), "1") << test;

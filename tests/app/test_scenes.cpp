@@ -6,6 +6,7 @@
 #include "progress/progress.h"
 #include "render/render.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -98,7 +99,7 @@ struct BotFixture : ::testing::Test {
   void SetUp() override {
     ClearActors();
     std::snprintf(gScene, sizeof gScene, "x");
-    sceneT = 0; acT = 0; chargeT = -1; beamFor = 0;
+    ResetBot();
     H.pos = V3(0, 0, 0);
     H.onGround = true;
     gCamPos = V3(0, 5, -10);
@@ -122,7 +123,7 @@ TEST_F(BotFixture, AimsAtTheBossButStillHandlesACarAtHand) {
   B.pos = V3(0, 0, 100);
   AddFoe(V3(5, 0, 5));                   // closer than the boss, ignored
   AddCar(0, V3(4, 0, 0), 0, 60);         // a sedan within reach; no mitts yet
-  BotInput(1.0f / 60);
+  BotInput(DT);
   EXPECT_NEAR(camYaw, std::atan2(0 - gCamPos.x, 100 - gCamPos.z), 1e-5);
   EXPECT_TRUE(In.grab);                  // the sedan gives the missing mitts
   EXPECT_FLOAT_EQ(acT, 0.5f);
@@ -133,7 +134,7 @@ TEST_F(BotFixture, AimsAtTheBossButStillHandlesACarAtHand) {
 TEST_F(BotFixture, AHealthyTankIsNoCandidateByProximityAlone) {
   AddFoe(V3(0, 0, 3));                       // the closest target
   Car &tank = AddCar(5, V3(5, 0, 0), 3, 220);  // resting: scores 14, worse than the foe
-  BotInput(1.0f / 60);
+  BotInput(DT);
   EXPECT_FALSE(In.grab);
   EXPECT_TRUE(In.punch || In.clap);          // the close attack on the foe
   EXPECT_FLOAT_EQ(acT, 0.3f);
@@ -142,7 +143,7 @@ TEST_F(BotFixture, AHealthyTankIsNoCandidateByProximityAlone) {
   AddFoe(V3(0, 0, 3));
   Car &hurt = AddCar(5, V3(5, 0, 0), 3, 90);
   (void)tank;
-  BotInput(1.0f / 60);
+  BotInput(DT);
   EXPECT_TRUE(In.grab);                      // a damaged tank is grabbed: it always gives gear
   EXPECT_FALSE(In.punch);
   EXPECT_TRUE(hurt.alive);
@@ -151,12 +152,12 @@ TEST_F(BotFixture, AHealthyTankIsNoCandidateByProximityAlone) {
 TEST_F(BotFixture, LeapChargeIsHeldThenReleased) {
   B.alive = true;
   B.pos = V3(0, 0, 100);                 // far: D > 30 starts a charge
-  BotInput(1.0f / 60);
+  BotInput(DT);
   EXPECT_TRUE(In.jumpPressed);
   EXPECT_EQ(chargeT, 0);
   int frames = 1;
   while (chargeT >= 0 && frames < 100) {
-    BotInput(1.0f / 60);
+    BotInput(DT);
     frames++;
     EXPECT_TRUE(In.jumpHeld);
   }
@@ -168,7 +169,7 @@ TEST_F(BotFixture, TourScenesGiveNoInput) {
   std::snprintf(gScene, sizeof gScene, "tourstatue");
   AddFoe(V3(0, 0, 3));
   float yaw = camYaw;
-  BotInput(1.0f / 60);
+  BotInput(DT);
   EXPECT_EQ(camYaw, yaw);
   EXPECT_FALSE(In.punch || In.clap || In.jumpPressed);
   EXPECT_EQ(In.moveZ, 0);

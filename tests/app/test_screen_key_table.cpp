@@ -5,6 +5,7 @@
 #include "hero/hero.h"
 #include "progress/progress.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
@@ -133,7 +134,7 @@ class ScreenKeyTable : public ::testing::Test {
     for (const auto &frame : r.frames) {
       for (const Ev &e : frame) Queue(e);
       PollInput();
-      FrameStep(1.0f / 60);
+      FrameStep(DT);
     }
     EXPECT_EQ(gGameState, r.wantState);
     if (r.wantMenuSel != ANY) {

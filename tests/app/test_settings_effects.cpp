@@ -6,13 +6,13 @@
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-constexpr float DT = 1.0f / 60.0f;
 
 struct SettingsEffects : ::testing::Test {
   void SetUp() override {
@@ -21,7 +21,7 @@ struct SettingsEffects : ::testing::Test {
     DefaultBindings(gBind);
     muted = false;
     ApplySettings();
-    gSeed = 0x3ADE68B1u;
+    gSeed = CITY_SEED;
     ResetGame();
     ResetHero();
     camDist = 13;
@@ -77,7 +77,7 @@ Shot CameraWithShake(float setting) {
   s.shake = setting;
   gSettings = s;
   ApplySettings();
-  gSeed = 0x3ADE68B1u;
+  gSeed = CITY_SEED;
   camDist = 13, camPitch = -0.22f, camYaw = 0.6f;
   H.pos = V3(-32, 0, -32);
   gShake = 1.5f;

@@ -285,8 +285,8 @@ TEST_F(ClaimsDraw, MarkerTargetFollowsTheStep) {
 
   // Condemned: the nearest target still standing, at half its height; bad indices ignored.
   ClearWorld();
-  AddTestBuilding(0, 0, 2, 2, 10);     // centre (6, 6), 40 high
-  AddTestBuilding(100, 0, 2, 2, 8);    // centre (106, 6)
+  TestBuilding(0, 0, 2, 2, 10).Add();     // centre (6, 6), 40 high
+  TestBuilding(100, 0, 2, 2, 8).Add();    // centre (106, 6)
   gTargets = {0, 1, 57, -3};
   Step cond{(int)StepKind::Condemned, 2, V3(0, 0, 0), 0, "CONDEMNED"};
   H.pos = V3(0, 0, 0);
@@ -410,10 +410,10 @@ TEST_F(ClaimsDraw, WorldMarkersFollowTheStepAndStayOutOfTheInkPass) {
   }
 
   // Claim 3 is condemned: a shaft, two rings and four strips per standing target.
-  gMis = 2;
   ClearWorld();
-  AddTestBuilding(0, 0, 2, 2, 10);
-  AddTestBuilding(60, 0, 3, 2, 7);
+  gMis = 2;
+  TestBuilding(0, 0, 2, 2, 10).Add();
+  TestBuilding(60, 0, 3, 2, 7).Add();
   gTargets = {0, 1, 99};
   const int perTarget = 4 + 2 * 40 * 4 + 4 * 4;
   EXPECT_EQ((int)Capture(DrawMission3D).size(), 2 * perTarget);

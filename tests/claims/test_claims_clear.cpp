@@ -9,6 +9,7 @@
 #include "progress/progress.h"
 #include "render/render.h"
 #include "world/world_fixture.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <string>
@@ -17,7 +18,6 @@
 
 namespace {
 
-const float DT = 1.0f / 60;
 
 class ClaimEnd : public ::testing::Test {
  protected:
@@ -27,7 +27,7 @@ class ClaimEnd : public ::testing::Test {
   void SetUp() override {
     gTestMode = true;
     gGameState = 1;
-    gSeed = 4242;
+    gSeed = TEST_SEED;
     GenMissions();
     ClearWorld();
     B = Boss{};

@@ -12,17 +12,17 @@
 #include "world/world.h"
 #include "world/world_fixture.h"
 #include "claims_fixture.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-const float DT = 1.0f / 60;
 
 class ClaimsTable : public ::testing::Test {
 protected:
-  void SetUp() override { ResetClaimTest(4242); }
+  void SetUp() override { ResetClaimTest(TEST_SEED); }
   void TearDown() override {
     gMis = -1;
     gMisEnd = 0;

@@ -7,6 +7,7 @@
 #include "opposition/opposition.h"
 #include "progress/progress.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -18,7 +19,7 @@ protected:
   void SetUp() override {
     gTestMode = true;
     gGameState = STATE_PLAYING;
-    gSeed = 12345;
+    gSeed = TEST_SEED;
     H = HeroInitial();
     H.pos = V3(0, 0, 0);
     H.beamE = 50;
@@ -62,7 +63,7 @@ TEST_F(ExploreTest, HubcapWithinReachOfTheChestIsTakenOnce) {
   for (const Case &c : cases) {
     SetUp();
     gHubs.push_back(Hub{c.pos, false});
-    UpdateExplore(1.0f / 60);
+    UpdateExplore(DT);
     SCOPED_TRACE(testing::Message() << c.pos.x << "," << c.pos.y << "," << c.pos.z);
     EXPECT_EQ(gHubs[0].taken, c.taken);
     EXPECT_EQ(HubCount(), c.taken ? 1 : 0);
@@ -72,11 +73,11 @@ TEST_F(ExploreTest, HubcapWithinReachOfTheChestIsTakenOnce) {
 
   SetUp();
   gHubs.push_back(Hub{V3(0, 3, 2), false});
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_TRUE(Said("HUBCAP!"));
   EXPECT_EQ(LastFeed(), "HUBCAPS 1");
-  UpdateExplore(1.0f / 60); // standing on it pays nothing more
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT); // standing on it pays nothing more
+  UpdateExplore(DT);
   EXPECT_DOUBLE_EQ(gMoney, 250000.0);
   EXPECT_EQ(HubCount(), 1);
 }
@@ -85,7 +86,7 @@ TEST_F(ExploreTest, HubcapBeamRefillIsCappedAndWorksDuringClaims) {
   gMis = 2; // hubcaps count in claims too
   H.beamE = 90;
   gHubs.push_back(Hub{V3(1, 2, 1), false});
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_TRUE(gHubs[0].taken);
   EXPECT_FLOAT_EQ(H.beamE, 100.0f);
 }
@@ -101,14 +102,14 @@ TEST_F(ExploreTest, HubCountAddsDoneJobsAndUnlockBannerFiresOnCrossingFour) {
   // Two hubcaps in reach in one frame: both taken; 3 -> 4 announces the first perk, 4 -> 5 nothing.
   gHubs.push_back(Hub{V3(0, 2, 1), false});
   gHubs.push_back(Hub{V3(0, 2, -1), false});
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_EQ(HubCount(), 5);
   EXPECT_EQ(gBanner, UNLOCK_TITLE[0]);
   EXPECT_EQ(LastFeed(), "HUBCAPS 5");
 
   gBanner.clear();
   gHubs.push_back(Hub{V3(0, 2, 2), false});
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_EQ(HubCount(), 6);
   EXPECT_TRUE(gBanner.empty());
 }
@@ -126,7 +127,7 @@ TEST_F(ExploreTest, JobStartsOnItsBeaconOnlyInFreeRoamAndLowEnough) {
     gBldDone = 7;
     gMis = c.mis;
     H.pos = c.hero;
-    UpdateExplore(1.0f / 60);
+    UpdateExplore(DT);
     SCOPED_TRACE(testing::Message() << "mis " << c.mis << " at " << c.hero.x << "," << c.hero.y);
     EXPECT_EQ(gJob, c.starts ? 0 : -1);
     if (c.starts) {
@@ -140,7 +141,7 @@ TEST_F(ExploreTest, JobStartsOnItsBeaconOnlyInFreeRoamAndLowEnough) {
 TEST_F(ExploreTest, JobSucceedsWhenTheCountIsMetInTime) {
   AddJob(0, 0, 0, 8, 22);
   gCarsDone = 5; // wrecks before the start do not count
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   ASSERT_EQ(gJob, 0);
   H.pos = V3(80, 0, 0);
   gCarsDone = 12;
@@ -151,7 +152,7 @@ TEST_F(ExploreTest, JobSucceedsWhenTheCountIsMetInTime) {
 
   gCarsDone = 13;
   const int hubsBefore = HubCount();
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_EQ(gJob, -1);
   EXPECT_TRUE(gJobs[0].done);
   EXPECT_EQ(HubCount(), hubsBefore + 1);
@@ -162,35 +163,35 @@ TEST_F(ExploreTest, JobSucceedsWhenTheCountIsMetInTime) {
 
   // A done job is not offered again.
   H.pos = V3(0, 0, 0);
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_EQ(gJob, -1);
 }
 
 TEST_F(ExploreTest, AirborneJobCountsTheCurrentStretchAndDuckJobTheTally) {
   AddJob(0, 0, 3, 10, 30);
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   ASSERT_EQ(gJob, 0);
   H.airT = 9.9f;
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_EQ(gJob, 0);
   H.airT = 10.0f;
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_TRUE(gJobs[0].done);
 
   SetUp();
   AddJob(0, 0, 4, 3, 40);
   gJobTally = 2; // a new job starts from a clean tally
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   ASSERT_EQ(gJob, 0);
   EXPECT_EQ(gJobTally, 0);
   gJobTally = 3;
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_TRUE(gJobs[0].done);
 }
 
 TEST_F(ExploreTest, FailedJobWaitsUntilTheHeroLeavesTheBeacon) {
   AddJob(0, 0, 2, 10, 35);
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   ASSERT_EQ(gJob, 0);
   gKills = 9;
   UpdateExplore(34.9f);
@@ -202,20 +203,20 @@ TEST_F(ExploreTest, FailedJobWaitsUntilTheHeroLeavesTheBeacon) {
   EXPECT_DOUBLE_EQ(gMoney, 0.0);
 
   // Standing in the beacon, or only a little outside its start circle, does not restart it.
-  for (int i = 0; i < 5; i++) UpdateExplore(1.0f / 60);
+  for (int i = 0; i < 5; i++) UpdateExplore(DT);
   EXPECT_EQ(gJob, -1);
   H.pos = V3(11.9f, 0, 0);
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   H.pos = V3(0, 0, 0);
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_EQ(gJob, -1);
 
   // Out past 12 and back: offered again, counting from the new start.
   H.pos = V3(12.5f, 0, 0);
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_EQ(gJob, -1);
   H.pos = V3(3, 0, 0);
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   EXPECT_EQ(gJob, 0);
   EXPECT_EQ(gJobBase, 9);
 }
@@ -223,11 +224,11 @@ TEST_F(ExploreTest, FailedJobWaitsUntilTheHeroLeavesTheBeacon) {
 TEST_F(ExploreTest, OnlyTheFailedBeaconIsBlockedAndClaimsFreezeARunningJob) {
   AddJob(0, 0, 0, 8, 1);
   AddJob(4, 0, 0, 8, 22); // overlapping beacon
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   ASSERT_EQ(gJob, 0);
   UpdateExplore(2.0f);
   ASSERT_EQ(gJob, -1);
-  UpdateExplore(1.0f / 60); // job 0 is blocked; the next beacon in reach starts
+  UpdateExplore(DT); // job 0 is blocked; the next beacon in reach starts
   EXPECT_EQ(gJob, 1);
 
   gMis = 0;
@@ -240,12 +241,12 @@ TEST_F(ExploreTest, OnlyTheFailedBeaconIsBlockedAndClaimsFreezeARunningJob) {
 // A world reset (every new game and every claim start) ends a running side job and offers
 // every job and hubcap again; the old job's clock does not run on afterwards.
 TEST_F(ExploreTest, ResetEndsTheRunningJobAndOffersEverythingAgain) {
-  gSeed = 12345;
+  gSeed = TEST_SEED;
   ResetGame();
   ASSERT_GE(gJobs.size(), 2u);
   ASSERT_FALSE(gHubs.empty());
   H.pos = gJobs[0].pos;
-  UpdateExplore(1.0f / 60);
+  UpdateExplore(DT);
   ASSERT_EQ(gJob, 0);
   gJobs[1].done = true;
   gHubs[0].taken = true;
@@ -257,7 +258,7 @@ TEST_F(ExploreTest, ResetEndsTheRunningJobAndOffersEverythingAgain) {
   EXPECT_EQ(HubCount(), 0);
   // The hero is back at the start, away from every beacon: nothing runs out, nothing starts.
   gBanner.clear();
-  for (int i = 0; i < 60 * 30; i++) UpdateExplore(1.0f / 60);
+  for (int i = 0; i < 60 * 30; i++) UpdateExplore(DT);
   EXPECT_EQ(gJob, -1);
   EXPECT_TRUE(gBanner.empty()) << gBanner;
 }

@@ -11,6 +11,7 @@
 #include "world/world.h"
 #include "world/world_fixture.h"
 #include "claims_fixture.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -18,14 +19,13 @@
 #include <string>
 
 namespace {
-const float DT = 1.0f / 60;
 
 // Claim and step indices (0-based) of the tabled claims used below.
 enum { FIRST_CLAIM = 0, RUSH_HOUR = 1, CONDEMNED = 2, RENTAL = 3, MOON = 8, ADJUSTER = 9 };
 
 class MissionTest : public ::testing::Test {
 protected:
-  void SetUp() override { ResetClaimTest(12345); }
+  void SetUp() override { ResetClaimTest(TEST_SEED); }
   void TearDown() override { gTestMode = true; }
 
   static void Begin(int mis, int step) { BeginClaimStep(mis, step); }
@@ -256,13 +256,13 @@ TEST_F(MissionTest, OneShotStepsReadTheHeroAndTheBoss) {
 
 TEST_F(MissionTest, CondemnedTargetsAreTallStandingAndApart) {
   // The claim aims at (110, -110). Centres are corner + 12 for these 4x4 buildings of cell 6.
-  AddTestBuilding(98, -122, 4, 4, 8);                 // 0: centre on the aim point
-  AddTestBuilding(118, -122, 4, 4, 8);                // 1: 20 from building 0: too close
-  AddTestBuilding(138, -122, 4, 4, 5);                // 2: too low
-  AddTestBuilding(48, -122, 4, 4, 9, 6, true, true);  // 3: a landmark shape
-  AddTestBuilding(148, -122, 4, 4, 6);                // 4: 50 away, six floors: chosen second
-  AddTestBuilding(98, -62, 4, 4, 12);                 // 5: 60 away: chosen third
-  AddTestBuilding(40, -200, 4, 4, 7);                 // 6: standing but collapsing
+  TestBuilding(98, -122, 4, 4, 8).Add();                 // 0: centre on the aim point
+  TestBuilding(118, -122, 4, 4, 8).Add();                // 1: 20 from building 0: too close
+  TestBuilding(138, -122, 4, 4, 5).Add();                // 2: too low
+  TestBuilding(48, -122, 4, 4, 9).Shaped().Add();  // 3: a landmark shape
+  TestBuilding(148, -122, 4, 4, 6).Add();                // 4: 50 away, six floors: chosen second
+  TestBuilding(98, -62, 4, 4, 12).Add();                 // 5: 60 away: chosen third
+  TestBuilding(40, -200, 4, 4, 7).Add();                 // 6: standing but collapsing
   gB[6].state = 1;
   H.pos = V3(40, 0, -60);
   Begin(CONDEMNED, 0);

@@ -12,12 +12,13 @@
 #include <new>
 
 #include "support/alloc_counter.h"
+#include "support/sim_step.h"
 
 TEST(MissionAlloc, FramesOfHoopsCrusherAndCondemnedStayOffTheHeap) {
   gTestMode = true;
-  gSeed = 987654321u;
+  gSeed = GAME_SEED;
   GenMissions();
-  const float dt = 1.0f / 60;
+  const float dt = DT;
   for (int warm = 0; warm < 2; warm++) {  // the first round fills the feed and word lists
     StartMission(1);
     const long hoops = gAllocs.load();

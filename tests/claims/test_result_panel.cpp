@@ -8,12 +8,12 @@
 #include "progress/progress.h"
 #include "render/render.h"
 #include "sound/sound.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
-const float DT = 1.0f / 60;
 
 class ResultPanelTest : public ::testing::Test {
  protected:

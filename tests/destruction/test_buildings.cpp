@@ -4,6 +4,7 @@
 #include "destruction/destruction.h"
 #include "progress/progress.h"
 #include "feedback/feedback.h"
+#include "support/sim_step.h"
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -17,7 +18,7 @@ class Damage : public ::testing::Test {
     gMoney = 0;
     gFeed.clear();
     gBldDone = 0;
-    gSeed = 4242;
+    gSeed = TEST_SEED;
   }
   // Feed lines that start with the label.
   int FeedWith(const char *label) {
@@ -33,7 +34,7 @@ Vector3 Centre(const Building &b, int ix, int iy, int iz) {
 }
 
 TEST_F(Damage, TouchingTheSideHitsAboveTheRoofDoesNothing) {
-  AddTestBuilding(10, 20, 3, 3, 4); // x 10..28
+  TestBuilding(10, 20, 3, 3, 4).Add(); // x 10..28
   // Sphere centred 1.5 outside the -x wall at ground-floor height, radius exactly 1.5.
   int n = DamageSphere(V3(8.5f, 2, 23), 1.5f, 10);
   EXPECT_EQ(n, 1);
@@ -54,14 +55,14 @@ TEST_F(Damage, TouchingTheSideHitsAboveTheRoofDoesNothing) {
 TEST_F(Damage, OfficeSpaceLabelOnlyForTenCityCells) {
   // One-floor 5 x 5 blocks: a sphere on the middle cell takes the 3 x 3 around it (r 5)
   // or that plus the four edge middles (r 9.1), without reaching the collapse thresholds.
-  AddTestBuilding(0, 0, 5, 5, 1);
+  TestBuilding(0, 0, 5, 5, 1).Add();
   ASSERT_EQ(DamageSphere(V3(15, 2, 15), 5, 10), 9);
   EXPECT_EQ(gMoney, 9 * 40000.0);
   EXPECT_EQ(FeedWith("OFFICE SPACE"), 0);
   EXPECT_EQ(gB[0].state, 0);
 
   ClearWorld();
-  AddTestBuilding(0, 0, 5, 5, 1);
+  TestBuilding(0, 0, 5, 5, 1).Add();
   ASSERT_EQ(DamageSphere(V3(15, 2, 15), 9.1f, 10), 13);
   EXPECT_EQ(FeedWith("OFFICE SPACE"), 1);
   EXPECT_EQ(gB[0].state, 0);
@@ -69,7 +70,7 @@ TEST_F(Damage, OfficeSpaceLabelOnlyForTenCityCells) {
   // A landmark's cells are never labelled, however many.
   ClearWorld();
   gFeed.clear();
-  Building &lm = AddTestBuilding(300, 300, 4, 4, 8, 6, true, true);
+  Building &lm = TestBuilding(300, 300, 4, 4, 8).Shaped().Add();
   lm.noCollapse = true;
   lm.cellValue = 300000;
   int n = DamageSphere(Centre(gB[0], 2, 4, 2), 7, 10);
@@ -79,7 +80,7 @@ TEST_F(Damage, OfficeSpaceLabelOnlyForTenCityCells) {
 
 TEST_F(Damage, GroundFloorThresholdStartsTheCollapse) {
   // 5 x 4 footprint, 10 floors: base 20. Taking 11 ground cells leaves 9 = 45 %: collapse.
-  AddTestBuilding(0, 0, 5, 4, 10);
+  TestBuilding(0, 0, 5, 4, 10).Add();
   auto hitGround = [&](int k) { // k-th ground cell, a tiny sphere at its centre
     int ix = k % 5, iz = k / 5;
     return DamageSphere(Centre(gB[0], ix, 0, iz), 0.1f, 5);
@@ -103,7 +104,7 @@ TEST_F(Damage, GroundFloorThresholdStartsTheCollapse) {
 TEST_F(Damage, FortyTwoPercentOfAllCellsStartsTheCollapse) {
   // Two columns of 50 floors: base 2, total 100. Taking cells from the top never
   // unsupports anything and leaves the ground floor whole.
-  AddTestBuilding(0, 0, 2, 1, 50);
+  TestBuilding(0, 0, 2, 1, 50).Add();
   for (int iy = 49; iy >= 1; iy--) ASSERT_EQ(DamageSphere(Centre(gB[0], 1, iy, 0), 0.1f, 5), 1);
   EXPECT_EQ(gB[0].state, 0);
   EXPECT_EQ(gB[0].left, 51);
@@ -121,7 +122,7 @@ TEST_F(Damage, FortyTwoPercentOfAllCellsStartsTheCollapse) {
 }
 
 TEST_F(Damage, NoCollapseBuildingStillDropsUnsupportedCells) {
-  Building &b = AddTestBuilding(300, 300, 3, 1, 6, 6, true, true);
+  Building &b = TestBuilding(300, 300, 3, 1, 6).Shaped().Add();
   b.noCollapse = true;
   // Take the whole ground floor: nothing holds the rest; all of it falls, no collapse.
   for (int ix = 0; ix < 3; ix++) ASSERT_EQ(DamageSphere(Centre(gB[0], ix, 0, 0), 0.1f, 5), 1);
@@ -135,7 +136,7 @@ TEST_F(Damage, NoCollapseBuildingStillDropsUnsupportedCells) {
 TEST_F(Damage, HorizontalCutDropsEverythingAboveUnbooked) {
   // 3 x 3 x 8 tower; slice floor 3 out cell by cell. The ground floor is whole and the
   // collapse is checked before the fall, so no collapse starts; floors 4..7 fall unbooked.
-  AddTestBuilding(0, 0, 3, 3, 8);
+  TestBuilding(0, 0, 3, 3, 8).Add();
   int booked = 0;
   for (int iz = 0; iz < 3; iz++)
     for (int ix = 0; ix < 3; ix++) booked += DamageSphere(Centre(gB[0], ix, 3, iz), 0.1f, 5);
@@ -150,7 +151,7 @@ TEST_F(Damage, HorizontalCutDropsEverythingAboveUnbooked) {
 }
 
 TEST_F(Damage, LastCellDestroyedWithoutCollapse) {
-  AddTestBuilding(0, 0, 1, 1, 1);
+  TestBuilding(0, 0, 1, 1, 1).Add();
   ASSERT_EQ(DamageSphere(V3(3, 2, 3), 1, 5), 1);
   EXPECT_EQ(gB[0].left, 0);
   EXPECT_EQ(gB[0].state, 0);
@@ -166,7 +167,7 @@ TEST_F(Damage, CollapseWordDependsOnHeight) {
   for (const Case &c : cases) {
     ClearWorld();
     gWords.clear();
-    AddTestBuilding(0, 0, 1, 1, c.floors);
+    TestBuilding(0, 0, 1, 1, c.floors).Add();
     ASSERT_EQ(DamageSphere(V3(3, 2, 3), 1, 5), 1);
     ASSERT_EQ(gB[0].state, 1) << c.floors;
     bool found = false;
@@ -181,7 +182,7 @@ TEST_F(Damage, CollapseWordDependsOnHeight) {
 }
 
 TEST_F(Damage, MissEverythingDoesNothing) {
-  AddTestBuilding(0, 0, 2, 2, 2);
+  TestBuilding(0, 0, 2, 2, 2).Add();
   uint32_t s = gSeed;
   EXPECT_EQ(DamageSphere(V3(50, 2, 50), 3, 5), 0);
   EXPECT_EQ(gSeed, s);

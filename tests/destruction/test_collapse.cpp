@@ -8,29 +8,14 @@
 #include "opposition/opposition.h"
 #include "render/render.h"
 #include "world/world.h"
+#include "support/test_building.h"
+#include "support/sim_step.h"
 
 namespace {
 
-Building MakeBuilding(float x, float z, int nx, int nz, int floors) {
-  Building b{};
-  b.x = x;
-  b.z = z;
-  b.nx = nx;
-  b.nz = nz;
-  b.floors = floors;
-  b.cell = 6;
-  b.floorH = 4;
-  b.cells.assign(nx * nz * floors, 1);
-  b.col = {150, 120, 100, 255};
-  b.left = b.total = nx * nz * floors;
-  b.base = nx * nz;
-  b.cellValue = 40000;
-  return b;
-}
-
 struct CollapseTest : ::testing::Test {
   void SetUp() override {
-    gSeed = 4242;
+    gSeed = TEST_SEED;
     gB.clear();
     gSlabs.clear();
     gSlabI = 0;
@@ -42,7 +27,7 @@ struct CollapseTest : ::testing::Test {
     H.pos = {500, 0, 500};
   }
   // Starts b collapsing and runs play frames until it is rubble; returns the frames taken.
-  int RunToEnd(int i, float dt = 1 / 60.0f) {
+  int RunToEnd(int i, float dt = DT) {
     gB[i].state = 1;
     gB[i].fallT = 0;
     int frames = 0;
@@ -58,7 +43,7 @@ TEST_F(CollapseTest, RubbleSlabCountFollowsTheFootprint) {
   struct Case { int nx, nz, slabs; } cases[] = {{1, 1, 3}, {2, 2, 12}, {1, 13, 39}, {2, 7, 40}, {6, 6, 40}};
   for (const Case &c : cases) {
     SetUp();
-    gB.push_back(MakeBuilding(0, 0, c.nx, c.nz, 3));
+    gB.push_back(TestBuilding(0, 0, c.nx, c.nz, 3).Make());
     RunToEnd(0);
     EXPECT_EQ(gB[0].state, 2);
     EXPECT_EQ((int)gSlabs.size(), c.slabs) << c.nx << "x" << c.nz;
@@ -66,7 +51,7 @@ TEST_F(CollapseTest, RubbleSlabCountFollowsTheFootprint) {
 }
 
 TEST_F(CollapseTest, RubbleLiesAroundTheFootprintInDarkerShades) {
-  gB.push_back(MakeBuilding(10, 20, 3, 2, 4));
+  gB.push_back(TestBuilding(10, 20, 3, 2, 4).Make());
   RunToEnd(0);
   ASSERT_EQ((int)gSlabs.size(), 18);
   for (const Slab &s : gSlabs) {
@@ -86,18 +71,18 @@ TEST_F(CollapseTest, FallLastsUntilTheSinkPassesHeightPlusTwo) {
   struct Case { int floors; float seconds; } cases[] = {{10, 3.0f}, {25, 4.6f}, {1, 1.12f}};
   for (const Case &c : cases) {
     SetUp();
-    gB.push_back(MakeBuilding(0, 0, 2, 2, c.floors));
+    gB.push_back(TestBuilding(0, 0, 2, 2, c.floors).Make());
     float H = c.floors * 4.0f;
     float expect = CollapseFallTime(H);
     EXPECT_NEAR(expect, c.seconds, 0.05f);
     int frames = RunToEnd(0);
-    EXPECT_NEAR(frames / 60.0f, expect, 1 / 60.0f + 1e-4f) << c.floors;
+    EXPECT_NEAR(frames / 60.0f, expect, DT + 1e-4f) << c.floors;
     EXPECT_GT(CollapseSink(gB[0].fallT), H + 2);
   }
 }
 
 TEST_F(CollapseTest, FootUnitsWithinTwoUnitsOfTheWallsAreFlung) {
-  gB.push_back(MakeBuilding(0, 0, 2, 2, 10)); // footprint 0..12 on both axes
+  gB.push_back(TestBuilding(0, 0, 2, 2, 10).Make()); // footprint 0..12 on both axes
   struct Case { Vector3 pos; bool flung; } cases[] = {
       {{-1.9f, 0, 6}, true}, {{-2.0f, 0, 6}, false}, {{13.9f, 0, 6}, true}, {{14.0f, 0, 6}, false},
       {{6, 0, -1.9f}, true}, {{6, 0, 14.0f}, false}, {{6, 0, 6}, true},
@@ -109,32 +94,32 @@ TEST_F(CollapseTest, FootUnitsWithinTwoUnitsOfTheWallsAreFlung) {
     gFoes.push_back(f);
   }
   gB[0].state = 1;
-  UpdateBuildings(1 / 60.0f);
+  UpdateBuildings(DT);
   for (size_t i = 0; i < gFoes.size(); i++)
     EXPECT_EQ(gFoes[i].ragdoll, cases[i].flung) << cases[i].pos.x << "," << cases[i].pos.z;
 }
 
 TEST_F(CollapseTest, ShakeKeepsTheLargerOfTwoCollapses) {
-  gB.push_back(MakeBuilding(0, 0, 2, 2, 10));
-  gB.push_back(MakeBuilding(100, 0, 2, 2, 10));
+  gB.push_back(TestBuilding(0, 0, 2, 2, 10).Make());
+  gB.push_back(TestBuilding(100, 0, 2, 2, 10).Make());
   gB[0].state = gB[1].state = 1;
   H.pos = {6, 0, 6};
-  UpdateBuildings(1 / 60.0f);
+  UpdateBuildings(DT);
   EXPECT_FLOAT_EQ(gShake, 0.32f); // the near one, not the sum
 }
 
 TEST_F(CollapseTest, StandingAndCollapsedBuildingsAreLeftAlone) {
-  gB.push_back(MakeBuilding(0, 0, 2, 2, 10));
-  gB.push_back(MakeBuilding(50, 0, 2, 2, 10));
+  gB.push_back(TestBuilding(0, 0, 2, 2, 10).Make());
+  gB.push_back(TestBuilding(50, 0, 2, 2, 10).Make());
   gB[1].state = 2;
-  UpdateBuildings(1 / 60.0f);
+  UpdateBuildings(DT);
   EXPECT_FLOAT_EQ(gB[0].fallT, 0);
   EXPECT_FLOAT_EQ(gB[1].fallT, 0);
   EXPECT_FLOAT_EQ(gShake, 0);
 }
 
 TEST_F(CollapseTest, CollapseMatrixSinksAndLeansAboutTheFootprintCentre) {
-  Building b = MakeBuilding(0, 0, 2, 2, 10);
+  Building b = TestBuilding(0, 0, 2, 2, 10).Make();
   b.state = 1;
   b.fallT = 1.0f;
   b.tiltX = 0;
@@ -157,7 +142,7 @@ TEST_F(CollapseTest, SlabRingOverwritesInOrderOnceFull) {
   EXPECT_EQ((int)gSlabs.size(), MAX_SLABS);
   EXPECT_EQ(gSlabI, 0);
   // The next collapse (a 1x1 building: 3 slabs) overwrites entries 0, 1 and 2.
-  gB.push_back(MakeBuilding(-100, -100, 1, 1, 2));
+  gB.push_back(TestBuilding(-100, -100, 1, 1, 2).Make());
   RunToEnd(0);
   EXPECT_EQ((int)gSlabs.size(), MAX_SLABS);
   EXPECT_EQ(gSlabI, 3);
@@ -207,15 +192,15 @@ int ChunksNear(float x, float z, float r) {
 TEST_F(CollapseTest, TwoCollapsesInOneFrameEachThrowTheirOwnDustAndChunks) {
   for (Particle &p : gP) p.life = 0;
   for (DebrisPiece &d : gD) d.active = false;
-  gB.push_back(MakeBuilding(0, 0, 2, 2, 10));    // centre (6, 6)
-  gB.push_back(MakeBuilding(100, 0, 2, 2, 10));  // centre (106, 6)
+  gB.push_back(TestBuilding(0, 0, 2, 2, 10).Make());    // centre (6, 6)
+  gB.push_back(TestBuilding(100, 0, 2, 2, 10).Make());  // centre (106, 6)
   gB[0].state = gB[1].state = 1;
-  UpdateBuildings(1 / 60.0f);
+  UpdateBuildings(DT);
   // Three puffs each, at each building's own walls.
   EXPECT_EQ(PuffsNear(6, 6, 30), 3);
   EXPECT_EQ(PuffsNear(106, 6, 30), 3);
   // Chunks come at 22 a second per building: over a second both throw some of their own.
-  for (int i = 0; i < 59; i++) UpdateBuildings(1 / 60.0f);
+  for (int i = 0; i < 59; i++) UpdateBuildings(DT);
   EXPECT_GT(ChunksNear(6, 6, 30), 3);
   EXPECT_GT(ChunksNear(106, 6, 30), 3);
 }

@@ -8,6 +8,7 @@
 #include "progress/progress.h"
 #include "render/render.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ Building Block(float x, float z) {
 
 struct ExplodeTest : ::testing::Test {
   void SetUp() override {
-    gSeed = 99;
+    gSeed = TEST_SEED;
     gB.clear();
     gFoes.clear();
     gWaves.clear();
@@ -170,7 +171,7 @@ TEST_F(ExplodeTest, GeyserSpraysForFourteenSeconds) {
   int frames = 0;
   while (!gGeysers.empty() && frames < 5000) {
     int before = gPI;
-    UpdateBuildings(1 / 60.0f);
+    UpdateBuildings(DT);
     EXPECT_EQ((gPI - before + MAX_PARTICLES) % MAX_PARTICLES, 3);
     frames++;
   }

@@ -17,6 +17,16 @@ want=$(sed -n 's/^project(gromby VERSION \([0-9.]*\) .*/\1/p' "$SRC/CMakeLists.t
 [ -n "$want" ] && [ "$version" = "gromby $want" ] || { echo "--version printed '$version', project version '$want'"; fail=1; }
 [ -n "$(ls -A)" ] && [ "$(ls -A)" != err.txt ] && { echo "files written: $(ls -A)"; fail=1; }
 
+# --list-scenes: the scripted scenes, one a line, without a display; the scenes the behaviour
+# check photographs among them.
+scenes=$("${nodisplay[@]}" "$BIN" --list-scenes 2>err.txt) || { echo "--list-scenes: exit status $?"; fail=1; }
+[ -s err.txt ] && { echo "--list-scenes wrote to stderr: $(cat err.txt)"; fail=1; }
+for s in title board mis0 mis9 options3; do
+  printf '%s\n' "$scenes" | grep -qx "$s" || { echo "--list-scenes lacks $s: $scenes"; fail=1; }
+done
+[ "$(printf '%s\n' "$scenes" | sort | uniq -d)" = "" ] || { echo "--list-scenes repeats a scene"; fail=1; }
+rm -f err.txt
+
 # Options named in --help (first column of the indented lines) and in the README's table.
 from_help=$(printf '%s\n' "$help" | sed -n 's/^  \(-[^ ,]*\(, -[^ ,]*\)*\).*/\1/p' | tr ',' '\n' | tr -d ' ' | sort -u)
 from_readme=$(sed -n '/^## Command line/,/^## /p' "$SRC/README.md" | grep '^| `-' | cut -d'|' -f2 \

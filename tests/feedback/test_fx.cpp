@@ -10,12 +10,13 @@
 #include "opposition/opposition.h"
 #include "progress/progress.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 
 namespace {
 
 struct FxTest : ::testing::Test {
   void SetUp() override {
-    gSeed = 12345;
+    gSeed = TEST_SEED;
     for (Particle &p : gP) p = Particle{};
     gPI = 0;
     for (DebrisPiece &d : gD) d = DebrisPiece{};
@@ -64,7 +65,7 @@ TEST_F(FxTest, BounceNeedsGravityAboveOne) {
     SetUp();
     Emit({0, 0.11f, 0}, {0, -6, 0}, 5, 1, 0, c.grav, 0, {255, 255, 255, 255}, false);
     Particle &p = gP[gPI];
-    float dt = 1 / 60.0f;
+    float dt = DT;
     float vyBefore = p.vel.y - c.grav * dt; // drag 0
     UpdateFx(dt);
     if (c.bounces) {
@@ -95,16 +96,16 @@ TEST_F(FxTest, ParticleMotionDragGrowthAndDeath) {
 TEST_F(FxTest, DebrisHangsDuringItsDelayThenFallsAndAges) {
   Debris({0, 20, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, {255, 0, 0, 255}, 1.0f, 0.5f);
   DebrisPiece &d = gD[gDI];
-  for (int i = 0; i < 29; i++) UpdateFx(1 / 60.0f);
+  for (int i = 0; i < 29; i++) UpdateFx(DT);
   EXPECT_FLOAT_EQ(d.pos.y, 20);
   EXPECT_FLOAT_EQ(d.life, 1.0f);
-  for (int i = 0; i < 2; i++) UpdateFx(1 / 60.0f); // delay runs out
-  for (int i = 0; i < 10; i++) UpdateFx(1 / 60.0f);
+  for (int i = 0; i < 2; i++) UpdateFx(DT); // delay runs out
+  for (int i = 0; i < 10; i++) UpdateFx(DT);
   EXPECT_LT(d.pos.y, 20);
   EXPECT_LT(d.life, 1.0f);
   EXPECT_GT(d.life, 0.8f);
   EXPECT_TRUE(d.active);
-  for (int i = 0; i < 60; i++) UpdateFx(1 / 60.0f);
+  for (int i = 0; i < 60; i++) UpdateFx(DT);
   EXPECT_FALSE(d.active);
 }
 
@@ -112,7 +113,7 @@ TEST_F(FxTest, DebrisBouncesOnItsOwnHalfHeight) {
   Debris({0, 0.6f, 0}, {10, -20, 10}, {1, 0.5f, 1}, {255, 0, 0, 255}, 5, 0);
   DebrisPiece &d = gD[gDI];
   Vector3 spin = d.spin;
-  float dt = 1 / 60.0f;
+  float dt = DT;
   float vy = -20 - G * dt;
   UpdateFx(dt);
   EXPECT_FLOAT_EQ(d.pos.y, 0.5f);

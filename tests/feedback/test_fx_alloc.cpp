@@ -14,11 +14,12 @@
 #include "world/world.h"
 
 #include "support/alloc_counter.h"
+#include "support/sim_step.h"
 
 namespace {
 
 TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
-  gSeed = 5;
+  gSeed = TEST_SEED;
   gGameState = STATE_PLAYING;
   G = 40;
   H.pos = {0, 0, 0};
@@ -30,7 +31,7 @@ TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
   // Warm up: fill every store to its cap.
   for (int i = 0; i < 10; i++) Say("KRRRAAASH!! AND SOME MORE WORDS", {0, 0, 10}, 100, {255, 255, 255, 255});
   for (int i = 0; i < 70; i++) AddFlare({0, 0, 0}, 3, {255, 255, 255, 255}, 5, 6);
-  UpdateFx(1 / 60.0f);
+  UpdateFx(DT);
 
   long before = gAllocs.load();
   for (int frame = 0; frame < 120; frame++) {
@@ -40,7 +41,7 @@ TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
     for (int i = 0; i < 12; i++) Debris({0, 5, 0}, {3, 4, 5}, {1, 1, 1}, {50, 50, 50, 255}, 3, 0.1f);
     Say("RE-ASSESS THIS! A LONG COMIC WORD", {0, 0, 10}, 100, {255, 255, 255, 255});
     AddFlare({0, 0, 0}, 3, {255, 255, 255, 255}, 0.2f, 6);
-    UpdateFx(1 / 60.0f);
+    UpdateFx(DT);
   }
   EXPECT_EQ(gAllocs.load() - before, 0);
   gGameState = STATE_TITLE;

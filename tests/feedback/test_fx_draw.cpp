@@ -4,12 +4,13 @@
 #include "app/app.h"
 #include "feedback/feedback.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 
 namespace {
 
 struct FxDrawTest : ::testing::Test {
   void SetUp() override {
-    gSeed = 8;
+    gSeed = TEST_SEED;
     for (Particle &p : gP) p = Particle{};
     gPI = 0;
     gFlares.clear();

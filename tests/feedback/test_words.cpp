@@ -7,12 +7,13 @@
 #include "claims/claims.h"
 #include "feedback/feedback.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 
 namespace {
 
 struct WordsTest : ::testing::Test {
   void SetUp() override {
-    gSeed = 777;
+    gSeed = TEST_SEED;
     gWords.clear();
     gMis = -1;
     gMisEnd = 0;

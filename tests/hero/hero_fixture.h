@@ -11,14 +11,14 @@
 #include "progress/progress.h"
 #include "render/render.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 
-constexpr float DT = 1.0f / 60.0f;
 constexpr float PI = 3.14159265f;
 
 class HeroWorld : public ::testing::Test {
 protected:
   void SetUp() override {
-    gSeed = 0x3ADE68B1u;
+    gSeed = CITY_SEED;
     ResetGame();
     ResetHero();
     gTier = 0;

@@ -4,6 +4,7 @@
 #include "opposition/opposition.h"
 #include "progress/progress.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -13,7 +14,7 @@ protected:
   void SetUp() override {
     gTestMode = true;
     gScene[0] = 0;
-    gSeed = 12345;
+    gSeed = TEST_SEED;
     gTier = 0;
     H = HeroInitial();
     H.pos = V3(10, 0, 10);
@@ -67,7 +68,7 @@ TEST_F(Health, BreakingHitStillOnlyDoesAQuarter) {
 TEST_F(Health, NoRegenerationForFourSecondsAfterAnyHit) {
   H.hp = 500;
   HurtHero(0.5f);
-  const float dt = 1.0f / 60;
+  const float dt = DT;
   const Input idle = {};
   for (int i = 0; i < 239; i++) UpdateHero(idle, dt);
   EXPECT_FLOAT_EQ(H.hp, 499.5f);
@@ -102,7 +103,7 @@ TEST_F(Health, RageNeedsAFullMeter) {
 TEST_F(Health, RageTimerDrainsTheMeterAndGrowsTheHero) {
   H.rage = 100;
   TryRage();
-  const float dt = 1.0f / 60;
+  const float dt = DT;
   for (int i = 0; i < 7 * 60; i++) RageUpdate(dt);
   EXPECT_NEAR(H.rageT, 7.0f, 1e-3);
   EXPECT_NEAR(H.rage, 50.0f, 0.2f);
@@ -154,7 +155,7 @@ TEST_F(Health, GettingUpLosesGearAndClearsNearbyFoes) {
   H.hp = 1;
   HurtHero(1000);
   ASSERT_EQ(H.act, 5);
-  const float dt = 1.0f / 60;
+  const float dt = DT;
   for (int i = 0; i < 239; i++) DownUpdate(dt);
   EXPECT_EQ(H.act, 5);
   EXPECT_EQ(H.vel.x, 0.0f);

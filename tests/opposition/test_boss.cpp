@@ -3,13 +3,13 @@
 #include "opposition/test_foes_fixture.h"
 
 #include "render/render.h"
+#include "support/sim_step.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr float DT = 1.0f / 60;
 
 int WordsNamed(const char *text) {
   int n = 0;
@@ -236,7 +236,7 @@ TEST_F(BossTest, BelowFortyPercentHeWalksFasterAndRestsLess) {
       B.attack = kind;
       B.attackT = kind == BossAttack::Volley ? 1.39f : 1.24f;
       B.volleyCd = 10;
-      gSeed = 12345;
+      gSeed = TEST_SEED;
       uint32_t s = gSeed;
       UpdateBoss(DT);
       ASSERT_EQ(B.attack, BossAttack::None);

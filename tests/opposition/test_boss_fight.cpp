@@ -3,6 +3,7 @@
 #include "opposition/test_foes_fixture.h"
 
 #include "render/render.h"
+#include "support/sim_step.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr float DT = 1.0f / 60;
 
 struct BossFightTest : OppositionTest {
   void SetUp() override {

@@ -6,12 +6,12 @@
 #include "claims/claims.h"
 #include "render/render.h"
 #include "sound/sound.h"
+#include "support/sim_step.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr float DT = 1.0f / 60;
 
 struct BossHitsTest : OppositionTest {
   void SetUp() override {

@@ -1,12 +1,12 @@
 // Vehicles: spawning and eviction, driving, loose flight, damage and payouts, traffic.
 #include "opposition/test_cars_fixture.h"
+#include "support/sim_step.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr float DT = 1.0f / 60;
 
 using CarsTest = ActorTest;
 
@@ -377,7 +377,7 @@ TEST_F(CarsTest, ChasersStayInTheCityWithoutJumpingIntoIt) {
 
 TEST_F(CarsTest, BusyCityStaysSaneForAMinute) {
   ResetGame();
-  gSeed = 0x3ADE68B1u;
+  gSeed = CITY_SEED;
   H.pos = Vector3{-32, 0, -32};
   int driving0 = 0;
   for (const Car &c : gCars) driving0 += c.alive && c.mode == Drive;

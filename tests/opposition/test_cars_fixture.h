@@ -12,10 +12,12 @@
 #include "progress/progress.h"
 #include "render/render.h"
 #include "world/world.h"
+#include "support/test_building.h"
+#include "support/sim_step.h"
 #include <cstring>
 
 inline void ClearActorWorld() {
-  gSeed = 0x3ADE68B1u;
+  gSeed = CITY_SEED;
   G = 40;
   ClearCars();
   ClearShots();
@@ -43,28 +45,6 @@ inline void ClearActorWorld() {
   H.hp = 1000;
   H.onGround = true;
   H.pos = Vector3{6000, 0, 200}; // far from everything under test
-}
-
-// A plain standing city building with every cell present, registered for the point queries.
-inline Building &AddTestBuilding(float x, float z, int nx, int nz, int floors) {
-  Building b{};
-  b.x = x;
-  b.z = z;
-  b.nx = nx;
-  b.nz = nz;
-  b.floors = floors;
-  b.cell = 6;
-  b.floorH = 4;
-  b.cells.assign(size_t(nx * nz * floors), 1);
-  b.col = Color{150, 150, 150, 255};
-  b.left = b.total = nx * nz * floors;
-  b.base = nx * nz;
-  b.cellValue = 40000;
-  gB.push_back(b);
-  int bx = int((x + 3 + 256) / 64), bz = int((z + 3 + 256) / 64);
-  if (bx >= 0 && bx < 8 && bz >= 0 && bz < 8) gBlockB[bx][bz].push_back(int(gB.size()) - 1);
-  else gExtra.push_back(int(gB.size()) - 1);
-  return gB.back();
 }
 
 inline int StandingCells(const Building &b) {

@@ -1,10 +1,10 @@
 // A thrown car against THE ADJUSTER: how close it must come to hit him. Runs the traffic update,
 // so it lives after the vehicle tests that rely on its respawn timer.
 #include "opposition/test_cars_fixture.h"
+#include "support/sim_step.h"
 
 namespace {
 
-constexpr float DT = 1.0f / 60;
 
 using ThrownCarTest = ActorTest;
 

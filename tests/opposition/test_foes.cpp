@@ -1,9 +1,9 @@
 // Foot units: placement, walking, shooting, ragdolls and the kill booking.
 #include "test_foes_fixture.h"
+#include "support/sim_step.h"
 
 namespace {
 
-const float DT = 1.0f / 60;
 
 using FoesTest = OppositionTest;
 

@@ -1,11 +1,11 @@
 // Heat: the level ladder with its banners and the boss, and the top-up census.
 #include "test_foes_fixture.h"
+#include "support/sim_step.h"
 
 #include <string>
 
 namespace {
 
-const float DT = 1.0f / 60;
 
 using HeatTest = OppositionTest;
 

@@ -1,9 +1,9 @@
 // Helicopters: the orbit, rockets, the kill and the crash.
 #include "test_foes_fixture.h"
+#include "support/sim_step.h"
 
 namespace {
 
-const float DT = 1.0f / 60;
 
 using HelisTest = OppositionTest;
 

@@ -1,11 +1,11 @@
 // Shots: the pool, flight and homing, ground and building impacts, friendly strikes, tracers.
 #include "opposition/test_cars_fixture.h"
+#include "support/sim_step.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr float DT = 1.0f / 60;
 
 using ShotsTest = ActorTest;
 
@@ -34,7 +34,7 @@ TEST_F(ShotsTest, SixtyFifthShotIsDropped) {
 }
 
 TEST_F(ShotsTest, ImpactsWithGroundAndBuildings) {
-  AddTestBuilding(-20, -20, 2, 2, 3); // solid from x -20..-8, z -20..-8, up to 12
+  TestBuilding(-20, -20, 2, 2, 3).Add(); // solid from x -20..-8, z -20..-8, up to 12
   const bool solidWorld = PointSolid(Vector3{-14, 6, -14});
   struct Case {
     const char *what;

@@ -7,6 +7,7 @@
 #include "progress/progress.h"
 #include "render/render.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -18,7 +19,7 @@ protected:
     gScene[0] = 0;
     gGameState = STATE_PLAYING;
     gTime = 0;
-    gSeed = 12345;
+    gSeed = TEST_SEED;
     H = HeroInitial();
     H.pos = V3(-32, 0, -32);
     gCamPos = H.pos + V3(0, 6, -13);

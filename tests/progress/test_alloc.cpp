@@ -5,6 +5,7 @@
 #include <new>
 
 #include "support/alloc_counter.h"
+#include "support/sim_step.h"
 
 using NoAlloc = ProgressTest;
 
@@ -20,8 +21,8 @@ TEST_F(NoAlloc, BookingAndCombosStayOffTheHeap) {
     AddMoney(4000, nullptr);
     if (i % 100 == 0) gCombo = 0; // cross every threshold again
     Combo(7, V3(1, 2, 3));
-    UpdateCombo(1.0f / 60);
-    UpdateFeed(1.0f / 60);
+    UpdateCombo(DT);
+    UpdateFeed(DT);
   }
   gComboT = 0.001f;
   gCombo = 12;

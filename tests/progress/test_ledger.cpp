@@ -1,4 +1,5 @@
 #include "progress_fixture.h"
+#include "support/sim_step.h"
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ TEST_F(Ledger, ComboPayoutWhenTheWindowRunsOut) {
     gFeed.clear();
     gCombo = 0;
     Combo(c.combo, V3(0, 0, 0));
-    for (int i = 0; i < 179; i++) UpdateCombo(1.0f / 60);
+    for (int i = 0; i < 179; i++) UpdateCombo(DT);
     EXPECT_EQ(gCombo, c.combo); // not yet over
     UpdateCombo(2.0f / 60);
     EXPECT_EQ(gCombo, 0);

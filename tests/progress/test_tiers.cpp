@@ -1,4 +1,5 @@
 #include "progress_fixture.h"
+#include "support/sim_step.h"
 
 using Tiers = ProgressTest;
 
@@ -28,17 +29,17 @@ TEST_F(Tiers, StartUpDerivationGivesNoBanner) {
 
 TEST_F(Tiers, TwoThresholdsInOneBookingRaiseTwoTiersOnTwoFrames) {
   AddMoney(130000000, "THE LOT");
-  UpdateTier(1.0f / 60);
+  UpdateTier(DT);
   EXPECT_EQ(gTier, 1);
   EXPECT_EQ(gBanner, "TIER 1: MINOR CLAIM");
   EXPECT_EQ(gBannerSub, TIER_PERK[1]);
   EXPECT_EQ(gTierAnim, 1.0f);
   EXPECT_FLOAT_EQ(gSlow, 1.4f);
   EXPECT_FLOAT_EQ(gFovKick, 18);
-  UpdateTier(1.0f / 60);
+  UpdateTier(DT);
   EXPECT_EQ(gTier, 2);
   EXPECT_EQ(gBanner, "TIER 2: MAJOR CLAIM");
-  UpdateTier(1.0f / 60);
+  UpdateTier(DT);
   EXPECT_EQ(gTier, 2);
   EXPECT_NEAR(gTierAnim, 1.0f - 0.8f / 60, 1e-6);
 }
@@ -46,7 +47,7 @@ TEST_F(Tiers, TwoThresholdsInOneBookingRaiseTwoTiersOnTwoFrames) {
 TEST_F(Tiers, TopTierStaysPut) {
   gTier = 5;
   gXP = 1e15;
-  UpdateTier(1.0f / 60);
+  UpdateTier(DT);
   EXPECT_EQ(gTier, 5);
   EXPECT_TRUE(gBanner.empty());
 }
@@ -55,13 +56,13 @@ TEST_F(Tiers, PowerOrbRaisesXpButNotDamagesAndOnlyOnce) {
   gIslands.push_back(Island{-150, 95, 150, 18, true});
   gMoney = 777;
   H.pos = V3(-150, 95 + 5 - 2 + 5.4f, 150); // chest 5.4 above the orb
-  UpdateTier(1.0f / 60);
+  UpdateTier(DT);
   EXPECT_DOUBLE_EQ(gXP, 30000000);
   EXPECT_DOUBLE_EQ(gMoney, 777);
   EXPECT_FALSE(gIslands[0].orb);
   EXPECT_EQ(LastFeed(), "+$30M POWER");
   EXPECT_EQ(gTier, 0); // the tier-up comes next frame
-  UpdateTier(1.0f / 60);
+  UpdateTier(DT);
   EXPECT_EQ(gTier, 1);
   EXPECT_DOUBLE_EQ(gXP, 30000000);
 }
@@ -69,7 +70,7 @@ TEST_F(Tiers, PowerOrbRaisesXpButNotDamagesAndOnlyOnce) {
 TEST_F(Tiers, OrbOutOfReachStays) {
   gIslands.push_back(Island{-150, 95, 150, 18, true});
   H.pos = V3(-150, 95 + 5 - 2 + 5.6f, 150);
-  UpdateTier(1.0f / 60);
+  UpdateTier(DT);
   EXPECT_TRUE(gIslands[0].orb);
   EXPECT_DOUBLE_EQ(gXP, 0);
 }
@@ -83,7 +84,7 @@ TEST_F(Tiers, AuraOnlyWhenCameraAndHeroShareAWorld) {
     for (Particle &p : gP) p.life = 0;
     H.pos = V3(c.heroX, 0, 0);
     gCamPos = V3(c.camX, 6, -13);
-    for (int i = 0; i < 30; i++) UpdateTier(1.0f / 60);
+    for (int i = 0; i < 30; i++) UpdateTier(DT);
     EXPECT_EQ(LiveParticles() > 0, c.aura) << c.heroX << " " << c.camX;
   }
   // Not while the hero is down, nor off the playing screen.
@@ -91,10 +92,10 @@ TEST_F(Tiers, AuraOnlyWhenCameraAndHeroShareAWorld) {
   H.pos = V3(0, 0, 0);
   gCamPos = V3(0, 6, -13);
   H.act = ACT_DOWN;
-  for (int i = 0; i < 30; i++) UpdateTier(1.0f / 60);
+  for (int i = 0; i < 30; i++) UpdateTier(DT);
   H.act = ACT_NONE;
   gGameState = STATE_PAUSED;
-  for (int i = 0; i < 30; i++) UpdateTier(1.0f / 60);
+  for (int i = 0; i < 30; i++) UpdateTier(DT);
   EXPECT_EQ(LiveParticles(), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "render/render.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
@@ -41,7 +42,7 @@ TEST(Kick, ShakeIsCappedAndOtherLevelsTakeTheMaximum) {
 }
 
 TEST(DecayEffects, OneFrameAtSixtyHertz) {
-  const float dt = 1.0f / 60;
+  const float dt = DT;
   Set({1, 1, 1, 1, 0.3f, 0.4f, 10});
   DecayEffects(dt);
   EXPECT_NEAR(gShake, 0.935f, 1e-6);
@@ -62,9 +63,9 @@ TEST(DecayEffects, ShakeNeverGoesNegative) {
 
 TEST(EaseComic, FadesAtRateEightInsteadOfSwitching) {
   gComic = 0; gComicK = 1;
-  EaseComic(1.0f / 60);
+  EaseComic(DT);
   EXPECT_NEAR(gComicK, std::exp(-8.0f / 60), 1e-6);
-  for (int i = 0; i < 30; i++) EaseComic(1.0f / 60);  // about half a second later
+  for (int i = 0; i < 30; i++) EaseComic(DT);  // about half a second later
   EXPECT_LT(gComicK, 0.02f);
   EXPECT_GT(gComicK, 0.0f);
   gComic = 1;

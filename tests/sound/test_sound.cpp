@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "sound/sound.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
@@ -93,11 +94,11 @@ TEST(Synthesis, SamplesMatchAHandComputation) {
 
 TEST(Synthesis, SameSeedSameSoundsAndNoiseAdvancesTheGenerator) {
   std::vector<float> a, b;
-  gSeed = 987654321u;
+  gSeed = GAME_SEED;
   SynthEffect(7, a);
   uint32_t after = gSeed;
-  EXPECT_NE(after, 987654321u);
-  gSeed = 987654321u;
+  EXPECT_NE(after, GAME_SEED);
+  gSeed = GAME_SEED;
   SynthEffect(7, b);
   EXPECT_EQ(a, b);
   EXPECT_EQ(gSeed, after);

@@ -3,6 +3,7 @@
 // window offsets, the two building sizes, a tree's colour channels ...) changes the city.
 #include "destruction/destruction.h"
 #include "world/world.h"
+#include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
@@ -188,7 +189,7 @@ bool SameTower(const Tower &a, const Tower &b) {
 }  // namespace
 
 TEST(CityReplay, EveryBlockAndTheSkylineFollowTheDrawOrder) {
-  const uint32_t seed = 987654321u;
+  const uint32_t seed = GAME_SEED;
   gSeed = seed;
   ResetGame();
 

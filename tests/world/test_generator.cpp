@@ -1,6 +1,7 @@
 // The shared generator and the city generator.
 #include <gtest/gtest.h>
 #include "world_fixture.h"
+#include "support/sim_step.h"
 #include <cmath>
 #include <cstring>
 
@@ -101,10 +102,10 @@ Snapshot Take() {
 }
 
 TEST(ResetGame, SameSeedSameWorld) {
-  gSeed = 0x3ADE68B1u;
+  gSeed = CITY_SEED;
   ResetGame();
   Snapshot a = Take();
-  gSeed = 0x3ADE68B1u;
+  gSeed = CITY_SEED;
   ResetGame();
   Snapshot b = Take();
   ASSERT_EQ(a.nums.size(), b.nums.size());
@@ -274,7 +275,7 @@ TEST(City, SkylineIslandsAndStreetProps) {
 } // namespace
 
 TEST(RandDir, UnitLengthFromRejectedDrawsOfTheSharedGenerator) {
-  gSeed = 12345;
+  gSeed = TEST_SEED;
   for (int i = 0; i < 200; i++) EXPECT_NEAR(V3Len(RandDir()), 1, 1e-5f);
   // Three draws per try: the generator moved on by a multiple of three steps.
   gSeed = 777;

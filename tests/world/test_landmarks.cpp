@@ -1,6 +1,7 @@
 // Landmark carving, the fixed hubcaps, trees, toys and side jobs.
 #include <gtest/gtest.h>
 #include "world_fixture.h"
+#include "support/sim_step.h"
 #include <cmath>
 
 namespace {
@@ -11,7 +12,7 @@ const Building &Landmark(int i) { return gB[gExtra[i]]; }
 class Landmarks : public ::testing::Test {
  protected:
   void SetUp() override {
-    gSeed = 0x3ADE68B1u;
+    gSeed = CITY_SEED;
     ResetGame();
     ASSERT_EQ(gExtra.size(), 16u);
   }
@@ -236,10 +237,10 @@ TEST_F(Landmarks, FixedContentIsTheSameInEveryWorld) {
 TEST(LandmarkHubs, RooftopHubcapGoesToTheTallestEarliestBuilding) {
   ClearWorld();
   // Block (0,0) visited, block (1,0) not (checkerboard), block (2,1) visited but empty.
-  AddTestBuilding(-250, -250, 2, 2, 7);
-  AddTestBuilding(-220, -250, 2, 2, 9);
-  AddTestBuilding(-250, -220, 3, 2, 9);
-  AddTestBuilding(-180, -250, 2, 2, 30); // block (1,0)
+  TestBuilding(-250, -250, 2, 2, 7).Add();
+  TestBuilding(-220, -250, 2, 2, 9).Add();
+  TestBuilding(-250, -220, 3, 2, 9).Add();
+  TestBuilding(-180, -250, 2, 2, 30).Add(); // block (1,0)
   gPark[2][1] = true;
   GenLandmarks();
   // 12 fixed, then the rooftop ones, then 3 street and 6 moon hubcaps.

@@ -11,9 +11,9 @@ class Queries : public ::testing::Test {
   void SetUp() override {
     ClearWorld();
     // City building in block (4,4) (x 0..64): corner (10, 20), 3 x 2 cells, 5 floors.
-    AddTestBuilding(10, 20, 3, 2, 5);
+    TestBuilding(10, 20, 3, 2, 5).Add();
     // Landmark outside the city square.
-    AddTestBuilding(300, 300, 2, 2, 2, 10, true, true);
+    TestBuilding(300, 300, 2, 2, 2).Cell(10).Shaped().Add();
   }
 };
 
@@ -48,11 +48,11 @@ TEST_F(Queries, DestroyedCellsAndCollapsingBuildingsAreOpen) {
 
 TEST_F(Queries, CityBuildingsOnlyInTheirBlockLandmarksOnlyOutside) {
   // A landmark record placed inside the city square is never found there...
-  AddTestBuilding(-100, -100, 2, 2, 2, 6, true);
+  TestBuilding(-100, -100, 2, 2, 2).Landmark().Add();
   EXPECT_FALSE(PointSolid(V3(-95, 1, -95)));
   // ...and a city building spilling over its block edge is found only from its own block.
   ClearWorld();
-  AddTestBuilding(60, 10, 2, 1, 1); // block (4,4) spans x 0..64; cells reach x 72
+  TestBuilding(60, 10, 2, 1, 1).Add(); // block (4,4) spans x 0..64; cells reach x 72
   EXPECT_TRUE(PointSolid(V3(62, 1, 12)));
   EXPECT_FALSE(PointSolid(V3(66, 1, 12)));
 }

@@ -1,12 +1,12 @@
 // Shockwaves and toys: push directions, friendly and hostile rules, one application per
 // wave, floating, walls, kicks, goals.
 #include "opposition/test_cars_fixture.h"
+#include "support/sim_step.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float DT = 1.0f / 60;
 
 using WavesTest = ActorTest;
 using ToysTest = ActorTest;
@@ -165,7 +165,7 @@ TEST_F(WavesTest, PropsToysAndWindowsOncePerWave) {
   far.pos = Vector3{500, 0, 0};
   gProps.push_back(far);
   Toy &t = AddToy(0, Vector3{0, 5, 6}, 5);
-  Building &b = AddTestBuilding(8, -6, 2, 2, 8);
+  Building &b = TestBuilding(8, -6, 2, 2, 8).Add();
   AddWave(Vector3{0, 0, 0}, 30, 600, 1.0f, true);
   UpdateWaves(DT);
   const int id = gWaves[0].id;
@@ -219,7 +219,7 @@ TEST_F(ToysTest, ToysFloatAtSixtyTwoPercentOfTheirRadius) {
 }
 
 TEST_F(ToysTest, FastWallHitsDentTheWallSlowOnesOnlyBounce) {
-  Building &b = AddTestBuilding(-20, -20, 2, 2, 3);
+  Building &b = TestBuilding(-20, -20, 2, 2, 3).Add();
   if (!PointSolid(Vector3{-14, 6, -14})) GTEST_SKIP() << "point queries not built in";
   struct Case {
     float speed;

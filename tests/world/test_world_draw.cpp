@@ -3,6 +3,7 @@
 #include "world_fixture.h"
 #include "app/app.h"
 #include "render/render.h"
+#include "support/sim_step.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ class BuildingDraw : public ::testing::Test {
 };
 
 TEST_F(BuildingDraw, PristineCostsAConstantNumberOfQuads) {
-  Building &small = AddTestBuilding(0, 0, 2, 2, 3);
+  Building &small = TestBuilding(0, 0, 2, 2, 3).Add();
   small.style = 0;
   EXPECT_EQ(Vertices(DrawBuildingWalls, gB[0]), 4 * 4);
   EXPECT_EQ(Vertices(DrawBuildingPlain, gB[0]), 4 + 4 * 24); // roof + parapet
   ClearWorld();
-  Building &big = AddTestBuilding(0, 0, 3, 3, 28);
+  Building &big = TestBuilding(0, 0, 3, 3, 28).Add();
   big.style = 2;
   EXPECT_EQ(Vertices(DrawBuildingWalls, gB[0]), 4 * 4);
   EXPECT_EQ(Vertices(DrawBuildingPlain, gB[0]), 4 + 6 * 24); // and two roof boxes
@@ -41,7 +42,7 @@ TEST_F(BuildingDraw, PristineCostsAConstantNumberOfQuads) {
 
 TEST_F(BuildingDraw, DamagedBuildingShowsOnlyExposedFaces) {
   // Two cells side by side; remove the +x one.
-  AddTestBuilding(0, 0, 2, 1, 1);
+  TestBuilding(0, 0, 2, 1, 1).Add();
   gB[0].cells[1] = 0;
   gB[0].left = 1;
   gB[0].pristine = false;
@@ -52,7 +53,7 @@ TEST_F(BuildingDraw, DamagedBuildingShowsOnlyExposedFaces) {
 
   // A cube of 3 x 3 x 3 with its centre removed shows nothing of the hole from outside.
   ClearWorld();
-  AddTestBuilding(0, 0, 3, 3, 3);
+  TestBuilding(0, 0, 3, 3, 3).Add();
   gB[0].cells[CellIndex(gB[0], 1, 1, 1)] = 0;
   gB[0].left = 26;
   gB[0].pristine = false;
@@ -62,7 +63,7 @@ TEST_F(BuildingDraw, DamagedBuildingShowsOnlyExposedFaces) {
 }
 
 TEST_F(BuildingDraw, ShapedBuildingsUsePlainFacesOnlyAndFollowDamage) {
-  AddTestBuilding(300, 300, 3, 1, 2, 6, true, true);
+  TestBuilding(300, 300, 3, 1, 2).Shaped().Add();
   EXPECT_EQ(Vertices(DrawBuildingWalls, gB[0]), 0);
   // 6 cells in a 3 x 2 wall: tops 3, sides: +z 6, -z 6, +x 2, -x 2.
   EXPECT_EQ(Vertices(DrawBuildingPlain, gB[0]), (3 + 6 + 6 + 2 + 2) * 4);
@@ -101,7 +102,7 @@ std::vector<Face> PlainFaces(Building &b) {
 TEST_F(BuildingDraw, PlainPassColoursFollowTheLightingRule) {
   gSun = V3Norm(V3(0.62f, 0.5f, 0.45f));
   gCamFwd = V3(0, 0, 1);
-  Building &b = AddTestBuilding(0, 0, 3, 3, 3);
+  Building &b = TestBuilding(0, 0, 3, 3, 3).Add();
   b.col = Color{150, 84, 72, 255};
   b.cells[CellIndex(b, 1, 2, 1)] = 0;  // top floor, middle
   b.cells[CellIndex(b, 1, 1, 1)] = 0;  // and the one below: a shaft two floors deep
@@ -146,7 +147,7 @@ TEST_F(BuildingDraw, PlainPassColoursFollowTheLightingRule) {
 // darkened unlit underside.
 TEST_F(BuildingDraw, ShapedFacesAreLitCellColours) {
   gSun = V3Norm(V3(0.62f, 0.5f, 0.45f));
-  Building &b = AddTestBuilding(300, 300, 1, 1, 3, 6, true, true);
+  Building &b = TestBuilding(300, 300, 1, 1, 3).Shaped().Add();
   b.type = 5;  // moon rock: a plain grey per cell
   b.cells[CellIndex(b, 0, 1, 0)] = 0;
   b.left -= 1;
@@ -167,7 +168,7 @@ TEST_F(BuildingDraw, ShapedFacesAreLitCellColours) {
 
 TEST(WorldDraw, MoonFrameLeavesTheGeneratorAlone) {
   InitSphere();
-  gSeed = 0x3ADE68B1u;
+  gSeed = CITY_SEED;
   ResetGame();
   gCamFwd = V3(0, 0, 1);
   gCamRight = V3(-1, 0, 0);
