@@ -24,6 +24,14 @@ extern bool muted;        // last state chosen with M
 extern float G;           // gravity: 40, 14 on the moon (set before the hero update)
 extern int gFrame;        // frame counter (first drawn frame is 1)
 extern double gSimClock;  // sum of the scaled play steps that advanced the world
+// What the simulation asks of the shell, which acts on it once the frame is over
+// (ServeSimRequests): the simulation itself writes no file and touches no window.
+extern bool gProgressChanged; // stars or a tier were won: the save is written
+extern bool gWantsCursor;     // a claim started: the mouse is captured (normal play)
+// Whether the player last touched a controller, so texts name its buttons: the shell sets the
+// question (PadLastUsed); without a shell the keys are named.
+extern bool (*gPadLastUsed)();
+inline bool PadInHand() { return gPadLastUsed && gPadLastUsed(); }
 
 // Command line of one run.
 struct RunOpts {
@@ -85,6 +93,9 @@ void FrameStep(float dt, FrameInput input = FrameInput::Live);
 bool UpdateFrame(float dt, FrameInput input = FrameInput::Live);
 // One whole frame: UpdateFrame, then DrawFrame. False when the player quit.
 bool RunFrame(float dt, FrameInput input = FrameInput::Live);
+// After a frame: writes the save when progress changed, captures the cursor when asked, plays
+// the queued sounds (RunFrame ends with it; tests call it after driving the simulation).
+void ServeSimRequests();
 
 // ---- screens.cpp: keys of the four screens
 enum { MENU_CAREER, MENU_FREE_ROAM, MENU_OPTIONS, MENU_ITEMS };

@@ -25,11 +25,6 @@ void TurnCamera(float dx, float dy) {
   camPitch = p < -1.32f ? -1.32f : (p > 0.72f ? 0.72f : p);
 }
 
-void MouseLook(float dx, float dy) {
-  float k = gSettings.mouseSens;
-  TurnCamera(dx * k, (gSettings.invertMouseY ? -dy : dy) * k);
-}
-
 // First sample along the ray that is at ground level or inside a solid, stepping 1.5.
 static bool ProbeHit(Vector3 p) { return p.y <= 0.02f || PointSolid(p); }
 

@@ -136,5 +136,18 @@ bool UpdateFrame(float dt, FrameInput input) {
 bool RunFrame(float dt, FrameInput input) {
   if (!UpdateFrame(dt, input)) return false;
   DrawFrame();
+  ServeSimRequests();
   return true;
+}
+
+void ServeSimRequests() {
+  if (gProgressChanged) {
+    gProgressChanged = false;
+    WriteSave();  // nothing in test runs, the demo or a replay
+  }
+  if (gWantsCursor) {
+    gWantsCursor = false;
+    if (!gTestMode) CursorCapture();
+  }
+  PlayQueuedSounds();
 }

@@ -75,6 +75,7 @@ static int PlayReplayFrames(const RunOpts &o) {
   for (int k = 0; k < n && !ReplayDone(); k++) {
     UpdateFrame(ReplayDt(), FrameInput::Replay);
     DrawFrame();
+    ServeSimRequests();
     int second;
     long frame;
     if (o.verify && ReplayDiverged(&second, &frame)) {
@@ -184,6 +185,7 @@ int GameMain(int argc, char **argv) {
   auto started = std::chrono::steady_clock::now();
 
   while (!gQuit) {
+    PollInput();
     Heartbeat();
     KeepSaveReady();
     if (WindowCloseRequested() || CaughtSignal()) break;

@@ -6,6 +6,9 @@
 #include "render/render.h"
 #include <cmath>
 
+// The simulation names the pad's buttons when the player last used it.
+static const bool sPadAsked = (gPadLastUsed = PadLastUsed, true);
+
 namespace {
 
 // Move stick: radial dead zone, linear response (a half-tilted stick walks at half speed).

@@ -256,6 +256,11 @@ void ScreenKeys() {
   }
 }
 
+void MouseLook(float dx, float dy) {
+  float k = gSettings.mouseSens;
+  TurnCamera(dx * k, (gSettings.invertMouseY ? -dy : dy) * k);
+}
+
 void PlayInput() {
   ReadControls(In);
   Vector2 d = MouseDelta();

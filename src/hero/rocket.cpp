@@ -96,7 +96,7 @@ bool TryMoonPod() {
   H.charging = false;
   H.diving = false;
   gFlash = 1;
-  Banner("RE-ENTRY", PadLastUsed() ? "Steer with the left stick. Everything down there is yours"
+  Banner("RE-ENTRY", PadInHand() ? "Steer with the left stick. Everything down there is yours"
                                     : KeyText("Steer with {MOVE}. Everything down there is yours"),
          3.4f);
   Sfx(SFX_WHOOSH, 1, 0.5f);

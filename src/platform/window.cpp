@@ -517,5 +517,4 @@ void PresentFrame() {
     sFpsFrames = 0;
     sFpsClock = 0;
   }
-  PollInput();
 }

@@ -345,6 +345,7 @@ TEST_F(SaveFiles, ATestRunReadsNoMuteFileAndWritesNothingOnTierUp) {
     gTier = 1;
     gXP = 130000000.0;
     UpdateTier(1.0f / 60);
+    ServeSimRequests();
     EXPECT_EQ(gTier, 2) << test;
     EXPECT_EQ(std::ifstream(save).good(), !test) << test;
     EXPECT_EQ(Get(mute), "1") << test;
