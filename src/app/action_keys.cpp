@@ -1,5 +1,6 @@
 // The hero's actions read from the keyboard and mouse through the player's bindings (gBind):
 // the shell's side of the bindings, since only it reads the devices.
+#include "app/menus.h"
 #include "hero/hero.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The chase camera: behind and right of the hero, pulled back by speed and load.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "hero/hero.h"
 #include "opposition/opposition.h"
 #include "render/render.h"

@@ -1,5 +1,7 @@
 // The command line: options, the --help text, and the run state they set up.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/shell.h"
+#include "app/bots.h"
 #include "render/render.h"
 #include "opposition/opposition.h"
 #include "claims/claims.h"

@@ -1,5 +1,11 @@
 // Program start-up, the frame loop, screenshots and shutdown.
-#include "app/app.h"
+#include "app/bots.h"
+#include "app/camera.h"
+#include "app/files.h"
+#include "app/menus.h"
+#include "app/replay.h"
+#include "app/shell.h"
+#include "app/state.h"
 #include "claims/claims.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"

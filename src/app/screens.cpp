@@ -1,5 +1,10 @@
 // Keys of the four screens, the global toggles, and the input snapshot while playing.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
+#include "app/shell.h"
+#include "app/files.h"
+#include "app/menus.h"
+#include "app/replay.h"
 #include "claims/claims.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"

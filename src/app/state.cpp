@@ -1,6 +1,6 @@
 // The state of the game every part reads: the current screen, the clocks, the run's kind, the
 // zones, and what the simulation asks of the shell at the end of the frame.
-#include "app/app.h"
+#include "app/state.h"
 #include <cmath>
 
 int gGameState = STATE_TITLE;

@@ -1,5 +1,6 @@
 // The career claims: the ten claims, their steps, and the claim run from start to payout.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"

@@ -1,5 +1,5 @@
 // The HUD's decisions: which rows, hints, fills and colours the instruments show.
-#include "app/app.h"
+#include "app/state.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"

@@ -1,6 +1,6 @@
 // The deductible beam: wind-up words, firing, the march through the world, recoil, end
 // effects and the damage ticks along its length.
-#include "app/app.h"
+#include "app/camera.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"

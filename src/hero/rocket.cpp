@@ -1,5 +1,5 @@
 // The rocket ride to the moon, the moon pod and the re-entry fire on the way home.
-#include "app/app.h"
+#include "app/state.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
 #include "render/render.h"

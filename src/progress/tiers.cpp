@@ -1,6 +1,7 @@
 // Tiers, the tier-up event, the aura, power orbs and collection unlocks.
 #include "progress/progress.h"
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"

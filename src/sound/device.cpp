@@ -1,7 +1,7 @@
 // The audio device, on the shell's side: opening it, building and uploading every sound, the
 // music volume, and playing what the simulation queued this frame. Five voices per effect so
 // one effect can overlap itself; the sixth play of an effect restarts the oldest.
-#include "app/app.h"
+#include "app/state.h"
 #include "sound/sound.h"
 #include <vector>
 

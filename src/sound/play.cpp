@@ -1,7 +1,7 @@
 // Sound requests of the simulation: Sfx takes its pitch draw from the shared generator where it
 // is called (the order of draws is the game's), and leaves the voice to play in a queue the
 // shell empties once a frame (device.cpp). Nothing here touches the audio device.
-#include "app/app.h"
+#include "app/camera.h"
 #include "sound/sound.h"
 #include "world/world.h"
 
