@@ -47,6 +47,12 @@ int ChooseMonitor(const RunOpts &o, int count); // monitor to centre the window 
 // ======================================================================== the program (game.cpp)
 
 int GameMain(int argc, char **argv); // start-up, the desktop frame loop, shutdown
+// One frame of a started run as the desktop loop runs it: input, the watchdog's beat, the save
+// text kept ready, the frame (or a replay's frames), presenting, window tracking and shots.
+// False when the run ends here (the window closed, a signal, the player quit, the last frame of
+// a scripted run, a failure: then *rc holds the exit status). A browser build calls it once per
+// animation frame.
+bool GameFrame(const RunOpts &o, int *rc);
 bool HeadlessSoak(const RunOpts &o);  // a --soak run with GROMBY_HEADLESS=1: no window, no GL
 bool SoakTargetSize(const RunOpts &o, int *w, int *h); // GROMBY_SOAK_TARGET=WxH in a --soak run
 
