@@ -38,6 +38,7 @@ void BM_BossSoak(benchmark::State &state) {
     const float dt = 1.0f / 60;
     for (int f = 1; f <= 3600; f++) {
       const int attackWas = B.attack, actWas = H.act;
+      PollInput();
       FrameStep(dt);
       if (B.attack != attackWas && B.attack == BossAttack::Volley) volleys++;
       if (B.attack != attackWas && B.attack == BossAttack::Slam) slams++;

@@ -1,6 +1,6 @@
 // Linked with the simulation objects alone (no *_draw.cpp, no frame or program): the link fails
 // when simulation code calls into drawing. Running it resets a game and moves its traffic.
-#include "app/app.h"
+#include "app/state.h"
 #include "claims/claims.h"
 #include "feedback/feedback.h"
 #include "opposition/opposition.h"

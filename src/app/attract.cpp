@@ -1,7 +1,9 @@
 // The attract mode: left alone on the title, the game shows the autopilot playing a claim.
 // The demo is nobody's career: the save is not written, the recorder skips it, and whatever
 // the career held before (XP, tier, stars, hubcaps, side jobs) is put back when it ends.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/menus.h"
+#include "app/bots.h"
 #include "claims/claims.h"
 #include "hero/hero.h"
 #include "platform/platform.h"

@@ -1,6 +1,7 @@
 // The attract mode on screen: the title fading to black, the demo fading in under a DEMO tag
 // with the claim's name, and how to get back.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/menus.h"
 #include "claims/claims.h"
 #include "render/render.h"
 #include <cmath>

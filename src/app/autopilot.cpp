@@ -2,7 +2,9 @@
 // reads what is on screen (the objective, the marker's target, cars, foes, helicopters, toys,
 // the boss) and fills the input snapshot and the camera angles. It never moves the hero itself,
 // never draws from the shared generator and allocates nothing.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
+#include "app/bots.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "hero/hero.h"

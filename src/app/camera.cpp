@@ -1,5 +1,6 @@
 // The chase camera: behind and right of the hero, pulled back by speed and load.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "hero/hero.h"
 #include "opposition/opposition.h"
 #include "render/render.h"
@@ -23,11 +24,6 @@ void TurnCamera(float dx, float dy) {
   camYaw -= 0.0028f * dx;
   float p = camPitch - 0.0024f * dy;
   camPitch = p < -1.32f ? -1.32f : (p > 0.72f ? 0.72f : p);
-}
-
-void MouseLook(float dx, float dy) {
-  float k = gSettings.mouseSens;
-  TurnCamera(dx * k, (gSettings.invertMouseY ? -dy : dy) * k);
 }
 
 // First sample along the ray that is at ground level or inside a solid, stepping 1.5.

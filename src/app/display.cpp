@@ -1,5 +1,6 @@
 // The window and the render targets as the player's display settings ask.
-#include "app/app.h"
+#include "app/shell.h"
+#include "app/files.h"
 #include <cmath>
 #include <cstdio>
 

@@ -2,7 +2,13 @@
 // its hit-stop, slow motion and zone banners, or the attract update of the menus), the camera and
 // the soak log, then the two drawing passes. The game loop, the frame benchmark and the tests all
 // run this one frame.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
+#include "app/shell.h"
+#include "app/files.h"
+#include "app/menus.h"
+#include "app/bots.h"
+#include "app/replay.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
@@ -136,5 +142,18 @@ bool UpdateFrame(float dt, FrameInput input) {
 bool RunFrame(float dt, FrameInput input) {
   if (!UpdateFrame(dt, input)) return false;
   DrawFrame();
+  ServeSimRequests();
   return true;
+}
+
+void ServeSimRequests() {
+  if (gProgressChanged) {
+    gProgressChanged = false;
+    WriteSave();  // nothing in test runs, the demo or a replay
+  }
+  if (gWantsCursor) {
+    gWantsCursor = false;
+    if (!gTestMode) CursorCapture();
+  }
+  PlayQueuedSounds();
 }

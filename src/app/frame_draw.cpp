@@ -1,5 +1,10 @@
 // The drawing of a frame: the scene pass, the post pass with every 2D layer, the letterbox.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
+#include "app/shell.h"
+#include "app/files.h"
+#include "app/menus.h"
+#include "app/replay.h"
 #include "claims/claims.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"

@@ -1,5 +1,11 @@
-// Program start-up, the frame loop, screenshots and shutdown.
-#include "app/app.h"
+// The program: start-up, the desktop frame loop around GameFrame, screenshots and shutdown.
+#include "app/state.h"
+#include "app/camera.h"
+#include "app/shell.h"
+#include "app/files.h"
+#include "app/menus.h"
+#include "app/bots.h"
+#include "app/replay.h"
 #include "claims/claims.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
@@ -75,6 +81,7 @@ static int PlayReplayFrames(const RunOpts &o) {
   for (int k = 0; k < n && !ReplayDone(); k++) {
     UpdateFrame(ReplayDt(), FrameInput::Replay);
     DrawFrame();
+    ServeSimRequests();
     int second;
     long frame;
     if (o.verify && ReplayDiverged(&second, &frame)) {
@@ -85,23 +92,28 @@ static int PlayReplayFrames(const RunOpts &o) {
   return -1;
 }
 
-int GameMain(int argc, char **argv) {
-  RunOpts o = ParseArgs(argc, argv);
-  int early = EarlyOptions(o, stdout, stderr);  // before SDL: works with no display
-  if (early >= 0) return early;
-  if (o.error[0]) {
-    std::fprintf(stderr, "gromby: %s\n", o.error);
-    return 2;
-  }
-  // A replay that cannot be played stops here, before any window.
-  Replay replay;
+// The sound of a run: a replay's as it was recorded, normal play's with the player's volumes
+// and the mute file, a scripted run's only with --audio (built, but silent).
+static void StartSound(const RunOpts &o) {
   if (o.replay) {
-    char why[600];
-    if (!ReplayLoadFile(o.replay, replay, why, sizeof why)) {
-      std::fprintf(stderr, "gromby: %s\n", why);
-      return 2;
-    }
+    // The replay says whether its sounds existed; verifying needs no device for that.
+    if (!o.verify) InitAudio();
+    if (gAudio) SoundSetVolume(gMusic, 0.3f);
+    ApplyMuteFile(o);
+  } else if (!o.test) {
+    PadInit();  // scripted runs read no input, controllers included
+    InitAudio();
+    SetMusicVolume(gMusicVolume);  // the music voice exists now
+    ApplyMuteFile(o);
+  } else if (o.audio) {
+    InitAudio();
+    AudioSetMasterVolume(0);
   }
+}
+
+// The window, the player's settings and files, the sound, the renderer and the first game of
+// a run. -1 when the run goes on, else its exit status (nothing was started that needs ending).
+static int StartRun(const RunOpts &o, const Replay &replay) {
   InstallSignalHandlers();
   StartUpState(o);
 
@@ -136,21 +148,7 @@ int GameMain(int argc, char **argv) {
     if (!TargetSizeFor(gSettings.renderScale, WindowWidth(), WindowHeight(), &targetW, &targetH))
       targetW = 1920, targetH = 1080;
   }
-
-  if (o.replay) {
-    // The replay says whether its sounds existed; verifying needs no device for that.
-    if (!o.verify) InitAudio();
-    if (gAudio) SoundSetVolume(gMusic, 0.3f);
-    ApplyMuteFile(o);
-  } else if (!o.test) {
-    PadInit();  // scripted runs read no input, controllers included
-    InitAudio();
-    SetMusicVolume(gMusicVolume);  // the music voice exists now
-    ApplyMuteFile(o);
-  } else if (o.audio) {
-    InitAudio();
-    AudioSetMasterVolume(0);
-  }
+  StartSound(o);
   SetTargetFrameRate(o.test || o.verify ? 0 : 60);
   SetClipPlanes(0.8f, 2600.0f);
   if (!InitRender(targetW, targetH)) {
@@ -179,38 +177,45 @@ int GameMain(int argc, char **argv) {
     WindowClose();
     return 1;
   }
-  int rc = 0;
-  StartWatchdog();
-  auto started = std::chrono::steady_clock::now();
+  return -1;
+}
 
-  while (!gQuit) {
-    Heartbeat();
-    KeepSaveReady();
-    if (WindowCloseRequested() || CaughtSignal()) break;
-    if (gReplayPlaying) {
-      int r = PlayReplayFrames(o);
-      if (r >= 0) { rc = r; break; }
-      PresentFrame();
-      continue;
-    }
-    float dt = o.test ? 1.0f / 60.0f : std::fmin(FrameTime(), 0.04f);
-    if (!RunFrame(dt)) break;
-    if (gBotLog && std::ferror(gBotLog)) {
-      std::fprintf(stderr, "gromby: could not write the soak log bot_log.txt\n");
-      rc = 1;
-      break;
+bool GameFrame(const RunOpts &o, int *rc) {
+  PollInput();
+  Heartbeat();
+  KeepSaveReady();
+  if (WindowCloseRequested() || CaughtSignal()) return false;
+  if (gReplayPlaying) {
+    int r = PlayReplayFrames(o);
+    if (r >= 0) {
+      *rc = r;
+      return false;
     }
     PresentFrame();
-    TrackWindow();
-    if (o.test) {
-      for (int k = 0; k < o.shotCount && rc == 0; k++)
-        if (o.shots[k] == gFrame && !SaveShot(o.prefix, gFrame)) rc = 1;
-      if (rc != 0 || gFrame >= o.frameLimit) break;
-      // An autopilot soak is over once its claim is settled.
-      if (gAutopilot && gMisEnd != 0 && gMisEndT > 2) break;
-    }
+    return true;
   }
+  float dt = o.test ? 1.0f / 60.0f : std::fmin(FrameTime(), 0.04f);
+  if (!RunFrame(dt)) return false;
+  if (gBotLog && std::ferror(gBotLog)) {
+    std::fprintf(stderr, "gromby: could not write the soak log bot_log.txt\n");
+    *rc = 1;
+    return false;
+  }
+  PresentFrame();
+  TrackWindow();
+  if (o.test) {
+    for (int k = 0; k < o.shotCount && *rc == 0; k++)
+      if (o.shots[k] == gFrame && !SaveShot(o.prefix, gFrame)) *rc = 1;
+    if (*rc != 0 || gFrame >= o.frameLimit) return false;
+    // An autopilot soak is over once its claim is settled.
+    if (gAutopilot && gMisEnd != 0 && gMisEndT > 2) return false;
+  }
+  return true;
+}
 
+// The end of a run: the verify report, the soak log's last lines, the player's career and
+// settings written, the window closed. Returns the run's exit status.
+static int EndRun(const RunOpts &o, int rc, std::chrono::steady_clock::time_point started) {
   StopWatchdog();
   ReplayShutdown();
   if (o.verify && rc == 0) {
@@ -235,4 +240,31 @@ int GameMain(int argc, char **argv) {
   WindowClose();
   if (CaughtSignal() && rc == 0) rc = 128 + CaughtSignal();  // ended from outside, not finished
   return rc;
+}
+
+int GameMain(int argc, char **argv) {
+  RunOpts o = ParseArgs(argc, argv);
+  int early = EarlyOptions(o, stdout, stderr);  // before SDL: works with no display
+  if (early >= 0) return early;
+  if (o.error[0]) {
+    std::fprintf(stderr, "gromby: %s\n", o.error);
+    return 2;
+  }
+  // A replay that cannot be played stops here, before any window.
+  Replay replay;
+  if (o.replay) {
+    char why[600];
+    if (!ReplayLoadFile(o.replay, replay, why, sizeof why)) {
+      std::fprintf(stderr, "gromby: %s\n", why);
+      return 2;
+    }
+  }
+  int failed = StartRun(o, replay);
+  if (failed >= 0) return failed;
+  int rc = 0;
+  StartWatchdog();
+  auto started = std::chrono::steady_clock::now();
+  while (!gQuit && GameFrame(o, &rc)) {
+  }
+  return EndRun(o, rc, started);
 }

@@ -3,7 +3,8 @@
 // for gStallSeconds (a frame stuck inside the graphics driver), writes the save kept ready in
 // memory with async-signal-safe calls and exits at once. A watchdog thread notices the stall
 // and also stops the pad's motors, which SDL only times out while events are processed.
-#include "app/app.h"
+#include "app/shell.h"
+#include "app/files.h"
 #include <atomic>
 #include <cerrno>
 #include <csignal>

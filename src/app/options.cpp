@@ -1,6 +1,9 @@
 // The OPTIONS screen: its pages of rows and what keys, mouse and pad do to them. Every change
 // goes into force at once; the file is written once, when the screen is left.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/files.h"
+#include "app/menus.h"
+#include "app/replay.h"
 #include "hero/hero.h"
 #include "render/render.h"
 #include "sound/sound.h"

@@ -1,5 +1,6 @@
 // The OPTIONS screen: page tabs, the rows of the page, the key capture prompt.
-#include "app/app.h"
+#include "app/files.h"
+#include "app/menus.h"
 #include "hero/hero.h"
 #include "render/render.h"
 #include <cmath>

@@ -1,10 +1,16 @@
 // The gamepad layout: which button does what on each screen, the stick shaping, the merge
 // with keyboard and mouse, unplugging, and rumble. Scripted runs never come here.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
+#include "app/files.h"
+#include "app/menus.h"
 #include "claims/claims.h"
 #include "hero/hero.h"
 #include "render/render.h"
 #include <cmath>
+
+// The simulation names the pad's buttons when the player last used it.
+static const bool sPadAsked = (gPadLastUsed = PadLastUsed, true);
 
 namespace {
 

@@ -2,7 +2,7 @@
 // regular files are read (never waited on), links are followed only to the player's own regular
 // file, and every write goes to a fresh, exclusive temporary file that is synced and renamed.
 // The writer uses only async-signal-safe calls, so the emergency save can use it too.
-#include "app/app.h"
+#include "app/files.h"
 #include <cerrno>
 #include <climits>
 #include <cstdio>

@@ -1,5 +1,8 @@
 // Save and mute files. Plain text in the exact formats players' existing files use.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/shell.h"
+#include "app/files.h"
+#include "app/replay.h"
 #include "claims/claims.h"
 #include "progress/progress.h"
 #include <atomic>

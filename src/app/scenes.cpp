@@ -1,5 +1,9 @@
 // Scripted scenes for screenshots and the soak bot that plays test runs.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
+#include "app/files.h"
+#include "app/menus.h"
+#include "app/bots.h"
 #include "opposition/opposition.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"

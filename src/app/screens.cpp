@@ -1,5 +1,10 @@
 // Keys of the four screens, the global toggles, and the input snapshot while playing.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
+#include "app/shell.h"
+#include "app/files.h"
+#include "app/menus.h"
+#include "app/replay.h"
 #include "claims/claims.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
@@ -254,6 +259,11 @@ void ScreenKeys() {
     case 3: BoardKeys(); break;
     case STATE_OPTIONS: OptionsKeys(); break;
   }
+}
+
+void MouseLook(float dx, float dy) {
+  float k = gSettings.mouseSens;
+  TurnCamera(dx * k, (gSettings.invertMouseY ? -dy : dy) * k);
 }
 
 void PlayInput() {

@@ -1,5 +1,6 @@
 // The title screen and the pause overlay.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/menus.h"
 #include "claims/claims.h"
 #include "render/render.h"
 #include <cmath>

@@ -1,6 +1,8 @@
 // The player's settings: the record the OPTIONS screen changes, the file that keeps it, and
 // putting it into force.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/files.h"
+#include "app/menus.h"
 #include "claims/claims.h"
 #include "hero/hero.h"
 #include "render/render.h"

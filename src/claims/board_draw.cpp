@@ -1,6 +1,7 @@
 // The claims desk: the list of claims with their stars, and the selected claim's details.
 #include "claims/claims.h"
-#include "app/app.h"
+#include "app/menus.h"
+#include "app/replay.h"
 #include "progress/progress.h"
 #include "render/render.h"
 #include <algorithm>

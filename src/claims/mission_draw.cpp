@@ -1,6 +1,7 @@
 // The running claim on screen: objective, clock and marker; the result panel; world markers.
 #include "claims/claims.h"
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "destruction/destruction.h"
 #include "hero/hero.h"
 #include "opposition/opposition.h"

@@ -1,5 +1,6 @@
 // The career claims: the ten claims, their steps, and the claim run from start to payout.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
@@ -304,7 +305,7 @@ void StartMission(int i) {
   StartStep();
   gGameState = STATE_PLAYING;
   gStateT = 0;
-  if (!gTestMode) CursorCapture();
+  gWantsCursor = true;
   Sfx(SFX_ROAR, 0.9f, 1);
   Kick(0.5f, 0.3f, 0, 0);
 }
@@ -400,7 +401,7 @@ void ClearMission() {
   const Mission &m = gMissions[gMis];
   int s = 1 + (gMisT <= m.parTime ? 1 : 0) + (gMoney >= m.parDamages ? 1 : 0);
   if (gMis < 16 && gStars[gMis] < s) gStars[gMis] = s;
-  if (!gTestMode) WriteSave();
+  gProgressChanged = true;
   gMisEnd = 1;
   gMisEndT = 0;
   gBannerT = 0;

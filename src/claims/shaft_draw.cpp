@@ -1,6 +1,6 @@
 // The vertical light shaft that marks beacons, hubcaps and claim targets.
 #include "claims/claims.h"
-#include "app/app.h"
+#include "app/camera.h"
 #include "render/render.h"
 
 // One camera-facing quad standing on pos; it fades out toward its top.

@@ -1,7 +1,8 @@
 // Particle pool, the shared spawners, star flares and the per-frame effects update.
 #include "feedback/feedback.h"
 
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "destruction/destruction.h"
 #include "hero/hero.h"
 #include "opposition/opposition.h"

@@ -1,7 +1,7 @@
 // Particles and flares at the effect stage of the world pass.
 #include "feedback/feedback.h"
 
-#include "app/app.h"
+#include "app/camera.h"
 #include "render/render.h"
 
 #include <algorithm>

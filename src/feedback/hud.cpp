@@ -1,5 +1,5 @@
 // The HUD's decisions: which rows, hints, fills and colours the instruments show.
-#include "app/app.h"
+#include "app/state.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
@@ -47,7 +47,7 @@ const char *const CONTROLS_LIST_PAD[12] = {
 
 const char *ControlsLine(int i) {
   if (i < 0 || i >= 12) return "";
-  return KeyText(PadLastUsed() ? CONTROLS_LIST_PAD[i] : CONTROLS_LIST[i]);
+  return KeyText(PadInHand() ? CONTROLS_LIST_PAD[i] : CONTROLS_LIST[i]);
 }
 
 // Names of the play controls in the hint lines, for the device in the player's hands.
@@ -96,7 +96,7 @@ float TierBarFrac(int tier, double xp) {
 
 const char *RageLabel() {
   if (H.rageT > 0) return "RAGING";
-  if (H.rage >= 100) return PadLastUsed() ? "LB + RB  -  RAGE!" : KeyText("{RAGE}  -  RAGE!");
+  if (H.rage >= 100) return PadInHand() ? "LB + RB  -  RAGE!" : KeyText("{RAGE}  -  RAGE!");
   return nullptr;
 }
 
@@ -122,7 +122,7 @@ bool HudHint(char *out, int cap) {
   // No hints under a claim's result panel: its key line sits where the hint would.
   if (gMis >= 0 && gMisEnd != 0) return false;
   const Vector3 p = H.pos;
-  const HintNames n = PadLastUsed() ? PAD_NAMES : KeyNames();
+  const HintNames n = PadInHand() ? PAD_NAMES : KeyNames();
   if (H.held >= 0 && H.held < MAX_CARS) {
     char slam[32] = "";
     if (!H.onGround) std::snprintf(slam, sizeof slam, "     %s SLAM IT", n.clap);

@@ -1,5 +1,7 @@
 // The player's instruments, drawn in 1920x1080 virtual pixels after the post pass.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
+#include "app/menus.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"

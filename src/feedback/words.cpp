@@ -1,7 +1,8 @@
 // Comic words popping out of the world, and the centred banner.
 #include "feedback/feedback.h"
 
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "claims/claims.h"
 #include "world/world.h"
 

@@ -1,6 +1,6 @@
 // The deductible beam: wind-up words, firing, the march through the world, recoil, end
 // effects and the damage ticks along its length.
-#include "app/app.h"
+#include "app/camera.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
@@ -26,18 +26,11 @@ const Color WHITE = {255, 255, 255, 255};
 
 // The hum is one long voice that must not restart every frame, so it bypasses Sfx.
 void HumStart() {
-  if (!gAudio) return;
-  Sound &s = gSnd[SFX_HUM][0];
-  if (SoundPlaying(s)) return;
-  SoundSetVolume(s, 0.45f * gEffectsVolume);
-  SoundSetPitch(s, 1);
-  SoundPlay(s);
+  if (gAudio) SfxHum(true);
 }
 
 void HumStop() {
-  if (!gAudio) return;
-  Sound &s = gSnd[SFX_HUM][0];
-  if (SoundPlaying(s)) SoundStop(s);
+  if (gAudio) SfxHum(false);
 }
 
 void Release(float dt) {

@@ -1,5 +1,6 @@
 // The beam and its glows, drawn in the additive overlay step of the world pass.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "hero/hero.h"
 #include "render/render.h"
 #include <cmath>

@@ -1,5 +1,5 @@
 // Punch chain and thunder-clap, and breaking worn-out gear.
-#include "app/app.h"
+#include "app/camera.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"

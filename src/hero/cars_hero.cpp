@@ -1,6 +1,7 @@
 // Cars in the hero's hands: grab, carry, drop, throw, the car-slam dive, ripping a car into
 // gear (Forge) and the tank knuckle's shell.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"

@@ -1,6 +1,6 @@
 // Hero health, the bus plate, rage and getting back up.
 #include "hero/hero.h"
-#include "app/app.h"
+#include "app/state.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "opposition/opposition.h"

@@ -141,9 +141,6 @@ Binding BindingFromName(const char *name, size_t len);
 // buttons and "SHIFT" for the left shift key, as the game always wrote them.
 const char *BindingLabel(Binding b);
 const char *ActionLabel(int action);    // BindingLabel of the action's first binding
-bool ActionDown(int action);            // any binding of the action held
-bool ActionPressed(int action);         // went down this frame
-bool ActionReleased(int action);        // came up this frame, none still held
 // A text naming keys, written with {ACTION} marks ({GRAB}, {JUMP}, {MOVE} for the four move
 // keys together, {BEAMS} for both beam bindings, ...), with the bound keys in their place.
 // Texts without marks come back as they are; the others from a small cache that is rebuilt
@@ -155,12 +152,6 @@ char *ExpandKeys(const char *tmpl, char *out, size_t cap);
 // hero.cpp
 Hero HeroInitial();          // the record before the first game (pos at the origin)
 void ResetHero();            // a game reset: clear everything, keep pink, pos (-32, 0, -32); rocket ride stopped
-// Zeroes `in`, then reads the play controls (keyboard and mouse buttons) into it. P is not read
-// here (ScreenKeys flips H.pink). The frame loop calls it while playing outside test mode.
-void ReadControls(Input &in);
-// The sprint binding toggles the sprint instead of being held; letting go of every move key
-// ends a toggled sprint. False (held) is the original behaviour.
-extern bool gSprintToggle;
 void MenuPose(float dt);     // title/board screens: standing pose with hands on hips
 bool OverOpenWater(Vector3 p); // the harbour: 280 < x < 3000 and farther than 72 from (426, 0)
 

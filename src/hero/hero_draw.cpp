@@ -1,5 +1,5 @@
 // The hero as a jointed figure of lit blobs and boxes, posed by the pose angles.
-#include "app/app.h"
+#include "app/state.h"
 #include "claims/claims.h"
 #include "hero/hero.h"
 #include "progress/progress.h"

@@ -1,5 +1,4 @@
 // Landings: soft touchdowns, ground slams, roof slams, splashes and car slams.
-#include "app/app.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"

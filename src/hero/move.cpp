@@ -1,5 +1,6 @@
 // Hero locomotion: walking, leaping, clinging, flying, diving and collision.
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"

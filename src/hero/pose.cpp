@@ -1,5 +1,5 @@
 // Procedural pose: target joint angles from the movement state and action, eased per frame.
-#include "app/app.h"
+#include "app/state.h"
 #include "hero/hero.h"
 #include <cmath>
 

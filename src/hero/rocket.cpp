@@ -1,5 +1,5 @@
 // The rocket ride to the moon, the moon pod and the re-entry fire on the way home.
-#include "app/app.h"
+#include "app/state.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
 #include "render/render.h"
@@ -96,7 +96,7 @@ bool TryMoonPod() {
   H.charging = false;
   H.diving = false;
   gFlash = 1;
-  Banner("RE-ENTRY", PadLastUsed() ? "Steer with the left stick. Everything down there is yours"
+  Banner("RE-ENTRY", PadInHand() ? "Steer with the left stick. Everything down there is yours"
                                     : KeyText("Steer with {MOVE}. Everything down there is yours"),
          3.4f);
   Sfx(SFX_WHOOSH, 1, 0.5f);

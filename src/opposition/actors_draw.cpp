@@ -2,7 +2,8 @@
 // Models are assembled each frame from boxes and ellipsoids in the actor's local frame.
 #include "opposition/opposition.h"
 
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "claims/claims.h"
 #include "hero/hero.h"
 #include "render/render.h"

@@ -1,7 +1,7 @@
 // "THE ADJUSTER": the boss record, his walk, his two attacks, his death and the slam warning rings.
 #include "opposition/opposition.h"
 
-#include "app/app.h"
+#include "app/state.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"

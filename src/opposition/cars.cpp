@@ -29,7 +29,7 @@ static const bool POOL_INIT = [] {
 int gCarsDone = 0;
 int gTanksDone = 0;
 
-#include "app/app.h"
+#include "app/state.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"

@@ -7,7 +7,7 @@
 #include "progress/progress.h"
 #include "sound/sound.h"
 #include "world/world.h"
-#include "app/app.h"
+#include "app/state.h"
 
 const float FOE_KEEP[3] = {34, 34, 58};
 

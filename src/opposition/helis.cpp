@@ -7,7 +7,7 @@
 #include "render/render.h"
 #include "sound/sound.h"
 #include "world/world.h"
-#include "app/app.h"
+#include "app/state.h"
 #include "destruction/destruction.h"
 
 Heli gHelis[MAX_HELIS] = {

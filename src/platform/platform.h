@@ -151,7 +151,7 @@ bool MakeFolder(const char *path);   // one level, mode 0700; true when it exist
 bool WindowSetIconPng(const unsigned char *png, size_t size);
 
 // ======================================================================== input
-// Sampled once per frame by PresentFrame() (and once by WindowOpen). "Pressed" and
+// Sampled once per frame by PollInput() at the start of the frame (and once by WindowOpen). "Pressed" and
 // "released" are true for exactly the frame after the change.
 
 enum class Key : int {
@@ -165,7 +165,7 @@ enum class Key : int {
 };
 enum class MouseButton : int { Left, Right, Middle, Count };
 
-void PollInput();                  // pump events; called by PresentFrame (no window: pads only)
+void PollInput();                  // pump events, once at the start of a frame (no window: pads only)
 bool KeyDown(Key k);
 bool KeyPressed(Key k);            // also true for a press of a pad button bound to k (PadBindKeys)
 bool KeyReleased(Key k);
@@ -223,7 +223,7 @@ float FrameTime();                 // seconds the last frame took (0 before the 
 int FrameRate();                   // measured frames per second (averaged over ~0.5 s)
 void SetTargetFrameRate(int fps);  // 0 = unlimited
 double SecondsSinceStart();
-// Ends a frame: flushes the batch, swaps, waits for the target frame rate, samples input.
+// Ends a frame: flushes the batch, swaps, waits for the target frame rate (input is PollInput's).
 void PresentFrame();
 
 // ======================================================================== textures, images

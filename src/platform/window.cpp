@@ -522,5 +522,4 @@ void PresentFrame() {
     sFpsFrames = 0;
     sFpsClock = 0;
   }
-  PollInput();
 }

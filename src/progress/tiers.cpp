@@ -1,6 +1,7 @@
 // Tiers, the tier-up event, the aura, power orbs and collection unlocks.
 #include "progress/progress.h"
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
@@ -97,12 +98,12 @@ static Color WithAlpha(Color c, unsigned char a) { return Color{c.r, c.g, c.b, a
 static void TierUp() {
   gTier += 1;
   gTierAnim = 1;
-  if (!gTestMode) WriteSave();
+  gProgressChanged = true;
   const Color c = TierColor(gTier, gTime);
   char title[64];
   std::snprintf(title, sizeof title, "TIER %d: %s", gTier, TIER_NAME[gTier]);
   // The flight tip names the jump button of the device in the player's hands.
-  Banner(title, gTier == 3 && PadLastUsed() ? "HOLD A IN THE AIR TO FLY" : KeyText(TIER_PERK[gTier]), 4.0f);
+  Banner(title, gTier == 3 && PadInHand() ? "HOLD A IN THE AIR TO FLY" : KeyText(TIER_PERK[gTier]), 4.0f);
   gSlow = std::max(gSlow, 1.4f);
   gFlash = 0.4f;
   Kick(1.4f, 0.5f, 0.12f, 0.0f);

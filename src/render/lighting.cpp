@@ -1,6 +1,5 @@
 // Lighting rule, transforms and the primitive tables. Pure: the simulation and tests use them too.
 #include "render/render.h"
-#include "app/app.h"
 #include <cmath>
 
 const signed char FACE[6][4][3] = {

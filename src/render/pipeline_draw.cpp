@@ -1,6 +1,6 @@
 // Render targets, the fog and post shaders, generated textures, font, and the play overlays.
 #include "render/render.h"
-#include "app/app.h"
+#include "app/state.h"
 #include "hero/hero.h"
 #include "world/random.h"
 #include <cmath>

@@ -1,6 +1,6 @@
 // Immediate-mode 3D primitives (boxes, ellipsoids, discs, billboards) and the 2D helpers.
 #include "render/render.h"
-#include "app/app.h"
+#include "app/camera.h"
 #include <cmath>
 
 namespace {

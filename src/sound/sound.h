@@ -41,19 +41,32 @@ void SynthEffect(int id, std::vector<float> &out); // effect `id`, in full
 void SynthMusic(std::vector<float> &out);          // the 8.14 s music loop
 int16_t ToPcm(float x);                            // clamp to -1..1, times 32000, truncated
 
-// ---- play.cpp: playback.
+// ---- play.cpp: what the simulation asks to hear. Sfx takes its pitch draw at once (every
+// scripted run takes the same draws); the voice waits in gSfxQueue until the shell plays it.
 extern bool gAudio;                       // the device opened; every sound call is skipped while false
 extern bool gSfxDraws;  // Sfx takes its pitch draw even without a device (set by InitAudio)
-extern Sound gSnd[SFX_COUNT][SFX_VOICES]; // per effect: the sound and its four extra voices
 extern int gSndI[SFX_COUNT];              // per effect: the voice used last
-extern Sound gMusic;                      // the music loop
 // The player's music and effects volumes, 0..1 (set by the settings; the mixer's master volume
-// is separate). Effects take theirs when they start; the music voice through SetMusicVolume.
+// is separate). Effects take theirs when they are asked for; the music voice through SetMusicVolume.
 extern float gEffectsVolume;
 extern float gMusicVolume;
-constexpr float MUSIC_LEVEL = 0.3f;       // the music voice's level at full music volume
-void SetMusicVolume(float v);              // gMusicVolume, and the music voice when it exists
-void InitAudio();                          // open the device; when ready, build every sound
+// The plays asked for since the shell last played them: per effect and voice the last request,
+// and the beam's hum started or stopped.
+struct SfxQueue {
+  struct Play { bool wanted; float vol, pitch; };
+  Play play[SFX_COUNT][SFX_VOICES];
+  bool humStart, humStop;
+};
+extern SfxQueue gSfxQueue;
 void Sfx(int id, float vol, float pitch);  // next voice of `id`, pitch spread by +-6 %
 void SfxAt(int id, Vector3 pos, float vol, float pitch); // attenuated by distance from gListen
 float SfxAtVolume(Vector3 pos, float vol); // the attenuation rule of SfxAt
+void SfxHum(bool on);                      // the beam's hum on (unless already playing) or off
+
+// ---- device.cpp: the audio device (the shell's; the simulation never calls these).
+extern Sound gSnd[SFX_COUNT][SFX_VOICES]; // per effect: the sound and its four extra voices
+extern Sound gMusic;                      // the music loop
+constexpr float MUSIC_LEVEL = 0.3f;       // the music voice's level at full music volume
+void SetMusicVolume(float v);              // gMusicVolume, and the music voice when it exists
+void InitAudio();                          // open the device; when ready, build every sound
+void PlayQueuedSounds();                   // plays and empties gSfxQueue (once a frame)

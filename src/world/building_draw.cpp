@@ -2,7 +2,6 @@
 // Damaged and shaped buildings are drawn cell face by cell face; the list of exposed faces of
 // each such building is kept between frames and rebuilt only when the building lost cells.
 #include "world/world.h"
-#include "app/app.h"
 #include "render/render.h"
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // The shared random generator and the city generator (ResetGame).
 #include "world/world.h"
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "claims/claims.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"

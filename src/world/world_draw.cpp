@@ -2,7 +2,8 @@
 // debris, actors with their outlines, effects, markers and hero overlays. Earth, or the moon
 // when the camera is beyond x = 3000.
 #include "world/world.h"
-#include "app/app.h"
+#include "app/state.h"
+#include "app/camera.h"
 #include "destruction/destruction.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"

@@ -346,6 +346,7 @@ TEST_F(SaveFiles, ATestRunReadsNoMuteFileAndWritesNothingOnTierUp) {
     gTier = 1;
     gXP = 130000000.0;
     UpdateTier(DT);
+    ServeSimRequests();
     EXPECT_EQ(gTier, 2) << test;
     EXPECT_EQ(std::ifstream(save).good(), !test) << test;
     EXPECT_EQ(Get(mute), "1") << test;

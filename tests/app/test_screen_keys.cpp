@@ -109,6 +109,7 @@ TEST_F(KeysTest, ANewPlayerGoesFromTheTitleToTheSecondClaimByKeyboard) {
   gMisT = 60;
   gMoney = 7e6;
   ClearMission();
+  ServeSimRequests();
   EXPECT_EQ(gStars[0], 3);
   FILE *f = std::fopen(path.c_str(), "r");  // a player's payout is saved at once
   EXPECT_NE(f, nullptr);

@@ -110,6 +110,8 @@ TEST_F(ClaimEnd, PaidClaimKeepsTheBestStarsAndSavesThem) {
     gStars[c.mis] = c.before;
     AtLastStep(c.mis, c.t, c.money);
     ClearMission();
+    EXPECT_TRUE(gProgressChanged);
+    ServeSimRequests();  // the shell writes the save once the frame is over
     EXPECT_EQ(gMisEnd, 1);
     EXPECT_EQ(gStars[c.mis], c.stars);
     const std::vector<int> disk = SavedStars();
@@ -122,8 +124,10 @@ TEST_F(ClaimEnd, TwoPayoutsInARowLeaveBothClaimsStarsOnDisk) {
   gTestMode = false;
   AtLastStep(0, 60, 7e6);
   ClearMission();
+  ServeSimRequests();
   AtLastStep(1, 80, 0);  // over par time and short of par damages: one star
   ClearMission();
+  ServeSimRequests();
   const std::vector<int> disk = SavedStars();
   ASSERT_EQ(disk.size(), 16u);
   EXPECT_EQ(disk[0], 3);
@@ -149,6 +153,7 @@ TEST_F(ClaimEnd, DeniedClaimChangesNeitherTheStarsNorTheSave) {
       H.act = 5;
     }
     UpdateMission(DT);
+    ServeSimRequests();
     ASSERT_EQ(gMisEnd, -1);
     EXPECT_EQ(gStars[5], c.before);
     const std::vector<int> disk = SavedStars();
@@ -165,6 +170,7 @@ TEST_F(ClaimEnd, DeniedClaimChangesNeitherTheStarsNorTheSave) {
 TEST_F(ClaimEnd, TestRunsKeepStarsButWriteNothing) {
   AtLastStep(2, 10, 9e9);
   ClearMission();
+  ServeSimRequests();
   EXPECT_EQ(gStars[2], 3);
   EXPECT_TRUE(SavedStars().empty());
 }

@@ -71,6 +71,7 @@ TEST_F(MissionTest, PayoutWritesTheSaveOnlyOutsideTestRuns) {
   Begin(FIRST_CLAIM, 2);
   gMisT = 70;
   ClearMission();  // test mode: the bot runs, nothing is written
+  ServeSimRequests();
   EXPECT_EQ(std::fopen(path.c_str(), "r"), nullptr);
 
   gTestMode = false;
@@ -78,6 +79,7 @@ TEST_F(MissionTest, PayoutWritesTheSaveOnlyOutsideTestRuns) {
   gMisT = 50;
   gMoney = 1000000;
   ClearMission();
+  ServeSimRequests();  // the shell writes what the payout asked for
   gTestMode = true;
   FILE *f = std::fopen(path.c_str(), "r");
   ASSERT_NE(f, nullptr);

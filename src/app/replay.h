@@ -1,0 +1,97 @@
+// Replays: recording, the file, playback.
+#pragma once
+#include "hero/hero.h"  // the input snapshot a frame keeps
+#include "platform/platform.h"
+#include <cstdint>
+#include <vector>
+
+// ======================================================================== replays (replay.cpp)
+
+// Every normal claim attempt and free-roam session is recorded: its start (generator, clock,
+// the career and settings that change play) and per frame exactly what the simulation consumed,
+// with a checksum of the game state every second. Playback feeds the same frames back.
+constexpr int REPLAY_VERSION = 1;   // the file layout
+// Raised by hand whenever a change alters how the game plays from the same input: replays of
+// another revision are refused instead of silently diverging.
+constexpr int RULES_REVISION = 2;
+constexpr int REPLAY_ROAM = -1;          // ReplayHead::start: free roam from the title
+constexpr int REPLAY_ROAM_RESTART = -2;  // free roam restarted from the pause screen
+// Screen-level input during an attempt that changes the simulation or draws from the generator.
+enum ReplayEvent : uint8_t {
+  EV_PAUSE = 1, EV_RESUME, EV_POP, EV_PINK, EV_HELP_ON, EV_HELP_OFF,
+  EV_COMIC_ON, EV_COMIC_OFF, EV_MUTE_ON, EV_MUTE_OFF, EV_LAST = EV_MUTE_OFF
+};
+constexpr int REPLAY_MAX_EVENTS = 8;     // per frame
+struct ReplayHead {
+  int32_t start = REPLAY_ROAM; // claim index 0..9, or REPLAY_ROAM / REPLAY_ROAM_RESTART
+  uint32_t seed = 0;           // gSeed just before the attempt's ResetGame
+  float time = 0, stateT = 0;  // gTime and gStateT at that moment
+  double xp = 0;
+  int32_t tier = 0;
+  uint8_t stars[16] = {};
+  float shake = 1, speedEffects = 1;
+  bool capFlashes = false, pink = false;
+  bool sounds = false;         // the sounds existed: every Sfx took its draw
+  // How it ended: 1 paid, -1 denied, 0 left before the result; stars and claim time when paid.
+  int32_t result = 0, resultStars = 0;
+  float resultTime = 0;
+  uint32_t frames = 0;
+  // The screen-effect levels a reset leaves alone (shake, blur, chroma, flash, hit-stop, slow
+  // motion, field-of-view kick) and the camera's field of view: a new attempt inherits them.
+  float effects[8] = {};
+};
+enum ReplayFrameFlag : uint8_t { RF_PAUSED = 1, RF_SUM = 2, RF_MAP = 4 };
+struct ReplayFrame {
+  float dt;
+  Input in;              // the merged snapshot (playing frames)
+  float yaw, pitch;      // look: subtracted from camYaw/camPitch, or set when RF_LOOK_ABS
+  bool lookAbs;
+  uint8_t flags;         // ReplayFrameFlag
+  uint8_t evN;
+  uint8_t ev[REPLAY_MAX_EVENTS];
+  uint32_t sum;          // checksum of the state after the frame (RF_SUM)
+};
+struct ReplaySegment { ReplayHead head; std::vector<ReplayFrame> frames; };
+struct Replay {
+  uint32_t version = REPLAY_VERSION;
+  uint32_t rules = RULES_REVISION;
+  char game[16] = "";    // GAME_VERSION of the recording build
+  std::vector<ReplaySegment> segs;
+};
+// Reads a whole replay file. Never crashes, never allocates more than the data justifies; false
+// with a reason in `why` for anything that is not a complete replay of a known version.
+bool ParseReplay(const unsigned char *data, size_t len, Replay &out, char *why, size_t whySize);
+// The file bytes of a replay (zlib-packed frames). False only when packing failed.
+bool EncodeReplay(const Replay &r, std::vector<unsigned char> &out);
+uint32_t ReplayChecksum();   // hero, money, generator, live cars, foes, shots, standing buildings, boss
+
+extern bool gReplayPlaying;  // a replay drives the frames: no screen keys, saves or recording
+// Recording hooks of the frame loop and the screens.
+void ReplayAttemptStart(int start);   // just before the attempt's ResetGame (StartMission, ...)
+void ReplayNote(int ev);              // a ReplayEvent during an attempt
+void ReplayFrameBegin(float dt);
+void ReplayNoteInput(float yaw0, float pitch0); // after the snapshot: In, look, map
+void ReplayFrameEnd();                // after the camera: commits the frame / checks the checksum
+void ReplayFinish();                  // the attempt ended (also at shutdown)
+void ReplayShutdown();                // finishes and waits for pending writes
+void ReplayRecordTo(const char *path); // --record FILE
+// Playback.
+bool ReplayLoadFile(const char *path, Replay &out, char *why, size_t whySize); // also checks the rules revision
+void ReplayPlay(const Replay &r, bool verify);  // from its start
+float ReplayDt();                     // dt of the next frame
+bool ReplayStartFrame();              // the next frame starts a segment (no clock advance)
+void ReplayScreenEvents();            // starts a segment when due, then the frame's screen events
+void ReplayInput();                   // In and the look of a playing frame
+bool ReplayDone();                    // every frame played
+int ReplaySpeed();                    // frames per shown frame (1, 2, 4, 8); 0 while paused
+void ReplayKeys();                    // SPACE pause, F fast-forward, ESC quit (windowed playback)
+bool ReplayQuitAsked();
+bool ReplayPaused();
+void ReplayStop();                    // playback over: back to the game as it was
+bool ReplayDiverged(int *second, long *frame);
+long ReplayFramesPlayed();
+// Kept replays of the claims board.
+bool KeptReplayPath(int claim, char *out, size_t size); // best, else last; false when none
+bool WatchKeptReplay(int claim);      // from the board; false when it cannot be read
+// replay_draw.cpp
+void DrawReplayTag();                 // "REPLAY" and the speed, in the post pass
