@@ -10,8 +10,8 @@
 
 // ---- loop.cpp: globals of the frame loop
 // The screens (gGameState).
-enum GameState : int { STATE_TITLE, STATE_PLAYING, STATE_PAUSED, STATE_BOARD, STATE_OPTIONS };
-extern int gGameState;    // GameState
+enum class GameState : int { Title = 0, Playing = 1, Paused = 2, Board = 3, Options = 4 };
+extern GameState gGameState;
 extern float gStateT;     // seconds in the current screen
 extern float gTime;       // seconds since start, never reset
 extern bool gTestMode;    // scripted run (--shot / --soak)
@@ -127,7 +127,7 @@ struct OptRow {
 };
 constexpr int OPT_MAX_ROWS = 32;
 constexpr float SENS_MIN = 0.1f, SENS_MAX = 4.0f;
-extern int gOptionsFrom;   // the screen that opened OPTIONS: STATE_TITLE or STATE_PAUSED
+extern GameState gOptionsFrom; // the screen that opened OPTIONS: GameState::Title or GameState::Paused
 extern int gOptPage;       // SettingsPage shown
 extern int gOptSel;        // highlighted row
 extern int gOptSlot;       // binding slot highlighted on a key row, 0 or 1

@@ -77,7 +77,7 @@ void StopDemo() {
   gMis = -1;
   ResetGame();
   RestoreCareer();
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
   gStateT = 0;
   gAttract.idleT = 0;
   gAttract.fadeOut = 0;
@@ -95,10 +95,10 @@ bool AttractStep(float dt, bool activity, bool press) {
     a.t += dt;
     a.fadeIn = a.fadeIn > dt ? a.fadeIn - dt : 0;
     // Over once the claim's result has been on screen a moment, or after a long while.
-    if ((gMisEnd != 0 && gMisEndT > ATTRACT_RESULT) || a.t > ATTRACT_LONGEST || gGameState != STATE_PLAYING) StopDemo();
+    if ((gMisEnd != 0 && gMisEndT > ATTRACT_RESULT) || a.t > ATTRACT_LONGEST || gGameState != GameState::Playing) StopDemo();
     return false;
   }
-  if (gGameState != STATE_TITLE) {
+  if (gGameState != GameState::Title) {
     a.idleT = 0;
     a.fadeOut = 0;
     return false;

@@ -158,7 +158,7 @@ AutoGoal AutopilotGoal() {
   const Mission &m = gMissions[gMis];
   if (gStep < 0 || gStep >= (int)m.steps.size()) return none;
   const Step &s = m.steps[gStep];
-  switch ((StepKind)s.kind) {
+  switch (s.kind) {
     case StepKind::Reach: return AutoGoal{AutoAct::Go, s.pos, -1, s.pos};
     case StepKind::Cars: {
       int c = NearestCar(false, false);
@@ -330,7 +330,7 @@ bool ToyInLine(Vector3 at) {
 }
 int BeamTarget(const AutoGoal &g, Vector3 *at) {
   if (H.held >= 0 || OnMoon(H.pos) || (B.alive && !B.dying)) return BEAM_NONE;
-  StepKind k = gMis >= 0 && gStep >= 0 ? (StepKind)gMissions[gMis].steps[gStep].kind : StepKind::Damages;
+  StepKind k = gMis >= 0 && gStep >= 0 ? gMissions[gMis].steps[gStep].kind : StepKind::Damages;
   int f = NearestFoe();
   if (f >= 0 && V3DistXZ(gFoes[f].pos, H.pos) < 60) {
     *at = gFoes[f].pos + V3(0, 1.5f, 0);
@@ -353,7 +353,7 @@ int BeamTarget(const AutoGoal &g, Vector3 *at) {
 // Whether the beam can be held this frame: standing free, and either already on or with
 // enough energy to be worth the wind-up. An emptied beam is let go before it can start again.
 bool BeamReady(const Autopilot &a) {
-  if (!H.onGround || H.act != ACT_NONE || H.charging || H.clinging || H.beamDry) return false;
+  if (!H.onGround || H.act != HeroAct::None || H.charging || H.clinging || H.beamDry) return false;
   return (a.beaming && H.beamHold > 0) || H.beamE >= 40;
 }
 
@@ -361,7 +361,7 @@ bool BeamReady(const Autopilot &a) {
 // step, else a foot unit in the open within throwing range.
 bool ThrowTarget(Vector3 *at) {
   if (OnMoon(H.pos)) return false;
-  StepKind k = gMis >= 0 && gStep >= 0 ? (StepKind)gMissions[gMis].steps[gStep].kind : StepKind::Damages;
+  StepKind k = gMis >= 0 && gStep >= 0 ? gMissions[gMis].steps[gStep].kind : StepKind::Damages;
   if (k == StepKind::Choppers) {
     int h = NearestHeli();
     if (h >= 0 && V3Dist(gHelis[h].pos, H.pos) < 110) { *at = gHelis[h].pos; return true; }
@@ -414,7 +414,7 @@ void AutopilotInput(float dt) {
   NoteOutcome(a);
   AutoGoal g = AutopilotGoal();
   if (gStep != a.step || gMis < 0) { a.step = gStep; a.bestD = 1e9f; a.stuckT = 0; }
-  if (g.act == AutoAct::Idle || H.act == 6) { a.chargeT = -1; return; }
+  if (g.act == AutoAct::Idle || H.act == HeroAct::Rocket) { a.chargeT = -1; return; }
   // Rage halves the harm and refills health: keep it for when it is needed.
   if (H.rage >= 100 && H.rageT <= 0 && (H.hp < 600 || (B.alive && !B.dying))) In.rage = true;
   // Badly hurt and no rage to spare: get away from the shooting until health has come back.
@@ -468,7 +468,7 @@ void AutopilotInput(float dt) {
     Vector3 target;
     bool aimed = ThrowTarget(&target);
     if (aimed) AimAt(target);
-    if (H.act == 0 && Press(a, 0.5f)) {
+    if (H.act == HeroAct::None && Press(a, 0.5f)) {
       if (!aimed && GivesMissingGear(gCars[H.held])) In.rip = true;
       else In.punch = true;
     }
@@ -510,7 +510,7 @@ void AutopilotInput(float dt) {
         break;
       case AutoAct::Dive: {
         AimAt(g.at);
-        bool heli = (StepKind)gMissions[gMis].steps[gStep].kind == StepKind::Choppers;
+        bool heli = gMissions[gMis].steps[gStep].kind == StepKind::Choppers;
         float d3 = V3Dist(g.at, H.pos);
         bool lined = heli ? gAimHeli == g.car : true;
         if (!H.diving && lined && d3 < (heli ? 70.0f : 45.0f) && (heli || H.vel.y < 8) && Press(a, 0.3f))
@@ -552,7 +552,7 @@ void AutopilotInput(float dt) {
       float reach = 4.5f + (g.car >= 0 ? KIND[gCars[g.car].kind].halfL : 0.0f);
       if (D < reach) {
         In.sprint = false;
-        if (H.act == 0 && Press(a, 0.25f)) {
+        if (H.act == HeroAct::None && Press(a, 0.25f)) {
           if (g.car >= 0 && GivesMissingGear(gCars[g.car]) && !moon) In.grab = true;
           else if (H.clapCd <= 0 && g.car < 0 && H.knuckle <= 0) In.clap = true;
           else In.punch = true;
@@ -566,14 +566,14 @@ void AutopilotInput(float dt) {
       // From afar leap on it and dive in; at its foot, sprint through the ground floor, which
       // is what brings it down. Held up at a wall too long: up and in from above.
       if (D - g.size > 14 || stuck) StartLeap(a, D - g.size > 40 ? fullLeap : 0.45f);
-      else if (Hypot(H.vel.x, H.vel.z) < 5 && H.act == 0 && Press(a, 0.3f)) {
+      else if (Hypot(H.vel.x, H.vel.z) < 5 && H.act == HeroAct::None && Press(a, 0.3f)) {
         if (D < g.size + 4 && H.clapCd <= 0 && H.knuckle <= 0) In.clap = true;
         else In.punch = true;
       }
       else In.sprint = true;
       break;
     case AutoAct::Dive: {
-      bool heli = (StepKind)gMissions[gMis].steps[gStep].kind == StepKind::Choppers;
+      bool heli = gMissions[gMis].steps[gStep].kind == StepKind::Choppers;
       if (heli) {
         // Get under it, then leap straight at it.
         if (D < 30 || stuck) StartLeap(a, ChargeFor(g.at.y - H.pos.y + 6) * 0.72f + 0.02f);
@@ -595,7 +595,7 @@ void AutopilotInput(float dt) {
       if (D < 6.5f) {
         In.moveZ = 0;
         In.sprint = false;
-        if (H.act == 0 && Press(a, 0.4f)) In.grab = true;
+        if (H.act == HeroAct::None && Press(a, 0.4f)) In.grab = true;
       } else if (D > 55 || stuck) {
         StartLeap(a, fullLeap);
       }
@@ -604,13 +604,13 @@ void AutopilotInput(float dt) {
       In.sprint = D > 8;
       if (D < 5) {
         In.moveZ = 0;
-        if (H.act == 0 && Press(a, 0.5f)) In.grab = true;  // set it down in the crusher
+        if (H.act == HeroAct::None && Press(a, 0.5f)) In.grab = true;  // set it down in the crusher
       }
       break;
     case AutoAct::Forge:
       In.moveZ = 0;
       In.sprint = false;
-      if (H.act == 0 && Press(a, 0.5f)) In.rip = true;
+      if (H.act == HeroAct::None && Press(a, 0.5f)) In.rip = true;
       break;
     case AutoAct::Kick: {
       bool charge;

@@ -164,11 +164,11 @@ int GameMain(int argc, char **argv) {
   GenMissions();
   ResetGame();
   if (o.test) {
-    gGameState = std::strcmp(gScene, "title") == 0 ? 0 : 1;
+    gGameState = std::strcmp(gScene, "title") == 0 ? GameState::Title : GameState::Playing;
     SceneSetup(gScene);
     gHelpT = 0;
   } else {
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
   }
   if (o.replay) ReplayPlay(replay, o.verify);
   if (o.record && !o.replay) ReplayRecordTo(o.record);

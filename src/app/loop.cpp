@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-int gGameState = STATE_TITLE;
+GameState gGameState = GameState::Title;
 float gStateT = 0;
 float gTime = 0;
 bool gTestMode = false;

@@ -35,7 +35,7 @@ enum class StepKind : int {
 };
 
 struct Step {
-  int kind;
+  StepKind kind;
   int count;
   Vector3 pos;
   float radius;
@@ -128,7 +128,7 @@ bool ProgressText(const Step &st, char *out, int cap, float *fill);
 
 // Where the objective marker of the current step points, if anywhere.
 bool MarkerTarget(const Step &s, Vector3 *out);
-Color MarkerColor(int kind);
+Color MarkerColor(StepKind kind);
 // The 2D marker for a target: nothing, a triangle over it, or an arrow at the screen edge.
 struct MarkerPlace {
   int mode;       // 0 none, 1 over the target, 2 edge arrow

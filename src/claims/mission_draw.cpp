@@ -190,14 +190,14 @@ void ResultPanel(const Mission &m) {
 float MissionHudTop() { return B.alive ? 120.0f : 40.0f; }
 
 bool ProgressText(const Step &st, char *out, int cap, float *fill) {
-  const int k = st.kind;
-  const bool single = k == (int)StepKind::Reach || k == (int)StepKind::Boss || k == (int)StepKind::Boots ||
-                      k == (int)StepKind::Home;
+  const StepKind k = st.kind;
+  const bool single = k == StepKind::Reach || k == StepKind::Boss || k == StepKind::Boots ||
+                      k == StepKind::Home;
   if (single || st.count < 2) return false;
   const int n = std::max(std::min(StepProg(st), st.count), 0);
-  if (k == (int)StepKind::Damages)
+  if (k == StepKind::Damages)
     std::snprintf(out, cap, "$%dM / $%dM", n, st.count);
-  else if (k == (int)StepKind::Time)
+  else if (k == StepKind::Time)
     std::snprintf(out, cap, "%ds / %ds", n, st.count);
   else
     std::snprintf(out, cap, "%d / %d", n, st.count);
@@ -226,7 +226,7 @@ const char *ParLine(char *out, int cap, float misT, float parTime, Color *col) {
 bool MarkerTarget(const Step &s, Vector3 *out) {
   float best = 1e30f;
   bool found = false;
-  switch ((StepKind)s.kind) {
+  switch (s.kind) {
   case StepKind::Reach:
   case StepKind::Crusher:
   case StepKind::Home:
@@ -234,7 +234,7 @@ bool MarkerTarget(const Step &s, Vector3 *out) {
     return true;
   case StepKind::Duck:
   case StepKind::Goals: {
-    const int want = s.kind == (int)StepKind::Duck ? 1 : 0;
+    const int want = s.kind == StepKind::Duck ? 1 : 0;
     for (const Toy &t : gToys)
       if (t.kind == want) {
         *out = t.pos;
@@ -288,8 +288,8 @@ bool MarkerTarget(const Step &s, Vector3 *out) {
   }
 }
 
-Color MarkerColor(int kind) {
-  switch ((StepKind)kind) {
+Color MarkerColor(StepKind kind) {
+  switch (kind) {
   case StepKind::Condemned:
   case StepKind::Choppers:
   case StepKind::Tanks:
@@ -348,7 +348,7 @@ const char *ResultKeys() {
 }
 
 void DrawMissionHUD() {
-  if (gMis < 0 || gMis >= (int)gMissions.size() || gGameState == STATE_TITLE || gGameState == STATE_BOARD) return;
+  if (gMis < 0 || gMis >= (int)gMissions.size() || gGameState == GameState::Title || gGameState == GameState::Board) return;
   const Mission &m = gMissions[gMis];
   if (gMisEnd == 0) {
     lastT = -1;
@@ -394,13 +394,13 @@ void TargetRings(const Step &st, Color col) {
 void DrawMission3D() {
   if (gMis < 0 || gMis >= (int)gMissions.size() || gMisEnd != 0 || gInk) return;
   // Behind the title or the claims board the claim is not running (it may have been abandoned).
-  if (gGameState == 0 || gGameState == 3) return;
+  if (gGameState == GameState::Title || gGameState == GameState::Board) return;
   const Mission &m = gMissions[gMis];
   if (gStep < 0 || gStep >= (int)m.steps.size()) return;
   const Step &st = m.steps[gStep];
   const float pulse = 1 + 0.08f * Sin(6 * gTime);
   BatchTexture(gWhite);
-  switch ((StepKind)st.kind) {
+  switch (st.kind) {
   case StepKind::Hoops: {
     const int i = gMisTally;
     if (i < 0 || i >= (int)gHoops.size()) break;

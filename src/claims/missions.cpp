@@ -37,7 +37,7 @@ std::string Keyed(const char *tmpl) {
 }
 
 Step S(StepKind kind, int count, const char *label, float x = 0, float z = 0, float radius = 0) {
-  return Step{(int)kind, count, V3(x, 0, z), radius, Keyed(label)};
+  return Step{kind, count, V3(x, 0, z), radius, Keyed(label)};
 }
 
 void BuildMissions(std::vector<Mission> &out) {
@@ -149,8 +149,8 @@ const Color PAID_FLARE = {255, 230, 120, 255};
 bool Running() { return gMis >= 0 && gMis < (int)gMissions.size(); }
 
 // The counter a step measures from its start (kinds that count events booked elsewhere).
-int StepCounter(int kind) {
-  switch ((StepKind)kind) {
+int StepCounter(StepKind kind) {
+  switch (kind) {
     case StepKind::Cars: return gCarsDone;
     case StepKind::Buildings: return gBldDone;
     case StepKind::Kills: return gKills;
@@ -163,8 +163,7 @@ int StepCounter(int kind) {
 }
 
 // Kinds done as soon as their progress is positive; the others need `count`.
-bool Once(int kind) {
-  StepKind k = (StepKind)kind;
+bool Once(StepKind k) {
   return k == StepKind::Reach || k == StepKind::Boss || k == StepKind::Boots || k == StepKind::Home;
 }
 
@@ -257,7 +256,7 @@ void ScrapNotRental(int i, const Car &c) {
   gScrapTold[i] = true;
   Say("SCRAP!", c.pos + V3(0, 8, 0), 120, Color{255, 90, 60, 255});
   Banner("THAT'S SCRAP, NOT A RENTAL", "Only traffic cars count - grab one off the street", 2.8f);
-  Sfx(1, 0.8f, 0.9f);
+  Sfx(SFX_THUMP, 0.8f, 0.9f);
 }
 
 void RunCrusher(const Step &st) {
@@ -302,7 +301,7 @@ void StartMission(int i) {
   std::snprintf(sub, sizeof sub, "CLAIM %02d  -  %s", i + 1, m.client.c_str());
   Banner(m.title.c_str(), sub, 3.4f);
   StartStep();
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   gStateT = 0;
   if (!gTestMode) CursorCapture();
   Sfx(SFX_ROAR, 0.9f, 1);
@@ -320,7 +319,7 @@ void StartStep() {
   }
   const Step &st = gMissions[gMis].steps[gStep];
   gStepBase = StepCounter(st.kind);
-  switch ((StepKind)st.kind) {
+  switch (st.kind) {
     case StepKind::Hoops: SpiralHoops(st.count); break;
     case StepKind::Condemned: ChooseCondemned(st); break;
     case StepKind::Boss: BossArrives(); break;
@@ -329,12 +328,12 @@ void StartStep() {
 }
 
 int StepProg(const Step &st) {
-  switch ((StepKind)st.kind) {
+  switch (st.kind) {
     case StepKind::Reach: {
       // Riding the rocket counts only at its pad, where the hero boarded it.
-      const bool boarded = H.act == ACT_ROCKET && H.pos.x <= 3000 && V3DistXZ(H.pos, ROCKET_PAD) <= PAD_BOARD_REACH;
+      const bool boarded = H.act == HeroAct::Rocket && H.pos.x <= 3000 && V3DistXZ(H.pos, ROCKET_PAD) <= PAD_BOARD_REACH;
       if (boarded && V3DistXZ(ROCKET_PAD, st.pos) <= st.radius) return 1;
-      return V3DistXZ(H.pos, st.pos) <= st.radius && H.act != ACT_ROCKET ? 1 : 0;
+      return V3DistXZ(H.pos, st.pos) <= st.radius && H.act != HeroAct::Rocket ? 1 : 0;
     }
     case StepKind::Cars: case StepKind::Buildings: case StepKind::Kills: case StepKind::Duck:
     case StepKind::Goals: case StepKind::Choppers: case StepKind::Tanks:
@@ -350,7 +349,7 @@ int StepProg(const Step &st) {
     case StepKind::Damages: return (int)std::floor((gMoney - gStepMoney) / 1000000.0);
     case StepKind::Boss: return B.dying && !B.alive ? 1 : 0;
     case StepKind::Boots: return H.moonBoots > 0 ? 1 : 0;
-    case StepKind::Home: return H.pos.x <= 3000 && H.onGround && H.act != ACT_ROCKET ? 1 : 0;
+    case StepKind::Home: return H.pos.x <= 3000 && H.onGround && H.act != HeroAct::Rocket ? 1 : 0;
     case StepKind::Time: return (int)std::floor(gStepT);
   }
   return 0;
@@ -369,8 +368,8 @@ void UpdateMission(float dt) {
   gStepT += dt;
   if (gStep < 0 || gStep >= (int)m.steps.size()) return;
   const Step &st = m.steps[gStep];
-  if (st.kind == (int)StepKind::Hoops) PassHoops();
-  if (st.kind == (int)StepKind::Crusher) RunCrusher(st);
+  if (st.kind == StepKind::Hoops) PassHoops();
+  if (st.kind == StepKind::Crusher) RunCrusher(st);
 
   int p = StepProg(st);
   bool done = Once(st.kind) ? p > 0 : p >= st.count;
@@ -390,8 +389,8 @@ void UpdateMission(float dt) {
   }
   // Once the boss's health is gone the claim is won: it is paid when his death chain ends, and
   // neither a knock-down nor the clock can deny it in the meantime.
-  if (st.kind == (int)StepKind::Boss && B.dying) return;
-  if (H.act == ACT_DOWN) FailMission("HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
+  if (st.kind == StepKind::Boss && B.dying) return;
+  if (H.act == HeroAct::Down) FailMission("HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
   else if (gMisT > m.limit) FailMission("OUT OF TIME. THE CLAIM HAS LAPSED.");
 }
 

@@ -81,7 +81,7 @@ float GearFill(int row) {
   }
 }
 
-bool HudPlayScreen() { return gGameState == STATE_PLAYING || gGameState == STATE_PAUSED; }
+bool HudPlayScreen() { return gGameState == GameState::Playing || gGameState == GameState::Paused; }
 
 Color HealthColor(float hp, bool pink, float time) {
   if (hp < 300 && time * 4 - std::floor(time * 4) < 0.5f) return Color{255, 80, 60, 255};
@@ -109,7 +109,7 @@ bool NextTierText(char *out, int cap) {
 }
 
 namespace {
-const char *GearOfKind(int kind) {
+const char *GearOfKind(CarKind kind) {
   if (kind == KIND_BUS) return "BUS PLATE";
   if (kind == KIND_TANK) return "TANK KNUCKLE";
   if (kind == KIND_VAN) return "VAN STOMPERS";
@@ -142,7 +142,7 @@ bool HudHint(char *out, int cap) {
     std::snprintf(out, cap, "%s  RIDE THE ROCKET", n.grab);
     return true;
   }
-  if (H.onGround && H.act == ACT_NONE) {
+  if (H.onGround && H.act == HeroAct::None) {
     // Same reach rule as the grab itself.
     Vector3 hand = p + Vector3{0, 1.4f, 0};
     int best = -1;

@@ -108,7 +108,7 @@ void DrawAim() {
     FillRing(c, 30, 38, -90, 360 * H.charge - 90, 48, full ? WHITE : Color{255, 180, 40, 255});
   }
   char hint[160];
-  if (H.act != ACT_DOWN && HudHint(hint, sizeof hint)) TextO(hint, 960, 954, 38, WHITE, 3, DARK, 0.5f);
+  if (H.act != HeroAct::Down && HudHint(hint, sizeof hint)) TextO(hint, 960, 954, 38, WHITE, 3, DARK, 0.5f);
 }
 
 void DrawBossAndJob() {

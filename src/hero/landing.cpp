@@ -67,7 +67,7 @@ void LandNow(float vy) {
   } else {
     Impact(H.pos, a);
   }
-  H.act = ACT_LAND;
+  H.act = HeroAct::Land;
   H.actT = 0;
   H.squash = 0.82f - 0.26f * std::fmin(a, 1.0f);
   H.vel.x *= 0.1f;

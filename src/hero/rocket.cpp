@@ -22,14 +22,14 @@ const Color FIRE_B = {255, 90, 30, 255};
 const Color SMOKE = {226, 220, 214, 178};
 
 float DistXZ(float x, float z) { return std::sqrt((H.pos.x - x) * (H.pos.x - x) + (H.pos.z - z) * (H.pos.z - z)); }
-bool Busy() { return H.act == ACT_RIP || H.act == ACT_LAND || H.act == ACT_DOWN || H.act == ACT_ROCKET; }
+bool Busy() { return H.act == HeroAct::Rip || H.act == HeroAct::Land || H.act == HeroAct::Down || H.act == HeroAct::Rocket; }
 
 } // namespace
 
 bool TryLaunchRocket() {
   if (H.pos.x > MOON_X || H.held >= 0 || Busy()) return false;
   if (DistXZ(PAD_X, PAD_Z) > 15 || H.pos.y >= 40) return false;
-  H.act = ACT_ROCKET;
+  H.act = HeroAct::Rocket;
   H.actT = 0;
   gRideY = 0;
   gRideV = 8;
@@ -75,7 +75,7 @@ void RocketRide(float dt) {
   gBlur = std::fmax(gBlur, 0.45f * k);
 
   if (gRideY > 720) {
-    H.act = ACT_NONE;
+    H.act = HeroAct::None;
     gRideY = gRideV = 0;
     H.pos = V3(6006, 110, 18);
     H.vel = V3(0, -4, 0);

@@ -38,7 +38,7 @@ float WheelRadius(int kind) {
 } // namespace
 
 void DrawCar(const Car &c) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   const float w = K.halfW, h = K.halfH, l = K.halfL;
   const float s = c.scorch;
   const float k = 1 - 0.48f * s; // body and roof sink as the car burns
@@ -184,7 +184,7 @@ void DrawSetPieces() {
     BoxW(Vector3{x, 7, 391}, Vector3{0.5f, 7, 0.5f}, white);
     BoxW(Vector3{x, 14, 406}, Vector3{0.5f, 0.5f, 15.5f}, white);
   }
-  if (!(H.act == ACT_ROCKET && gRideY >= 720) && SphereInView(Vector3{-406, gRideY + 18, 0}, 22)) {
+  if (!(H.act == HeroAct::Rocket && gRideY >= 720) && SphereInView(Vector3{-406, gRideY + 18, 0}, 22)) {
     const float Y = gRideY;
     const Color red{214, 50, 40, 255};
     Blob(I, Vector3{-406, Y + 18, 0}, Vector3{3.6f, 14, 3.6f}, Color{234, 234, 238, 255}, false);
@@ -251,7 +251,7 @@ void DrawShot(const Shot &s) {
 bool CarInView(const Car &c) {
   Vector3 d = c.pos - gCamPos;
   if (!c.alive || V3Dot(gCamFwd, d) <= -8 || V3Len(d) >= (gInk ? 150.0f : 420.0f)) return false;
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   return SphereInView(c.pos, 1.5f * V3Len(V3(K.halfW, K.halfH, K.halfL)) + 2);  // barrel, lamps, lean
 }
 
@@ -288,7 +288,7 @@ void DrawCarShadows() {
     const Car &c = gCars[i];
     if (!c.alive || i == H.held || c.mode == Held) continue;
     if (V3DistXZ(c.pos, gCamPos) >= 170) continue;
-    const CarKind &K = KIND[c.kind];
+    const CarSpec &K = KIND[c.kind];
     float lift = (c.pos.y - K.halfH) / 12;
     lift = lift < 0 ? 0 : (lift > 1 ? 1 : lift);
     int a = int(255 * 0.5f * (1 - lift));

@@ -130,7 +130,7 @@ void Death(float dt) {
   AddWave(B.pos, 95, 70, 2.4f, true);
   B.alive = false;  // `dying` stays on: gone after dying is how a claim knows he was beaten
   gWon = true;
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   AddMoney(980000000, "THE ADJUSTER");
   Kick(2.2f, 0.8f, 0.15f, 1);
   gFlash = 1;
@@ -178,7 +178,7 @@ void UpdateBoss(float dt) {
       }
     }
     B.attackCd -= dt;
-    if (B.attackCd <= 0 && H.act != ACT_DOWN) StartAttack(d);
+    if (B.attackCd <= 0 && H.act != HeroAct::Down) StartAttack(d);
     return;
   }
 

@@ -1,7 +1,7 @@
 // Vehicles: the car pool, traffic, chasers, loose and thrown cars, damage and wrecks.
 #include "opposition/opposition.h"
 
-const CarKind KIND[7] = {
+const CarSpec KIND[7] = {
     {1.05f, 0.75f, 2.3f, 1.0f, 60, 38000, "SEDAN"},
     {1.05f, 0.75f, 2.3f, 1.0f, 60, 52000, "TAXI"},
     {1.05f, 0.75f, 2.4f, 1.1f, 90, 95000, "COP CAR"},
@@ -60,7 +60,7 @@ void Loosen(Car &c) {
 
 // Burning cars throw flames and smoke; the draws are taken in the order of the table.
 void EmitBurn(const Car &c, float dt) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   if (Rf(0, 1) < 28 * dt) {
     float ox = Rf(-1, 1);
     float oz = Rf(-1, 1);
@@ -89,7 +89,7 @@ void EmitWreckSmoke(const Car &c, float dt) {
 bool HeroHolds(int i, const Car &c) { return c.mode == Held || i == H.held; }
 
 void UpdateDriving(int i, Car &c, float dt) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   float v = c.speed;
   if (V3DistXZ(c.pos, H.pos) < 30) v *= 1.5f;
   float sy = Sin(c.yaw), cy = Cos(c.yaw);
@@ -129,7 +129,7 @@ void UpdateDriving(int i, Car &c, float dt) {
 }
 
 void UpdateResting(int i, Car &c) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   if (c.pos.y <= K.halfH + 0.4f) return;
   // A stacked car stays only while another resting car holds it up.
   for (int j = 0; j < MAX_CARS; j++) {
@@ -145,7 +145,7 @@ void UpdateResting(int i, Car &c) {
 }
 
 void UpdateChasing(int i, Car &c, float dt) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   bool tank = c.kind == KIND_TANK;
   float d = V3DistXZ(c.pos, H.pos);
   float a = Atan2(H.pos.x - c.pos.x, H.pos.z - c.pos.z);
@@ -176,7 +176,7 @@ void UpdateChasing(int i, Car &c, float dt) {
     c.speed = d > 42 ? 9.0f : 0.0f;  // it stops to shoot
     c.turret += Clamp(WrapAngle(a - c.turret), -1, 1) * 1.6f * dt;
     c.gunCd -= dt;
-    if (c.gunCd <= 0 && d < 120 && H.act != ACT_DOWN && H.act != ACT_ROCKET) {
+    if (c.gunCd <= 0 && d < 120 && H.act != HeroAct::Down && H.act != HeroAct::Rocket) {
       Vector3 muzzle = c.pos + Vector3{Sin(c.turret) * 5.6f, 1.3f, Cos(c.turret) * 5.6f};
       c.gunCd = Rf(2.6f, 4.2f);
       Vector3 aim = H.pos + H.vel * 0.3f + Vector3{0, 2.2f, 0};
@@ -214,7 +214,7 @@ void Detonate(Car &c) {
 }
 
 void UpdateLoose(int i, Car &c, float dt) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   c.vel.y -= G * dt;
   c.pos += c.vel * dt;
   c.pitch += c.spin.x * dt;
@@ -339,7 +339,7 @@ int CarIndex(const Car &car) {
   return (i >= 0 && i < MAX_CARS) ? int(i) : -1;
 }
 
-Car *SpawnCar(int kind, Vector3 pos, float yaw, int mode) {
+Car *SpawnCar(CarKind kind, Vector3 pos, float yaw, int mode) {
   if (kind < 0 || kind > 6) return nullptr;
   int slot = -1;
   for (int i = 0; i < MAX_CARS; i++)
@@ -397,7 +397,7 @@ void UpdateCars(float dt) {
         if (HeroHolds(i, c)) {
           c.fireT = 0; // the fuse waits for the hero to let go
         } else {
-          const CarKind &K = KIND[c.kind];
+          const CarSpec &K = KIND[c.kind];
           c.burning = false;
           c.wrecked = true;
           c.scorch = std::min(c.scorch + 0.3f, 1.0f);
@@ -433,7 +433,7 @@ void UpdateCars(float dt) {
     RoadPoint(p, yaw);
     if (V3DistXZ(p, H.pos) > 90) {
       float r = Rf(0, 1);
-      int kind = r < 0.5f ? KIND_SEDAN : r < 0.7f ? KIND_TAXI : r < 0.92f ? KIND_VAN : KIND_BUS;
+      CarKind kind = r < 0.5f ? KIND_SEDAN : r < 0.7f ? KIND_TAXI : r < 0.92f ? KIND_VAN : KIND_BUS;
       SpawnCar(kind, p, yaw, Drive);
     }
   }
@@ -453,7 +453,7 @@ void DamageCar(Car &car, float amount) {
 }
 
 void CarDied(Car &car) {
-  const CarKind &K = KIND[car.kind];
+  const CarSpec &K = KIND[car.kind];
   bool big = car.kind == KIND_BUS || car.kind == KIND_TANK || car.kind == KIND_BUGGY;
   gCarsDone += 1;
   AddMoney(K.value, K.name);
@@ -492,7 +492,7 @@ void SpawnTraffic() {
     float yaw;
     RoadPoint(p, yaw);
     float r = Rf(0, 1);
-    int kind = r < 0.5f ? KIND_SEDAN : r < 0.7f ? KIND_TAXI : r < 0.92f ? KIND_VAN : KIND_BUS;
+    CarKind kind = r < 0.5f ? KIND_SEDAN : r < 0.7f ? KIND_TAXI : r < 0.92f ? KIND_VAN : KIND_BUS;
     SpawnCar(kind, p, yaw, Drive);
   }
 }
@@ -502,10 +502,10 @@ bool SpawnScrapyard() {
     for (int j = 0; j < 3; j++) {
       float x = 20.0f * i - 150, z = 22.0f * j - 398;
       int n = (i + 2 * j) % 3 + 1;
-      int bottom = (i + j) % 3 == 0 ? KIND_VAN : ((i * j) % 5 == 4 ? KIND_BUS : KIND_SEDAN);
+      CarKind bottom = (i + j) % 3 == 0 ? KIND_VAN : ((i * j) % 5 == 4 ? KIND_BUS : KIND_SEDAN);
       float y = 0;
       for (int k = 0; k < n; k++) {
-        int kind = k == 0 ? bottom : KIND_SEDAN;
+        CarKind kind = k == 0 ? bottom : KIND_SEDAN;
         float yaw = Rf(0, 1) * 0.6f - 0.3f;
         Car *c = SpawnCar(kind, Vector3{x, 0, z}, yaw, Rest);
         if (!c) return false;

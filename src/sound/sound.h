@@ -54,6 +54,6 @@ extern float gMusicVolume;
 constexpr float MUSIC_LEVEL = 0.3f;       // the music voice's level at full music volume
 void SetMusicVolume(float v);              // gMusicVolume, and the music voice when it exists
 void InitAudio();                          // open the device; when ready, build every sound
-void Sfx(int id, float vol, float pitch);  // next voice of `id`, pitch spread by +-6 %
-void SfxAt(int id, Vector3 pos, float vol, float pitch); // attenuated by distance from gListen
+void Sfx(SfxId id, float vol, float pitch);  // next voice of `id`, pitch spread by +-6 %
+void SfxAt(SfxId id, Vector3 pos, float vol, float pitch); // attenuated by distance from gListen
 float SfxAtVolume(Vector3 pos, float vol); // the attenuation rule of SfxAt

@@ -118,7 +118,7 @@ void WaveWindows(const Wave &w) {
 
 // The hero is hurt at most once per hostile ring; the boss record keeps the ring's id.
 void WaveHero(const Wave &w) {
-  if (w.friendly || H.diving || !H.onGround || H.act == ACT_DOWN) return;
+  if (w.friendly || H.diving || !H.onGround || H.act == HeroAct::Down) return;
   float dh = V3DistXZ(H.pos, w.pos);
   if (dh >= w.r || w.power <= 1.5f || B.waveId == w.id) return;
   B.waveId = w.id;
@@ -261,7 +261,7 @@ void ToyHero(Toy &t) {
   Vector3 c = H.pos + Vector3{0, 2.2f, 0};
   Vector3 D = t.pos - c;
   float L = V3Len(D);
-  if (L >= t.r + 2.2f || H.act == ACT_ROCKET) return;
+  if (L >= t.r + 2.2f || H.act == HeroAct::Rocket) return;
   Vector3 n = L > 0.1f ? D / L : Vector3{0, 1, 0};
   if (H.diving) {
     ToyHit(t, n * 90 + Vector3{0, 40, 0});

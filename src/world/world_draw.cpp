@@ -165,7 +165,7 @@ void DrawMarkers(bool moon) {
         MisShaft(j.pos, 3.4f, 95, Color{255, 110, 30, 170});
         Ring(V3(j.pos.x, 0.3f, j.pos.z), 7.2f, 8, Color{255, 130, 40, 230}, 28);
       }
-    if (H.act != ACT_ROCKET) MisShaft(V3(-406, 0, 0), 2.6f, 130, Color{120, 230, 255, 120});
+    if (H.act != HeroAct::Rocket) MisShaft(V3(-406, 0, 0), 2.6f, 130, Color{120, 230, 255, 120});
     DrawBossMarkers();
   } else {
     MisShaft(V3(6000, 0, 24), 2.2f, 90, Color{120, 230, 255, 170});

@@ -26,7 +26,7 @@ class ClaimEnd : public ::testing::Test {
 
   void SetUp() override {
     gTestMode = true;
-    gGameState = 1;
+    gGameState = GameState::Playing;
     gSeed = 4242;
     GenMissions();
     ClearWorld();
@@ -146,7 +146,7 @@ TEST_F(ClaimEnd, DeniedClaimChangesNeitherTheStarsNorTheSave) {
     AtLastStep(5, gMissions[5].limit + 0.5f, 0);
     if (c.knockedDown) {
       gMisT = 10;
-      H.act = 5;
+      H.act = HeroAct::Down;
     }
     UpdateMission(DT);
     ASSERT_EQ(gMisEnd, -1);

@@ -19,7 +19,7 @@ namespace {
 
 TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
   gSeed = 5;
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   G = 40;
   H.pos = {0, 0, 0};
   H.vel = {50, 0, 0};
@@ -43,7 +43,7 @@ TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
     UpdateFx(1 / 60.0f);
   }
   EXPECT_EQ(gAllocs.load() - before, 0);
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ protected:
   void SetUp() override {
     gTestMode = true; // never write the save file from a test
     gScene[0] = 0;
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
     gTime = 0;
     gSeed = 12345;
     H = HeroInitial();
