@@ -11,7 +11,7 @@
 static void Setup() {
   if (!FontValid(gFont)) gFont = FontLoadBuiltin();
   GenMissions();
-  for (int i = 0; i < 16; i++) gStars[i] = i < 6 ? 2 : 0;
+  for (int i = 0; i < STAR_SLOTS; i++) gStars[i] = i < 6 ? 2 : 0;
   gTestMode = false;
   gCam.position = V3(0, 10, -30);
   gCam.target = V3(0, 5, 0);

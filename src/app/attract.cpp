@@ -17,7 +17,7 @@ namespace {
 struct Career {
   double xp = 0;
   int tier = 0;
-  int stars[16] = {};
+  int stars[STAR_SLOTS] = {};
   bool pink = false;
   int hubs = 0, jobs = 0;
   bool hubTaken[64] = {};

@@ -24,7 +24,6 @@ float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v
 Vector3 BuildingCentre(const Building &b, float y) {
   return V3(b.x + b.nx * b.cell / 2, y, b.z + b.nz * b.cell / 2);
 }
-bool OnMoon(Vector3 p) { return p.x > 3000; }
 
 // A car the step may count: loose in the world, not a set piece, not in the hero's hands.
 bool CountableCar(int i) {
@@ -291,12 +290,7 @@ void StartLeap(Autopilot &a, float hold) {
   In.jumpHeld = true;
 }
 // Charge needed for a leap to peak `height` above the feet (inverse of the leap's launch speed).
-float ChargeFor(float height) {
-  float u = std::sqrt(2 * G * std::fmax(height, 0.0f));
-  float disc = 36 * 36 - 4 * 24 * (18 - u);
-  if (disc < 0) return 0;
-  return Clamp((-36 + std::sqrt(disc)) / 48, 0, 1);
-}
+float ChargeFor(float height) { return LeapChargeFor(std::sqrt(2 * G * std::fmax(height, 0.0f))); }
 
 // What the beam should be turned on this frame, if anything: foot units closing on a hurt hero
 // who has no rage to spare (each one knocked down gives health back), helicopters of a
@@ -396,13 +390,13 @@ bool FlyTo(const AutoGoal &g, float D) {
 void NoteOutcome(Autopilot &a) {
   if (gMis < 0 || gMis >= (int)gMissions.size()) return;
   if (gMisEnd == 0) {
-    if (a.startStars < 0) a.startStars = gMis < 16 ? gStars[gMis] : 0;
+    if (a.startStars < 0) a.startStars = gMis < STAR_SLOTS ? gStars[gMis] : 0;
     return;
   }
   if (a.stars > 0 || gMisEnd < 0) return;
   const Mission &m = gMissions[gMis];
-  if (a.startStars == 0 && gMis < 16) a.stars = gStars[gMis];
-  else a.stars = 1 + (gMisT <= m.parTime) + (gMoney >= m.parDamages);
+  if (a.startStars == 0 && gMis < STAR_SLOTS) a.stars = gStars[gMis];
+  else a.stars = ClaimStars(m, gMisT, gMoney);
 }
 }  // namespace
 
@@ -625,7 +619,7 @@ void AutopilotInput(float dt) {
     case AutoAct::Hoop: {
       float rise = g.at.y - (H.pos.y + 2.5f * H.scale) + 1.5f;
       float c = ChargeFor(rise);
-      float up = ((0.4f * c * c + 0.6f * c) * 60 + 18);
+      float up = LeapUpSpeed(c);
       float reach = (12 + 34 * c) * up / G;  // ground covered on the way up
       In.sprint = D > reach + 30;
       if (D < reach + 3 && D > reach - 6) StartLeap(a, c * 0.72f + 0.02f);

@@ -44,7 +44,7 @@ void PlayUpdate(float dt) {
     return;
   }
   float ds = ScaledStep(dt);
-  G = H.pos.x > 3000 ? 14.0f : 40.0f;
+  G = OnMoon(H.pos) ? 14.0f : 40.0f;
   if (H.beamHold > 0) In.punch = In.clap = In.grab = In.rip = false;
   UpdateHero(In, ds);
   UpdateBeam(In.beam, ds);

@@ -185,7 +185,7 @@ int EarlyOptions(const RunOpts &o, FILE *out, FILE *err) {
 
 // The named zone around a point; the simulation keeps it because a claim's start reads it too.
 Zone ZoneAt(Vector3 p) {
-  if (p.x > 3000) return {0, nullptr, nullptr};
+  if (OnMoon(p)) return {0, nullptr, nullptr};
   float dx = p.x - 426, dz = p.z;
   if (std::sqrt(dx * dx + dz * dz) < 72) return {149, "LIABILITY ISLAND", "Home of the Statue of Liability"};
   if (p.x > 280) return {156, "THE HARBOR", "Knee deep. Watch out for the duck"};

@@ -658,7 +658,7 @@ void ReplayFinish() {
   h.result = gMis == h.start && h.start >= 0 ? gMisEnd : 0;
   if (h.result == 1 && gMis >= 0 && gMis < (int)gMissions.size()) {
     const Mission &m = gMissions[gMis];
-    h.resultStars = 1 + (gMisT <= m.parTime ? 1 : 0) + (gMoney >= m.parDamages ? 1 : 0);
+    h.resultStars = ClaimStars(m, gMisT, gMoney);
     h.resultTime = gMisT;
   }
   bool keep = gDataFolder != nullptr;

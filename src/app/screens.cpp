@@ -86,7 +86,7 @@ void MuteBanner(bool isMuted) { Banner(isMuted ? "MUTED" : "SOUND ON", KeyText("
 void ComicBanner() { Banner(gComic > 0.5f ? "COMIC MODE" : "COMIC OFF", KeyText("{COMIC} to toggle"), 1.4f); }
 
 int FirstOpenClaim() {
-  for (int i = 0; i < ClaimCount() && i < 16; i++)
+  for (int i = 0; i < ClaimCount() && i < STAR_SLOTS; i++)
     if (ClaimOpen(i) && gStars[i] == 0) return i;
   return 0;
 }

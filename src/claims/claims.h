@@ -67,7 +67,9 @@ extern float gStepFlash;
 extern int gMisEnd;                    // 0 running, 1 paid, -1 denied
 extern float gMisEndT;
 extern std::string gFailWhy;
-extern int gStars[16];                 // best stars per claim; saved
+// Best stars per claim, 0..3; the save keeps STAR_SLOTS of them, room for more claims than the ten.
+constexpr int STAR_SLOTS = 16;
+extern int gStars[STAR_SLOTS];
 extern std::vector<Vector3> gHoops;
 extern std::vector<int> gTargets;
 
@@ -78,6 +80,8 @@ void StartStep();               // initialise step gStep of the running claim
 int StepProg(const Step &step); // progress of a step of the running claim
 void UpdateMission(float dt);
 void ClearMission();
+// Stars a claim pays: one for clearing it, one within its par time, one at its par damages.
+int ClaimStars(const Mission &m, float misT, double money);
 void FailMission(const char *why);
 // Claim 0 is always open; claim i is open once claim i-1 has a star (every claim in test mode).
 bool ClaimOpen(int i);

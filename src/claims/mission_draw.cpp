@@ -27,7 +27,6 @@ Color Alpha(Color c, float a) {
   return c;
 }
 
-bool Moon(Vector3 p) { return p.x > 3000; }
 
 // Clip-space x, y and w of a world point for the 1920x1080 view of cam.
 void Clip(const Camera3D &cam, Vector3 p, float *x, float *y, float *w) {
@@ -139,7 +138,7 @@ void ResultPanel(const Mission &m) {
     TurnedFrame(pv, -8, w - 36 * o, h - 36 * o, 6 * o, Alpha(sc, A));
     TextO(paid ? "CLAIM APPROVED" : "CLAIM DENIED", 960, 300, 120 * o, Alpha(sc, A), 0, INK, 0.5f, -8);
     if (lastT < 0.62f && e >= 0.62f) {
-      gShake = std::min(gShake + 0.9f, 2.4f);
+      AddShake(0.9f);
       Sfx(SFX_BIG_BOOM, 0.8f, 1.6f);
     }
   }
@@ -273,7 +272,7 @@ bool MarkerTarget(const Step &s, Vector3 *out) {
     *out = B.pos + V3(0, 12, 0);
     return true;
   case StepKind::Boots:
-    if (!Moon(H.pos)) {
+    if (!OnMoon(H.pos)) {
       *out = V3(-406, 0, 0);  // the rocket
       return true;
     }
@@ -304,7 +303,7 @@ Color MarkerColor(StepKind kind) {
 
 MarkerPlace PlaceMarker(Vector3 target, Vector3 hero, const Camera3D &cam) {
   MarkerPlace mp{};
-  if (Moon(target) != Moon(hero)) return mp;
+  if (OnMoon(target) != OnMoon(hero)) return mp;
   mp.dist = V3Dist(target, hero);
   // Standing at the objective needs no pointer, whichever way the camera looks.
   if (mp.dist <= 14) return mp;
@@ -430,7 +429,7 @@ void DrawMission3D() {
     TargetRings(st, Color{90, 220, 255, 255});
     break;
   case StepKind::Home:
-    if (Moon(gCamPos)) TargetRings(st, Color{90, 220, 255, 255});
+    if (OnMoon(gCamPos)) TargetRings(st, Color{90, 220, 255, 255});
     break;
   case StepKind::Crusher:
     TargetRings(st, Color{120, 255, 150, 255});

@@ -6,6 +6,7 @@
 #include "hero/hero.h"
 #include "opposition/opposition.h"
 #include "progress/progress.h"
+#include "world/world.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -134,11 +135,11 @@ bool HudHint(char *out, int cap) {
     std::snprintf(out, cap, "%s  WALL-LEAP", n.jump);
     return true;
   }
-  if (H.onGround && p.x > 3000 && FlatDist(p.x, p.z, 6000, 24) < 11) {
+  if (H.onGround && OnMoon(p) && FlatDist(p.x, p.z, 6000, 24) < 11) {
     std::snprintf(out, cap, "%s  DROP BACK TO EARTH, HARD", n.grab);
     return true;
   }
-  if (H.onGround && p.x <= 3000 && FlatDist(p.x, p.z, -406, 0) < 15) {
+  if (H.onGround && !OnMoon(p) && FlatDist(p.x, p.z, -406, 0) < 15) {
     std::snprintf(out, cap, "%s  RIDE THE ROCKET", n.grab);
     return true;
   }
@@ -183,14 +184,14 @@ int JobProgress(int job) {
 int HubsTaken(bool moon) {
   int n = 0;
   for (const Hub &h : gHubs)
-    if (h.taken && (!moon || h.pos.x > 3000)) n++;
+    if (h.taken && (!moon || OnMoon(h.pos))) n++;
   return n;
 }
 
 int HubsTotal(bool moon) {
   int n = 0;
   for (const Hub &h : gHubs)
-    if (!moon || h.pos.x > 3000) n++;
+    if (!moon || OnMoon(h.pos)) n++;
   return n;
 }
 

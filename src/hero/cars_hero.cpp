@@ -70,7 +70,7 @@ void GrabCar() {
   Sfx(SFX_CRUNCH, 0.8f, 1.2f);
   Sfx(SFX_THUMP, 0.5f, 1);
   Sparks(c.pos, 10, 10);
-  gShake = std::fmin(gShake + 0.18f, 2.4f);
+  AddShake(0.18f);
   if (H.act == HeroAct::Punch) H.act = HeroAct::None;
   if (c.kind == KIND_BUS) Say("HNNNGH!", H.pos + V3(0, 8, 0), 90, HERO_YELLOW);
 }
@@ -188,7 +188,7 @@ void Forge(Car &car) {
   case KIND_VAN: H.stompers = 10; H.stompersCol = col; break;
   default: H.mitts = 42; H.mittsCol = col; break;
   }
-  if (car.hp > 0) CarDied(car);
+  WreckCar(car);
   H.forgeGlow = 1;
 
   Vector3 p = car.pos;

@@ -173,6 +173,10 @@ Vector3 MoveDir(const Input &in);            // camera-relative input direction,
 void TurnToward(float target, float k, float dt); // shortest-way easing of H.yaw
 void UpdateHero(const Input &in, float dt);
 void StartDive();                            // dive-bomb toward the aim
+// A leap's upward speed for a charge 0..1 (before rage, unlocks, moon boots and tier), and the
+// charge that gives an upward speed (0 below the uncharged leap's, 1 above the full one's).
+float LeapUpSpeed(float charge);
+float LeapChargeFor(float up);
 
 // blows.cpp
 void StartPunch();

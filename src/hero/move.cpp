@@ -42,7 +42,7 @@ static void Footstep(float s) {
   bool fast = s > 18;
   if (fast) Sfx(SFX_POP, 0.65f, 0.8f);
   else Sfx(SFX_POP, 0.475f, 1.0f);
-  gShake = std::fmin(gShake + (H.stompers > 0 ? 0.13f : 0.05f) * (fast ? 1.0f : 0.5f), 2.4f);
+  AddShake((H.stompers > 0 ? 0.13f : 0.05f) * (fast ? 1.0f : 0.5f));
   if (OverOpenWater(H.pos)) {
     for (int i = 0; i < 12; i++) {
       float a = Rf(0, 6.2832f), sp = Rf(2, 7), up = Rf(5, 11);
@@ -114,13 +114,22 @@ static void Fly(const Input &in, float dt) {
   }
 }
 
+float LeapUpSpeed(float c) { return (0.4f * c * c + 0.6f * c) * 60 + 18; }
+
+float LeapChargeFor(float up) {
+  // LeapUpSpeed is 24 c^2 + 36 c + 18: the root of that quadratic in c.
+  float disc = 36 * 36 - 4 * 24 * (18 - up);
+  if (disc < 0) return 0;
+  return Clamp((-36 + std::sqrt(disc)) / 48, 0, 1);
+}
+
 static void ReleaseLeap(Vector3 dir) {
   H.charging = false;
   H.onGround = false;
   if (H.act == HeroAct::Punch) H.act = HeroAct::None;
   float c = H.charge;
   float r = Raging() ? 1.22f : 1.0f;
-  float up = ((0.4f * c * c + 0.6f * c) * 60 + 18) * r;
+  float up = LeapUpSpeed(c) * r;
   up *= UnlockLeapMul();
   if (H.moonBoots > 0) up *= 1.15f;
   up *= TierLeapUpMul(gTier);
@@ -321,7 +330,7 @@ static void BodyContacts(float s, float dt) {
       DamageCar(c, 26);
       WreckFx(c, nullptr);
       Sfx(SFX_CRUNCH, 0.7f, 1.0f);
-      gShake = std::fmin(gShake + 0.18f, 2.4f);
+      AddShake(0.18f);
     }
   }
   if (s > 11 || H.diving) {
@@ -462,7 +471,7 @@ void UpdateHero(const Input &in, float dt) {
   }
   bool stopped = false;
   Vector3 before = H.pos;
-  if (H.pos.x <= 3000) {
+  if (!OnMoon(H.pos)) {
     H.pos.x = Clamp(H.pos.x, -556, 556);
     H.pos.z = Clamp(H.pos.z, -556, 556);
   } else {

@@ -14,7 +14,6 @@ namespace {
 
 constexpr float PAD_X = -406, PAD_Z = 0;
 constexpr float POD_X = 6000, POD_Z = 24;
-constexpr float MOON_X = 3000; // everything east of this is the moon
 
 const Color FLAME_A = {255, 190, 80, 255};
 const Color FLAME_B = {255, 110, 40, 255};
@@ -27,7 +26,7 @@ bool Busy() { return H.act == HeroAct::Rip || H.act == HeroAct::Land || H.act ==
 } // namespace
 
 bool TryLaunchRocket() {
-  if (H.pos.x > MOON_X || H.held >= 0 || Busy()) return false;
+  if (OnMoon(H.pos) || H.held >= 0 || Busy()) return false;
   if (DistXZ(PAD_X, PAD_Z) > 15 || H.pos.y >= 40) return false;
   H.act = HeroAct::Rocket;
   H.actT = 0;
@@ -87,7 +86,7 @@ void RocketRide(float dt) {
 }
 
 bool TryMoonPod() {
-  if (H.pos.x <= MOON_X || H.held >= 0 || Busy()) return false;
+  if (!OnMoon(H.pos) || H.held >= 0 || Busy()) return false;
   if (DistXZ(POD_X, POD_Z) > 11) return false;
   H.pos = V3(0, 640, 0);
   H.vel = V3(0, -55, 0);

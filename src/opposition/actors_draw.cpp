@@ -169,7 +169,7 @@ void DrawHeli(const Heli &h) {
 
 void DrawSetPieces() {
   const Matrix I = MatIdentity();
-  if (gCamPos.x > 3000) { // the return pod on the moon
+  if (OnMoon(gCamPos)) { // the return pod on the moon
     Blob(I, Vector3{6000, 3.5f, 24}, Vector3{3.6f, 3.6f, 3.6f}, Color{230, 230, 236, 255}, false);
     BoxW(Vector3{6000, 7.4f, 24}, Vector3{0.3f, 1.5f, 0.3f}, Color{214, 50, 40, 255});
     for (float th : {0.0f, 2.09f, 4.18f})
@@ -256,7 +256,7 @@ bool CarInView(const Car &c) {
 }
 
 void DrawActors() {
-  const bool moonCam = gCamPos.x > 3000;
+  const bool moonCam = OnMoon(gCamPos);
   for (const Car &c : gCars)
     if (CarInView(c)) DrawCar(c);
   for (const Foe &f : gFoes)
@@ -266,10 +266,10 @@ void DrawActors() {
   if (B.alive) DrawBoss();
   DrawSetPieces();
   for (const Toy &t : gToys)
-    if ((t.pos.x > 3000) == moonCam && V3Dist(t.pos, gCamPos) <= 600 && SphereInView(t.pos, 2 * t.r + 1)) DrawToy(t);
+    if (OnMoon(t.pos) == moonCam && V3Dist(t.pos, gCamPos) <= 600 && SphereInView(t.pos, 2 * t.r + 1)) DrawToy(t);
   if (!gInk) {
     for (const Hub &hb : gHubs) {
-      if (hb.taken || (hb.pos.x > 3000) != moonCam || V3Dist(hb.pos, gCamPos) > 500) continue;
+      if (hb.taken || OnMoon(hb.pos) != moonCam || V3Dist(hb.pos, gCamPos) > 500) continue;
       if (!SphereInView(hb.pos, 2.5f)) continue;
       Matrix M = MAt(Vector3{hb.pos.x, hb.pos.y + 0.3f * Sin(2.4f * gTime + hb.pos.x), hb.pos.z},
                      Vector3{1.57f, 2.6f * gTime, 0});

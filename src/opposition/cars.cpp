@@ -1,14 +1,30 @@
 // Vehicles: the car pool, traffic, chasers, loose and thrown cars, damage and wrecks.
 #include "opposition/opposition.h"
 
+namespace {
+// A row of KIND written field by field, so each number is read by its name.
+struct Spec {
+  CarSpec k;
+  constexpr explicit Spec(const char *name) : k{} { k.name = name; }
+  constexpr Spec HalfW(float v) const { Spec s = *this; s.k.halfW = v; return s; }
+  constexpr Spec HalfH(float v) const { Spec s = *this; s.k.halfH = v; return s; }
+  constexpr Spec HalfL(float v) const { Spec s = *this; s.k.halfL = v; return s; }
+  constexpr Spec Mass(float v) const { Spec s = *this; s.k.mass = v; return s; }
+  constexpr Spec Hp(float v) const { Spec s = *this; s.k.hp = v; return s; }
+  constexpr Spec Value(float v) const { Spec s = *this; s.k.value = v; return s; }
+  constexpr operator CarSpec() const { return k; }
+};
+}  // namespace
+
+// By CarKind.
 const CarSpec KIND[7] = {
-    {1.05f, 0.75f, 2.3f, 1.0f, 60, 38000, "SEDAN"},
-    {1.05f, 0.75f, 2.3f, 1.0f, 60, 52000, "TAXI"},
-    {1.05f, 0.75f, 2.4f, 1.1f, 90, 95000, "COP CAR"},
-    {1.2f, 1.25f, 2.8f, 1.5f, 90, 64000, "VAN"},
-    {1.45f, 1.7f, 6.2f, 2.6f, 160, 410000, "CITY BUS"},
-    {2.1f, 1.15f, 4.0f, 3.2f, 220, 4300000, "TANK"},
-    {1.1f, 0.8f, 2.2f, 0.9f, 80, 2500000, "MOON BUGGY"},
+    Spec("SEDAN").HalfW(1.05f).HalfH(0.75f).HalfL(2.3f).Mass(1.0f).Hp(60).Value(38000),
+    Spec("TAXI").HalfW(1.05f).HalfH(0.75f).HalfL(2.3f).Mass(1.0f).Hp(60).Value(52000),
+    Spec("COP CAR").HalfW(1.05f).HalfH(0.75f).HalfL(2.4f).Mass(1.1f).Hp(90).Value(95000),
+    Spec("VAN").HalfW(1.2f).HalfH(1.25f).HalfL(2.8f).Mass(1.5f).Hp(90).Value(64000),
+    Spec("CITY BUS").HalfW(1.45f).HalfH(1.7f).HalfL(6.2f).Mass(2.6f).Hp(160).Value(410000),
+    Spec("TANK").HalfW(2.1f).HalfH(1.15f).HalfL(4.0f).Mass(3.2f).Hp(220).Value(4300000),
+    Spec("MOON BUGGY").HalfW(1.1f).HalfH(0.8f).HalfL(2.2f).Mass(0.9f).Hp(80).Value(2500000),
 };
 
 const Color CARCOL[8] = {
@@ -158,7 +174,7 @@ void UpdateChasing(int i, Car &c, float dt) {
   }
   if (!tank) {
     c.speed = std::min(c.speed + 12 * dt, 25.0f);
-    if (d < 5 && c.hitCd <= 0 && H.pos.y < 4 && H.pos.x <= 3000) {
+    if (d < 5 && c.hitCd <= 0 && H.pos.y < 4 && !OnMoon(H.pos)) {
       c.hitCd = 1.5f;
       HurtHero(22);
       if (!HeroHolds(i, c)) {
@@ -200,9 +216,21 @@ void UpdateChasing(int i, Car &c, float dt) {
   c.pos.z = Clamp(c.pos.z, std::min(-266.0f, old.z), std::max(266.0f, old.z));
 }
 
+// The booking itself; WreckCar and DamageCar see that it happens once per car.
+void CarDied(Car &car) {
+  const CarSpec &K = KIND[car.kind];
+  bool big = car.kind == KIND_BUS || car.kind == KIND_TANK || car.kind == KIND_BUGGY;
+  gCarsDone += 1;
+  AddMoney(K.value, K.name);
+  Combo(1, car.pos);
+  Cash(car.pos + Vector3{0, 1.2f, 0}, big ? 30 : 14);
+  AddFlare(car.pos + Vector3{0, 1.5f, 0}, big ? 16.0f : 9.0f, Color{255, 200, 120, 255}, 0.35f, 0);
+  if (car.kind == KIND_TANK) gTanksDone += 1;
+}
+
 void Detonate(Car &c) {
   c.thrown = false;
-  if (c.hp > 0) CarDied(c);
+  WreckCar(c);
   Say("KA-BOOM!", c.pos + Vector3{0, 3, 0}, 120, Color{255, 150, 40, 255});
   c.burning = false;
   c.wrecked = true;
@@ -230,7 +258,7 @@ void UpdateLoose(int i, Car &c, float dt) {
     DamageCar(c, 45);
     WreckFx(c, nullptr);
     SfxAt(SFX_CRUNCH, c.pos, 0.85f, 0.85f);
-    gShake = std::min(gShake + 0.18f, 2.4f);
+    AddShake(0.18f);
     c.vel *= 0.42f;
     if (c.thrown) impact = true;
   }
@@ -327,7 +355,7 @@ void UpdateLoose(int i, Car &c, float dt) {
 
   if ((c.thrown && (impact || ground)) || heliKill) Detonate(c);
 
-  if (c.mode == Loose && c.pos.x <= 3000 && (std::fabs(c.pos.x) > 636 || std::fabs(c.pos.z) > 636)) c.alive = false;
+  if (c.mode == Loose && !OnMoon(c.pos) && (std::fabs(c.pos.x) > 636 || std::fabs(c.pos.z) > 636)) c.alive = false;
 }
 
 float gTrafficT = 0; // traffic respawn timer
@@ -452,15 +480,10 @@ void DamageCar(Car &car, float amount) {
   }
 }
 
-void CarDied(Car &car) {
-  const CarSpec &K = KIND[car.kind];
-  bool big = car.kind == KIND_BUS || car.kind == KIND_TANK || car.kind == KIND_BUGGY;
-  gCarsDone += 1;
-  AddMoney(K.value, K.name);
-  Combo(1, car.pos);
-  Cash(car.pos + Vector3{0, 1.2f, 0}, big ? 30 : 14);
-  AddFlare(car.pos + Vector3{0, 1.5f, 0}, big ? 16.0f : 9.0f, Color{255, 200, 120, 255}, 0.35f, 0);
-  if (car.kind == KIND_TANK) gTanksDone += 1;
+void WreckCar(Car &car) {
+  if (car.hp <= 0) return;
+  CarDied(car);
+  car.hp = 0;
 }
 
 void WreckFx(Car &car, const char *word) {

@@ -127,7 +127,7 @@ void UpdateHeat(float dt) {
   int base = bx * bx + bz * bz <= 130.0f * 130.0f ? 2 : 0;  // the army base stirs the army locally
   int level = std::max(std::max(gHeat, gHeatFloor), base);
   if (gSpawnT > 0 || level == 0) return;
-  if (H.act == HeroAct::Down || H.act == HeroAct::Rocket || H.pos.x > 3000) return;  // down, riding, or on the moon
+  if (H.act == HeroAct::Down || H.act == HeroAct::Rocket || OnMoon(H.pos)) return;  // down, riding, or on the moon
   gSpawnT = 1.6f;
   TopUp(level);
 }

@@ -70,7 +70,7 @@ void Fall(Heli &h, float dt) {
 }  // namespace
 
 void UpdateHelis(float dt) {
-  bool heroOnMoon = H.pos.x > 3000;
+  bool heroOnMoon = OnMoon(H.pos);
   for (Heli &h : gHelis) {
     if (!h.alive) continue;
     h.rotor += 44 * dt;

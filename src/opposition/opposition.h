@@ -54,7 +54,9 @@ extern int gTanksDone;  // tanks wrecked this run
 Car *SpawnCar(CarKind kind, Vector3 pos, float yaw, int mode);
 void UpdateCars(float dt);
 void DamageCar(Car &car, float amount);
-void CarDied(Car &car);                     // books the wreck; does not change the car
+// Books a car's wreck (its value, the wreck counters, the combo) unless it is booked already:
+// its health is run out to 0, so a second call does nothing.
+void WreckCar(Car &car);
 void WreckFx(Car &car, const char *word);   // word may be nullptr
 int CarIndex(const Car &car);               // slot of a car in gCars
 

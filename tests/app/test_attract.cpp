@@ -131,7 +131,7 @@ TEST_F(AttractTest, TheCareerAndTheSaveComeOutUntouched) {
   H.pink = true;
   std::string before = GetFile(save);
   ASSERT_FALSE(before.empty());
-  int stars[16];
+  int stars[STAR_SLOTS];
   std::memcpy(stars, gStars, sizeof stars);
 
   Idle(ATTRACT_IDLE + ATTRACT_FADE + 0.05f);

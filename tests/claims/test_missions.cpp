@@ -421,11 +421,11 @@ TEST_F(MissionTest, ClaimsAreOpenedByTheStarsOfTheClaimJustBefore) {
   EXPECT_FALSE(ClaimOpen(2));
   EXPECT_FALSE(ClaimOpen(4));
   // A save naming more claims than exist opens nothing past the list.
-  for (int i = 0; i < 16; i++) gStars[i] = 3;
+  for (int i = 0; i < STAR_SLOTS; i++) gStars[i] = 3;
   EXPECT_TRUE(ClaimOpen(9));
   for (int i : {-1, 10, 15, 16, 1000}) EXPECT_FALSE(ClaimOpen(i)) << i;
   gTestMode = true;
-  for (int i = 0; i < 16; i++) gStars[i] = 0;
+  for (int i = 0; i < STAR_SLOTS; i++) gStars[i] = 0;
   EXPECT_TRUE(ClaimOpen(7));
   EXPECT_FALSE(ClaimOpen(10));
 }
