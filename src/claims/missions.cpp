@@ -68,8 +68,7 @@ void BuildMissions(std::vector<Mission> &out) {
   out.reserve(10);
   out.push_back(Claim("FIRST CLAIM")
                      .Client("Mrs. Henderson, Unit 4B")
-                     .Blurb("Somebody parked in her spot. Several somebodies. Go have a word with their cars."
-                            "Somebody parked in her spot. Several somebodies. Go have a word with their cars.")
+                     .Blurb("Somebody parked in her spot. Several somebodies. Go have a word with their cars.")
                      .Start(V3(-32, 0, -32), 0.6f)
                      .Heat(0)
                      .Limit(150)
