@@ -23,13 +23,13 @@ void Setup(int claim, int step) {
   }
   for (int i = 0; i < MAX_CARS; i++) {
     if (gCars[i].alive) continue;
-    SpawnCar(i % 6, Vector3{-200.0f + (i % 15) * 28, 0, 100.0f + (i / 15) * 10}, 0, i % 2 ? Rest : Loose);
+    SpawnCar((CarKind)(i % 6), Vector3{-200.0f + (i % 15) * 28, 0, 100.0f + (i / 15) * 10}, 0, i % 2 ? Rest : Loose);
   }
   for (int i = 0; i < MAX_FOES; i++) SpawnFoeNear(i % 3);
   for (int i = 0; i < MAX_HELIS; i++) SpawnHeli();
   for (int i = 0; i < 8; i++) gMarkers.push_back(Marker{Vector3{i * 40.0f, 0, 60}, 25, 0.1f, 1.25f});
   H.pos = Vector3{0, 0, 0};
-  H.act = 0;
+  H.act = HeroAct::None;
   if (claim == 9) {  // the fight itself, not the wait for the boss to arrive
     B.alive = true;
     B.dying = false;

@@ -32,17 +32,18 @@ void BM_BossSoak(benchmark::State &state) {
     gCam.fovy = 62;
     GenMissions();
     ResetGame();
-    gGameState = 1;
+    gGameState = GameState::Playing;
     SceneSetup(gScene);
     gHelpT = 0;
     const float dt = 1.0f / 60;
     for (int f = 1; f <= 3600; f++) {
-      const int attackWas = B.attack, actWas = H.act;
+      const int attackWas = B.attack;
+      const HeroAct actWas = H.act;
       PollInput();
       FrameStep(dt);
       if (B.attack != attackWas && B.attack == BossAttack::Volley) volleys++;
       if (B.attack != attackWas && B.attack == BossAttack::Slam) slams++;
-      if (H.act == 5 && actWas != 5) downs++;
+      if (H.act == HeroAct::Down && actWas != HeroAct::Down) downs++;
       EaseComic(dt);
       gFrame++;
       UpdateCamera(dt);

@@ -33,7 +33,7 @@ void BuildScene() {
   gFoes.clear();
   for (int i = 0; i < MAX_CARS; i++) {
     float x = -240.0f + (i % 15) * 32, z = -240.0f + (i / 15) * 48;
-    int kind = i % 5;
+    CarKind kind = (CarKind)(i % 5);
     int mode = i < 44 ? Drive : i < 84 ? Rest : i < 104 ? Chase : Loose;
     if (mode == Chase) kind = (i % 4 == 0) ? KIND_TANK : KIND_COP;
     Car *c = SpawnCar(kind, Vector3{x, 0, z}, 0.3f * i, mode);

@@ -53,8 +53,8 @@ inline void StandFoe(Foe &f, int i) {
 inline void FillCar(int i) {
   Car &c = gCars[i];
   if (c.alive) return;
-  static const int KINDS[8] = {KIND_SEDAN, KIND_TAXI, KIND_COP, KIND_VAN, KIND_SEDAN, KIND_BUS, KIND_TANK, KIND_COP};
-  int kind = KINDS[i % 8];
+  static const CarKind KINDS[8] = {KIND_SEDAN, KIND_TAXI, KIND_COP, KIND_VAN, KIND_SEDAN, KIND_BUS, KIND_TANK, KIND_COP};
+  CarKind kind = KINDS[i % 8];
   int mode = i % 4 == 0 ? Drive : i % 4 == 1 ? Chase : i % 4 == 2 ? Rest : Loose;
   Vector3 p = {0, 0, 0};
   float yaw = 0;
@@ -150,13 +150,13 @@ inline int FarBuilding(const std::vector<int> &taken) {
 // Tops every pool and actor back up and keeps the hero firing; run before each frame, untimed.
 inline void Hold() {
   State &s = S();
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   gHitstop = 0;  // a frozen frame does no work; the measure wants every frame moving
   gSlow = 0;
   gHeat = 5;
   gMoney = 430000000.0;
   // Nothing may interrupt the beam: a release would cost a second of wind-up.
-  H.act = ACT_NONE;
+  H.act = HeroAct::None;
   H.held = -1;
   H.charging = H.diving = H.clinging = H.beamDry = false;
   H.hp = 1000;
@@ -212,7 +212,7 @@ inline void Build() {
   ResetGame();
   for (int i = 0; i < (int)gMissions.size() && s.claim < 0; i++)
     for (int k = 0; k < (int)gMissions[i].steps.size(); k++)
-      if (gMissions[i].steps[k].kind == (int)StepKind::Condemned) {
+      if (gMissions[i].steps[k].kind == StepKind::Condemned) {
         s.claim = i;
         s.step = k;
         break;
@@ -221,7 +221,7 @@ inline void Build() {
     StartMission(s.claim);
     gStep = s.step;
   }
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   gHelpT = 0;
 
   // The hero in the street a little off the claim's targets, facing into the blocks.

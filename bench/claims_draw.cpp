@@ -11,7 +11,7 @@
 static void Setup() {
   if (!FontValid(gFont)) gFont = FontLoadBuiltin();
   GenMissions();
-  for (int i = 0; i < 16; i++) gStars[i] = i < 6 ? 2 : 0;
+  for (int i = 0; i < STAR_SLOTS; i++) gStars[i] = i < 6 ? 2 : 0;
   gTestMode = false;
   gCam.position = V3(0, 10, -30);
   gCam.target = V3(0, 5, 0);
@@ -23,7 +23,7 @@ static void Setup() {
 
 static void BM_DrawBoard(benchmark::State &state) {
   Setup();
-  gGameState = STATE_BOARD;
+  gGameState = GameState::Board;
   gMis = -1;
   gBoardSel = 8;  // the longest brief and four objectives
   for (auto _ : state) {
@@ -35,7 +35,7 @@ BENCHMARK(BM_DrawBoard)->Unit(benchmark::kMicrosecond);
 
 static void BM_DrawRunningHud(benchmark::State &state) {
   Setup();
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   gMis = 0;  // a crusher step: label, progress bar and count, dots, clock, par, edge arrow
   gStep = 1;
   gMisTally = 1;
@@ -43,7 +43,7 @@ static void BM_DrawRunningHud(benchmark::State &state) {
   gMisT = 140;
   H.pos = V3(0, 0, 0);
   Mission &m = gMissions[0];
-  m.steps[1].kind = (int)StepKind::Crusher;  // its target behind the camera: edge arrow
+  m.steps[1].kind = StepKind::Crusher;  // its target behind the camera: edge arrow
   m.steps[1].pos = V3(-60, 0, -200);
   m.steps[1].count = 6;
   for (auto _ : state) {
@@ -56,7 +56,7 @@ BENCHMARK(BM_DrawRunningHud)->Unit(benchmark::kMicrosecond);
 
 static void BM_DrawResultPanel(benchmark::State &state) {
   Setup();
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   gMis = 0;
   gMisEnd = 1;
   gMisEndT = 3;

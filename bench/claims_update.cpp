@@ -19,10 +19,10 @@ void Setup(int claim) {
   // Fill the car pool so the crusher scan sees every slot alive (none in the crusher itself).
   for (int i = 0; i < MAX_CARS; i++) {
     if (gCars[i].alive) continue;
-    SpawnCar(i % 5, Vector3{-200.0f + (i % 15) * 28, 0, 100.0f + (i / 15) * 10}, 0, i % 2 ? Rest : Loose);
+    SpawnCar((CarKind)(i % 5), Vector3{-200.0f + (i % 15) * 28, 0, 100.0f + (i / 15) * 10}, 0, i % 2 ? Rest : Loose);
   }
   H.pos = Vector3{0, 0, 0};  // away from the hoops, the crusher and the car park
-  H.act = ACT_NONE;
+  H.act = HeroAct::None;
 }
 
 void Run(benchmark::State &state, int claim) {

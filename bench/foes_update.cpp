@@ -61,7 +61,7 @@ void BM_OppositionFrame(benchmark::State &state) {
     for (Foe &f : gFoes) f.shotCd = 0;
     for (Heli &h : gHelis) h.gunCd = 0;
     H.hp = 1000;
-    H.act = ACT_NONE;
+    H.act = HeroAct::None;
     UpdateFoes(dt);
     UpdateHeat(dt);
     // Tidy-up (a few microseconds at most) is timed too: pausing the clock costs more.

@@ -23,7 +23,7 @@ static void FillPools() {
 static void BM_UpdateFxFullPools(benchmark::State &state) {
   FillPools();
   G = 40;
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
   for (auto _ : state) {
     UpdateFx(1 / 60.0f);
     benchmark::DoNotOptimize(gP[7].pos);

@@ -13,7 +13,7 @@ static void BM_HeroFrame(benchmark::State &state) {
   const Vector3 start = V3(0, 0, -40);
   for (int i = 0; i < 40; i++) {
     float a = i * 0.7f;
-    SpawnCar(i % 4, start + V3(std::sin(a) * (6 + i), 0, std::cos(a) * (6 + i)), a, 3);
+    SpawnCar((CarKind)(i % 4), start + V3(std::sin(a) * (6 + i), 0, std::cos(a) * (6 + i)), a, 3);
   }
   H.pos = start;
   camPitch = -0.22f;

@@ -8,7 +8,7 @@
 
 static void Quiet() {
   gTestMode = true;
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   H = HeroInitial();
   ResetLedger();
   gFeed.clear();

@@ -65,7 +65,7 @@ bool Start() {
   gCam.fovy = 62;
   GenMissions();
   ResetGame();
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   SceneSetup("heat");
   gHelpT = 0;
   for (int i = 0; i < WARM_UP; i++) UpdateFrame(1.0f / 60.0f);

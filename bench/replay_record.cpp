@@ -14,7 +14,7 @@ void BM_RecordFrame(benchmark::State &state) {
   gTestMode = false;  // recording is for played runs
   gDataFolder = nullptr;
   ReplayAttemptStart(REPLAY_ROAM);
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   long frame = 0;
   gAllocs = 0;
   for (auto _ : state) {

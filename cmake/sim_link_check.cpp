@@ -11,7 +11,7 @@ int main() {
   gSeed = 987654321u;
   GenMissions();
   ResetGame();
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   for (int i = 0; i < 60; i++) {
     UpdateCars(1.0f / 60.0f);
     UpdateFx(1.0f / 60.0f);

@@ -83,7 +83,7 @@ int main(int argc, char **argv) {
   gCam.up = V3(0, 1, 0);
   GenMissions();
   ResetGame();
-  gGameState = 0;
+  gGameState = GameState::Title;
   SceneSetup(gScene);
   gHelpT = 0;
   for (int f = 0; f < 20; f++) {  // let the menu pose settle

@@ -19,7 +19,7 @@ namespace {
 struct Career {
   double xp = 0;
   int tier = 0;
-  int stars[16] = {};
+  int stars[STAR_SLOTS] = {};
   bool pink = false;
   int hubs = 0, jobs = 0;
   bool hubTaken[64] = {};
@@ -79,7 +79,7 @@ void StopDemo() {
   gMis = -1;
   ResetGame();
   RestoreCareer();
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
   gStateT = 0;
   gAttract.idleT = 0;
   gAttract.fadeOut = 0;
@@ -97,10 +97,10 @@ bool AttractStep(float dt, bool activity, bool press) {
     a.t += dt;
     a.fadeIn = a.fadeIn > dt ? a.fadeIn - dt : 0;
     // Over once the claim's result has been on screen a moment, or after a long while.
-    if ((gMisEnd != 0 && gMisEndT > ATTRACT_RESULT) || a.t > ATTRACT_LONGEST || gGameState != STATE_PLAYING) StopDemo();
+    if ((gMisEnd != 0 && gMisEndT > ATTRACT_RESULT) || a.t > ATTRACT_LONGEST || gGameState != GameState::Playing) StopDemo();
     return false;
   }
-  if (gGameState != STATE_TITLE) {
+  if (gGameState != GameState::Title) {
     a.idleT = 0;
     a.fadeOut = 0;
     return false;

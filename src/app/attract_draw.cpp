@@ -20,7 +20,7 @@ void Black(float k) {
 void DrawAttract() {
   const Attract &a = gAttract;
   if (!gDemo) {
-    if (gGameState == STATE_TITLE && a.fadeOut > 0) Black(a.fadeOut / ATTRACT_FADE);
+    if (gGameState == GameState::Title && a.fadeOut > 0) Black(a.fadeOut / ATTRACT_FADE);
     return;
   }
   // Under the hero's panel at the left, clear of the claim's objective, the damages and the hints.

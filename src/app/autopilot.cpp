@@ -26,7 +26,6 @@ float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v
 Vector3 BuildingCentre(const Building &b, float y) {
   return V3(b.x + b.nx * b.cell / 2, y, b.z + b.nz * b.cell / 2);
 }
-bool OnMoon(Vector3 p) { return p.x > 3000; }
 
 // A car the step may count: loose in the world, not a set piece, not in the hero's hands.
 bool CountableCar(int i) {
@@ -160,7 +159,7 @@ AutoGoal AutopilotGoal() {
   const Mission &m = gMissions[gMis];
   if (gStep < 0 || gStep >= (int)m.steps.size()) return none;
   const Step &s = m.steps[gStep];
-  switch ((StepKind)s.kind) {
+  switch (s.kind) {
     case StepKind::Reach: return AutoGoal{AutoAct::Go, s.pos, -1, s.pos};
     case StepKind::Cars: {
       int c = NearestCar(false, false);
@@ -293,12 +292,7 @@ void StartLeap(Autopilot &a, float hold) {
   In.jumpHeld = true;
 }
 // Charge needed for a leap to peak `height` above the feet (inverse of the leap's launch speed).
-float ChargeFor(float height) {
-  float u = std::sqrt(2 * G * std::fmax(height, 0.0f));
-  float disc = 36 * 36 - 4 * 24 * (18 - u);
-  if (disc < 0) return 0;
-  return Clamp((-36 + std::sqrt(disc)) / 48, 0, 1);
-}
+float ChargeFor(float height) { return LeapChargeFor(std::sqrt(2 * G * std::fmax(height, 0.0f))); }
 
 // What the beam should be turned on this frame, if anything: foot units closing on a hurt hero
 // who has no rage to spare (each one knocked down gives health back), helicopters of a
@@ -332,7 +326,7 @@ bool ToyInLine(Vector3 at) {
 }
 int BeamTarget(const AutoGoal &g, Vector3 *at) {
   if (H.held >= 0 || OnMoon(H.pos) || (B.alive && !B.dying)) return BEAM_NONE;
-  StepKind k = gMis >= 0 && gStep >= 0 ? (StepKind)gMissions[gMis].steps[gStep].kind : StepKind::Damages;
+  StepKind k = gMis >= 0 && gStep >= 0 ? gMissions[gMis].steps[gStep].kind : StepKind::Damages;
   int f = NearestFoe();
   if (f >= 0 && V3DistXZ(gFoes[f].pos, H.pos) < 60) {
     *at = gFoes[f].pos + V3(0, 1.5f, 0);
@@ -355,7 +349,7 @@ int BeamTarget(const AutoGoal &g, Vector3 *at) {
 // Whether the beam can be held this frame: standing free, and either already on or with
 // enough energy to be worth the wind-up. An emptied beam is let go before it can start again.
 bool BeamReady(const Autopilot &a) {
-  if (!H.onGround || H.act != ACT_NONE || H.charging || H.clinging || H.beamDry) return false;
+  if (!H.onGround || H.act != HeroAct::None || H.charging || H.clinging || H.beamDry) return false;
   return (a.beaming && H.beamHold > 0) || H.beamE >= 40;
 }
 
@@ -363,7 +357,7 @@ bool BeamReady(const Autopilot &a) {
 // step, else a foot unit in the open within throwing range.
 bool ThrowTarget(Vector3 *at) {
   if (OnMoon(H.pos)) return false;
-  StepKind k = gMis >= 0 && gStep >= 0 ? (StepKind)gMissions[gMis].steps[gStep].kind : StepKind::Damages;
+  StepKind k = gMis >= 0 && gStep >= 0 ? gMissions[gMis].steps[gStep].kind : StepKind::Damages;
   if (k == StepKind::Choppers) {
     int h = NearestHeli();
     if (h >= 0 && V3Dist(gHelis[h].pos, H.pos) < 110) { *at = gHelis[h].pos; return true; }
@@ -398,13 +392,13 @@ bool FlyTo(const AutoGoal &g, float D) {
 void NoteOutcome(Autopilot &a) {
   if (gMis < 0 || gMis >= (int)gMissions.size()) return;
   if (gMisEnd == 0) {
-    if (a.startStars < 0) a.startStars = gMis < 16 ? gStars[gMis] : 0;
+    if (a.startStars < 0) a.startStars = gMis < STAR_SLOTS ? gStars[gMis] : 0;
     return;
   }
   if (a.stars > 0 || gMisEnd < 0) return;
   const Mission &m = gMissions[gMis];
-  if (a.startStars == 0 && gMis < 16) a.stars = gStars[gMis];
-  else a.stars = 1 + (gMisT <= m.parTime) + (gMoney >= m.parDamages);
+  if (a.startStars == 0 && gMis < STAR_SLOTS) a.stars = gStars[gMis];
+  else a.stars = ClaimStars(m, gMisT, gMoney);
 }
 
 // Rage halves the harm and refills health: keep it for when it is needed.
@@ -458,7 +452,7 @@ void ThrowOrRip(Autopilot &a) {
   Vector3 target;
   bool aimed = ThrowTarget(&target);
   if (aimed) AimAt(target);
-  if (H.act == 0 && Press(a, 0.5f)) {
+  if (H.act == HeroAct::None && Press(a, 0.5f)) {
     if (!aimed && GivesMissingGear(gCars[H.held])) In.rip = true;
     else In.punch = true;
   }
@@ -550,7 +544,7 @@ void SmashOnFoot(const OnFoot &f) {
   float reach = 4.5f + (g.car >= 0 ? KIND[gCars[g.car].kind].halfL : 0.0f);
   if (f.D < reach) {
     In.sprint = false;
-    if (H.act == 0 && Press(f.a, 0.25f)) {
+    if (H.act == HeroAct::None && Press(f.a, 0.25f)) {
       if (g.car >= 0 && GivesMissingGear(gCars[g.car]) && !f.moon) In.grab = true;
       else if (H.clapCd <= 0 && g.car < 0 && H.knuckle <= 0) In.clap = true;
       else In.punch = true;
@@ -565,7 +559,7 @@ void SmashOnFoot(const OnFoot &f) {
 void RamOnFoot(const OnFoot &f) {
   float D = f.D, size = f.g.size;
   if (D - size > 14 || f.stuck) StartLeap(f.a, D - size > 40 ? f.fullLeap : 0.45f);
-  else if (Hypot(H.vel.x, H.vel.z) < 5 && H.act == 0 && Press(f.a, 0.3f)) {
+  else if (Hypot(H.vel.x, H.vel.z) < 5 && H.act == HeroAct::None && Press(f.a, 0.3f)) {
     if (D < size + 4 && H.clapCd <= 0 && H.knuckle <= 0) In.clap = true;
     else In.punch = true;
   }
@@ -594,7 +588,7 @@ void GrabOnFoot(const OnFoot &f) {
   if (f.D < 6.5f) {
     In.moveZ = 0;
     In.sprint = false;
-    if (H.act == 0 && Press(f.a, 0.4f)) In.grab = true;
+    if (H.act == HeroAct::None && Press(f.a, 0.4f)) In.grab = true;
   } else if (f.D > 55 || f.stuck) {
     StartLeap(f.a, f.fullLeap);
   }
@@ -604,14 +598,14 @@ void CarryOnFoot(const OnFoot &f) {
   In.sprint = f.D > 8;
   if (f.D < 5) {
     In.moveZ = 0;
-    if (H.act == 0 && Press(f.a, 0.5f)) In.grab = true;  // set it down in the crusher
+    if (H.act == HeroAct::None && Press(f.a, 0.5f)) In.grab = true;  // set it down in the crusher
   }
 }
 
 void ForgeOnFoot(const OnFoot &f) {
   In.moveZ = 0;
   In.sprint = false;
-  if (H.act == 0 && Press(f.a, 0.5f)) In.rip = true;
+  if (H.act == HeroAct::None && Press(f.a, 0.5f)) In.rip = true;
 }
 
 void KickOnFoot(const OnFoot &f) {
@@ -664,7 +658,7 @@ void AutopilotInput(float dt) {
   NoteOutcome(a);
   AutoGoal g = AutopilotGoal();
   if (gStep != a.step || gMis < 0) { a.step = gStep; a.bestD = 1e9f; a.stuckT = 0; }
-  if (g.act == AutoAct::Idle || H.act == 6) { a.chargeT = -1; return; }
+  if (g.act == AutoAct::Idle || H.act == HeroAct::Rocket) { a.chargeT = -1; return; }
   WatchHealth(a);
   if (Beam(a, g)) return;
 

@@ -41,7 +41,7 @@ void UpdateCamera(float dt) {
 
   float load = 0;
   if (H.held >= 0 && H.held < MAX_CARS) load = gCars[H.held].kind == KIND_BUS ? 7.0f : 3.0f;
-  float rip = H.act == ACT_RIP ? -4.0f : 0.0f;
+  float rip = H.act == HeroAct::Rip ? -4.0f : 0.0f;
   float boss = B.alive ? 5.0f : 0.0f;
   float D = 13 + 5 * std::fmin(1.0f, V3Len(H.vel) / 60.0f) + 8 * h + load + 10 * (H.scale - 1) + rip + boss;
 

@@ -34,7 +34,7 @@ bool UpdateZone() {
   Zone z = ZoneAt(H.pos);
   if (z.code == gZone) return false;
   gZone = z.code;
-  if (z.code == 0 || H.act == ACT_ROCKET) return false;  // leaving a zone, or passing by on the rocket
+  if (z.code == 0 || H.act == HeroAct::Rocket) return false;  // leaving a zone, or passing by on the rocket
   // Fort Premium's line names the grab button of the device in the player's hands.
   if (z.code == 102 && PadLastUsed()) z.sub = "B at the rocket. Nobody will stop you, they'll just shoot";
   Banner(z.title, KeyText(z.sub), 2.8f);
@@ -50,7 +50,7 @@ void PlayUpdate(float dt) {
     return;
   }
   float ds = ScaledStep(dt);
-  G = H.pos.x > 3000 ? 14.0f : 40.0f;
+  G = OnMoon(H.pos) ? 14.0f : 40.0f;
   if (H.beamHold > 0) In.punch = In.clap = In.grab = In.rip = false;
   UpdateHero(In, ds);
   UpdateBeam(In.beam, ds);
@@ -92,7 +92,7 @@ void FrameStep(float dt, FrameInput input) {
     gStateT += dt;
   }
   // OPTIONS opened from the pause screen keeps the game paused: no music, nothing moves.
-  bool paused = gGameState == STATE_PAUSED || (gGameState == STATE_OPTIONS && gOptionsFrom == STATE_PAUSED);
+  bool paused = gGameState == GameState::Paused || (gGameState == GameState::Options && gOptionsFrom == GameState::Paused);
   if (gAudio && !paused && !SoundPlaying(gMusic)) SoundPlay(gMusic);  // the music loops this way
   // The title's demo: a press that ends it does nothing else.
   bool attractTook = !replay && AttractFrame(dt);
@@ -104,7 +104,7 @@ void FrameStep(float dt, FrameInput input) {
     if (gQuit) return;
     PadAfterScreens();
   }
-  if (gGameState == STATE_PLAYING) {
+  if (gGameState == GameState::Playing) {
     float yaw0 = camYaw, pitch0 = camPitch;
     if (input == FrameInput::Given) {
       // The caller filled In.
@@ -120,7 +120,7 @@ void FrameStep(float dt, FrameInput input) {
     }
     ReplayNoteInput(yaw0, pitch0);
     PlayUpdate(dt);
-  } else if (gGameState == STATE_TITLE || gGameState == STATE_BOARD || (gGameState == STATE_OPTIONS && !paused)) {
+  } else if (gGameState == GameState::Title || gGameState == GameState::Board || (gGameState == GameState::Options && !paused)) {
     AttractUpdate(dt);
   }
   // Paused: nothing moves and nothing decays.

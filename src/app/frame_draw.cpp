@@ -63,17 +63,17 @@ void DrawFrame() {
   DrawScenePass();
   // Post pass, then every 2D layer on top in virtual pixels.
   BeginPostPass(ShownBlur(), gChroma + 0.12f, ShownFlash(), gComicK);
-  if (gGameState == STATE_PLAYING) {
+  if (gGameState == GameState::Playing) {
     DrawSpeedLines();
     DrawHurtVignette();
     DrawCombo();
   }
   DrawHUD();
   DrawMissionHUD();
-  if (gGameState == STATE_BOARD) DrawBoard();
-  else if (gGameState == STATE_TITLE) DrawTitle();
-  else if (gGameState == STATE_PAUSED) DrawPause();
-  else if (gGameState == STATE_OPTIONS) DrawOptions();
+  if (gGameState == GameState::Board) DrawBoard();
+  else if (gGameState == GameState::Title) DrawTitle();
+  else if (gGameState == GameState::Paused) DrawPause();
+  else if (gGameState == GameState::Options) DrawOptions();
   DrawAttract();
   if (gReplayPlaying) DrawReplayTag();
   End2D();

@@ -162,11 +162,11 @@ static int StartRun(const RunOpts &o, const Replay &replay) {
   GenMissions();
   ResetGame();
   if (o.test) {
-    gGameState = std::strcmp(gScene, "title") == 0 ? 0 : 1;
+    gGameState = std::strcmp(gScene, "title") == 0 ? GameState::Title : GameState::Playing;
     SceneSetup(gScene);
     gHelpT = 0;
   } else {
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
   }
   if (o.replay) ReplayPlay(replay, o.verify);
   if (o.record && !o.replay) ReplayRecordTo(o.record);

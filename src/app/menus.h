@@ -51,7 +51,7 @@ struct OptRow {
 };
 constexpr int OPT_MAX_ROWS = 32;
 constexpr float SENS_MIN = 0.1f, SENS_MAX = 4.0f;
-extern int gOptionsFrom;   // the screen that opened OPTIONS: STATE_TITLE or STATE_PAUSED
+extern GameState gOptionsFrom; // the screen that opened OPTIONS: GameState::Title or GameState::Paused
 extern int gOptPage;       // SettingsPage shown
 extern int gOptSel;        // highlighted row
 extern int gOptSlot;       // binding slot highlighted on a key row, 0 or 1

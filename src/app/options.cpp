@@ -11,12 +11,12 @@
 #include <cstdio>
 
 // Menu sounds draw from the shared generator like every sound: a recorded attempt notes them.
-static void OptionsSfx(int id, float vol, float pitch) {
+static void OptionsSfx(SfxId id, float vol, float pitch) {
   Sfx(id, vol, pitch);
   ReplayNote(EV_POP);
 }
 
-int gOptionsFrom = STATE_TITLE;
+GameState gOptionsFrom = GameState::Title;
 int gOptPage = PAGE_CONTROLS;
 int gOptSel = 0;
 int gOptSlot = 0;
@@ -303,8 +303,8 @@ float OptionSliderFrac(const OptRow &r) {
 }
 
 void OpenOptions() {
-  gOptionsFrom = gGameState == STATE_PAUSED ? STATE_PAUSED : STATE_TITLE;
-  gGameState = STATE_OPTIONS;
+  gOptionsFrom = gGameState == GameState::Paused ? GameState::Paused : GameState::Title;
+  gGameState = GameState::Options;
   gOptSel = gOptScroll = gOptSlot = 0;
   gOptCapture = false;
   sDrag = false;

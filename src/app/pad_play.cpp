@@ -81,16 +81,16 @@ PadControl MergeControl(PadControl a, PadControl b) {
 }
 
 void PadBeforeScreens() {
-  sState = gGameState;
+  sState = (int)gGameState;
   sMis = gMis;
   sMisEnd = gMisEnd;
   switch (gGameState) {
-    case 1:
+    case GameState::Playing:
       if (ResultShowing()) Bind(RESULT_BINDS);
       else Bind(PLAY_BINDS);
       break;
-    case 2: Bind(PAUSE_BINDS); break;
-    case STATE_OPTIONS:
+    case GameState::Paused: Bind(PAUSE_BINDS); break;
+    case GameState::Options:
       if (gOptCapture) Bind(CAPTURE_BINDS);
       else Bind(OPTIONS_BINDS);
       break;
@@ -100,9 +100,9 @@ void PadBeforeScreens() {
 
 void PadAfterScreens() {
   // The hero must not run on with a stick nobody holds: losing the pad pauses like ESC.
-  if (PadLost() && gGameState == STATE_PLAYING && !ResultShowing()) PauseGame();
+  if (PadLost() && gGameState == GameState::Playing && !ResultShowing()) PauseGame();
   // A press that changed the screen is used up.
-  if (gGameState != sState || gMis != sMis || gMisEnd != sMisEnd) PadSwallow();
+  if ((int)gGameState != sState || gMis != sMis || gMisEnd != sMisEnd) PadSwallow();
 }
 
 void MergePad(Input &in, float dt) {
@@ -137,7 +137,7 @@ void MergePad(Input &in, float dt) {
 }
 
 float RumbleLevel() {
-  if (gGameState != STATE_PLAYING || !gSettings.vibration) return 0;
+  if (gGameState != GameState::Playing || !gSettings.vibration) return 0;
   float shake = (gShake - RUMBLE_FROM) / RUMBLE_SPAN;
   float hit = RUMBLE_HIT * H.hurtT * H.hurtT;
   float level = std::fmax(shake, hit);

@@ -426,7 +426,7 @@ void StartSegment() {
   } else {
     gMis = -1;
     if (h.start == REPLAY_ROAM) StartFreeRoam();
-    else { ResetGame(); gGameState = STATE_PLAYING; }
+    else { ResetGame(); gGameState = GameState::Playing; }
   }
   CursorRelease();
   play.secondInSeg = 0;
@@ -623,8 +623,8 @@ void ReplayFrameEnd() {
   if (!rec.on) return;
   // OPTIONS opened from the pause screen is still a paused frame: playback stays on the pause
   // screen and takes the menu's sound draws from the events.
-  bool optionsOverPause = gGameState == STATE_OPTIONS && gOptionsFrom == STATE_PAUSED;
-  if (gGameState != STATE_PLAYING && gGameState != STATE_PAUSED && !optionsOverPause) { ReplayFinish(); return; }
+  bool optionsOverPause = gGameState == GameState::Options && gOptionsFrom == GameState::Paused;
+  if (gGameState != GameState::Playing && gGameState != GameState::Paused && !optionsOverPause) { ReplayFinish(); return; }
   // The comfort settings that steady aim are part of the recording's start; one changed on the
   // OPTIONS screen would play back differently, so the recording ends before it takes effect.
   if (gSettings.shake != rec.head.shake || gSettings.speedEffects != rec.head.speedEffects ||
@@ -633,7 +633,7 @@ void ReplayFrameEnd() {
     return;
   }
   ReplayFrame &f = rec.cur;
-  if (gGameState != STATE_PLAYING) f.flags |= RF_PAUSED;
+  if (gGameState != GameState::Playing) f.flags |= RF_PAUSED;
   rec.elapsed += f.dt;
   if ((long)rec.elapsed > rec.second) {
     rec.second = (long)rec.elapsed;
@@ -658,7 +658,7 @@ void ReplayFinish() {
   h.result = gMis == h.start && h.start >= 0 ? gMisEnd : 0;
   if (h.result == 1 && gMis >= 0 && gMis < (int)gMissions.size()) {
     const Mission &m = gMissions[gMis];
-    h.resultStars = 1 + (gMisT <= m.parTime ? 1 : 0) + (gMoney >= m.parDamages ? 1 : 0);
+    h.resultStars = ClaimStars(m, gMisT, gMoney);
     h.resultTime = gMisT;
   }
   bool keep = gDataFolder != nullptr;
@@ -719,7 +719,7 @@ void ReplayScreenEvents() {
   for (int i = 0; i < f.evN; i++) {
     switch (f.ev[i]) {
       case EV_PAUSE: PauseGame(); break;
-      case EV_RESUME: gGameState = STATE_PLAYING; break;
+      case EV_RESUME: gGameState = GameState::Playing; break;
       case EV_POP: Sfx(SFX_POP, 0.6f, 1); break;
       case EV_PINK: H.pink = !H.pink; break;
       case EV_HELP_ON: gHelpT = 20; break;
@@ -730,7 +730,7 @@ void ReplayScreenEvents() {
       case EV_MUTE_OFF: MuteBanner(false); break;
     }
   }
-  gShowMap = gGameState == STATE_PLAYING && (f.flags & RF_MAP);
+  gShowMap = gGameState == GameState::Playing && (f.flags & RF_MAP);
 }
 
 void ReplayInput() {

@@ -115,17 +115,18 @@ Ready sReady[2];
 volatile sig_atomic_t sReadyIdx = -1;  // copy a handler may use; -1 none
 char sBad[MAX_READ + 1];               // the damaged file's bytes while it is still on disk
 size_t sBadLen = 0;
+static_assert(sizeof(SaveData::stars) == sizeof gStars, "the save holds every star slot");
 SaveData sDisk;         // the save last read or written
 bool sSaveable = false; // the save may be written (missing, or read as a regular file)
 bool sReadyValid = false;
-int sReadyStars[16];
+int sReadyStars[STAR_SLOTS];
 double sReadyXP = 0;
 char sTarget[PATH_MAX];  // the file the save replaces (a linked save's own file)
 bool sTargetOk = false;
 
 SaveData Merge(const SaveData &disk) {
   SaveData best;
-  for (int i = 0; i < 16; i++) best.stars[i] = gStars[i] > disk.stars[i] ? gStars[i] : disk.stars[i];
+  for (int i = 0; i < STAR_SLOTS; i++) best.stars[i] = gStars[i] > disk.stars[i] ? gStars[i] : disk.stars[i];
   double xp = std::isfinite(gXP) && gXP > 0 ? gXP : 0;
   best.xp = disk.xp > xp ? disk.xp : xp;
   return best;
@@ -151,7 +152,7 @@ void Prepare() {
   std::snprintf(r.badPath, sizeof r.badPath, "%s.bad", sTarget);
   std::atomic_signal_fence(std::memory_order_release);  // the copy is whole before it is published
   sReadyIdx = next;
-  for (int i = 0; i < 16; i++) sReadyStars[i] = gStars[i];
+  for (int i = 0; i < STAR_SLOTS; i++) sReadyStars[i] = gStars[i];
   sReadyXP = gXP;
   sReadyValid = true;
 }
@@ -164,7 +165,7 @@ SaveData ParseSave(const char *p) {
   if ((unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF) p += 3;
   const char *item;
   size_t len;
-  for (int i = 0; i < 16; i++) {
+  for (int i = 0; i < STAR_SLOTS; i++) {
     if (!NextItem(p, item, len)) return d;
     int v = 0;
     // A hand-edited or damaged file must not give impossible star counts.
@@ -186,7 +187,7 @@ size_t FormatSave(const SaveData &d, char *out, size_t cap) {
   out[0] = 0;
   size_t at = 0;
   // A short buffer ends the text where it is full instead of writing past it.
-  for (int i = 0; i < 16 && at < cap; i++) at += (size_t)std::snprintf(out + at, cap - at, "%d ", d.stars[i]);
+  for (int i = 0; i < STAR_SLOTS && at < cap; i++) at += (size_t)std::snprintf(out + at, cap - at, "%d ", d.stars[i]);
   if (at < cap) at += (size_t)std::snprintf(out + at, cap - at, "\n%.0f\n", d.xp);
   return at < cap ? at : cap - 1;
 }
@@ -243,7 +244,7 @@ void LoadSave() {
   sSaveable = sText.r.state != FILE_BAD;
   if (sText.r.state == FILE_PRESENT) {
     sDisk = ParseSave(sText.buf);
-    for (int i = 0; i < 16; i++) gStars[i] = sDisk.stars[i];
+    for (int i = 0; i < STAR_SLOTS; i++) gStars[i] = sDisk.stars[i];
     gXP = sDisk.xp;
     if (sDisk.damaged) {  // kept for an emergency save, which cannot read the file again
       std::memcpy(sBad, sText.buf, sText.r.len);
@@ -263,7 +264,7 @@ void LoadSave() {
 void KeepSaveReady() {
   if (gTestMode || gDemo || gReplayPlaying || !sSaveable) return;  // neither the demo's nor a replay's progress is the player's
   bool same = sReadyValid && gXP == sReadyXP;
-  for (int i = 0; i < 16 && same; i++) same = gStars[i] == sReadyStars[i];
+  for (int i = 0; i < STAR_SLOTS && same; i++) same = gStars[i] == sReadyStars[i];
   if (!same) Prepare();
 }
 

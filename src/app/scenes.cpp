@@ -69,7 +69,7 @@ void SceneSetup(const char *name) {
     H.mitts = 42; H.mittsCol = {196, 40, 40, 255};
     gMoney = 430000000.0;
   }
-  if (Is(name, "demo")) { gGameState = STATE_TITLE; BeginAttractFade(); }
+  if (Is(name, "demo")) { gGameState = GameState::Title; BeginAttractFade(); }
   if (Is(name, "heat")) gMoney = 210000000.0;
   if (Is(name, "rage")) H.rage = 100;
   if (Is(name, "ride")) { Place(-398, 0, 6); Look(2.5f, 0.2f); }
@@ -90,12 +90,12 @@ void SceneSetup(const char *name) {
   if (Is(name, "tourhub") && gHubs.size() > 1) { Place(gHubs[1].pos.x, 0, gHubs[1].pos.z - 4); Look(0, 0); }
   if (Is(name, "tourjob") && !gJobs.empty()) { H.pos = gJobs[0].pos; Look(0, 0); }
   if (Begins(name, "mis")) StartMission(ClaimNumber(name + 3));
-  if (Is(name, "board")) { gGameState = STATE_BOARD; gBoardSel = 2; }
-  if (Is(name, "menu")) { gGameState = STATE_TITLE; gMenuSel = 0; }
+  if (Is(name, "board")) { gGameState = GameState::Board; gBoardSel = 2; }
+  if (Is(name, "menu")) { gGameState = GameState::Title; gMenuSel = 0; }
   // The OPTIONS pages as opened from the title: options (CONTROLS), options1 .. options3.
   if (Begins(name, "options")) {
-    gGameState = STATE_OPTIONS;  // set directly: opening it by hand makes a sound (a draw)
-    gOptionsFrom = STATE_TITLE;
+    gGameState = GameState::Options;  // set directly: opening it by hand makes a sound (a draw)
+    gOptionsFrom = GameState::Title;
     gOptSel = gOptScroll = gOptSlot = 0;
     gOptPage = name[7] >= '1' && name[7] <= '3' && !name[8] ? name[7] - '0' : PAGE_CONTROLS;
   }
@@ -124,10 +124,10 @@ float DistXZ(Vector3 a, Vector3 b) { return V3DistXZ(a, b); }
 // Whether ripping this car would give gear the hero lacks.
 bool GivesMissingGear(const Car &c) {
   switch (c.kind) {
-    case 0: case 1: case 2: return H.mitts <= 0;  // SEDAN, TAXI, COP CAR
-    case 3: return H.stompers <= 0;               // VAN
-    case 4: return H.plate <= 0;                  // CITY BUS
-    case 5: return true;                          // TANK
+    case KIND_SEDAN: case KIND_TAXI: case KIND_COP: return H.mitts <= 0;
+    case KIND_VAN: return H.stompers <= 0;
+    case KIND_BUS: return H.plate <= 0;
+    case KIND_TANK: return true;
     default: return false;
   }
 }
@@ -212,7 +212,7 @@ Vector3 FightTarget(int *cand) {
 void Fight(float D, bool collapse, int cand, float dt) {
   if (H.held >= 0) {
     In.moveZ = 0.4f;
-    if (acT > 0 || H.act != ACT_NONE) return;
+    if (acT > 0 || H.act != HeroAct::None) return;
     acT = 0.8f;
     if (GivesMissingGear(gCars[H.held])) In.rip = true;
     else In.punch = true;
@@ -249,7 +249,7 @@ void Fight(float D, bool collapse, int cand, float dt) {
     if (H.rage >= 100) In.rage = true;
   };
   if (collapse) { walk(); chargeT = 0; In.jumpPressed = true; return; }
-  if (cand >= 0 && acT <= 0 && H.act == ACT_NONE && DistXZ(gCars[cand].pos, H.pos) < 7.5f) {
+  if (cand >= 0 && acT <= 0 && H.act == HeroAct::None && DistXZ(gCars[cand].pos, H.pos) < 7.5f) {
     acT = 0.5f; In.moveZ = 1; In.sprint = D > 14;
     if (GivesMissingGear(gCars[cand])) In.grab = true;
     else if (Rf(0, 1) < 0.2f) In.grab = true;

@@ -41,7 +41,7 @@ static void StopBeamHum() {
 
 void StartFreeRoam() {
   ResetGame();
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   gStateT = 0;
   CursorCapture();
   Sfx(SFX_ROAR, 1, 1);
@@ -50,7 +50,7 @@ void StartFreeRoam() {
 
 void OpenBoard() {
   StopBeamHum();
-  gGameState = STATE_BOARD;
+  gGameState = GameState::Board;
   gStateT = 0;
   CursorRelease();
   int n = ClaimCount();
@@ -63,7 +63,7 @@ void OpenBoard() {
 void PauseGame() {
   ReplayNote(EV_PAUSE);
   StopBeamHum();
-  gGameState = STATE_PAUSED;
+  gGameState = GameState::Paused;
   gPauseSel = 0;
   CursorRelease();
   SoundStop(gMusic);
@@ -71,7 +71,7 @@ void PauseGame() {
 
 void ResumeGame() {
   ReplayNote(EV_RESUME);
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   CursorCapture();
 }
 
@@ -91,7 +91,7 @@ void MuteBanner(bool isMuted) { Banner(isMuted ? "MUTED" : "SOUND ON", KeyText("
 void ComicBanner() { Banner(gComic > 0.5f ? "COMIC MODE" : "COMIC OFF", KeyText("{COMIC} to toggle"), 1.4f); }
 
 int FirstOpenClaim() {
-  for (int i = 0; i < ClaimCount() && i < 16; i++)
+  for (int i = 0; i < ClaimCount() && i < STAR_SLOTS; i++)
     if (ClaimOpen(i) && gStars[i] == 0) return i;
   return 0;
 }
@@ -100,7 +100,7 @@ static void ActivateMenu(int item) {
   if (item == MENU_OPTIONS) {
     OpenOptions();
   } else if (item == MENU_CAREER) {
-    gGameState = STATE_BOARD;
+    gGameState = GameState::Board;
     gStateT = 0;
     Sfx(SFX_CHIME, 0.8f, 1);
     gBoardSel = FirstOpenClaim();
@@ -145,7 +145,7 @@ static void BoardKeys() {
   }
   if (KeyPressed(Key::Escape)) {
     gMis = -1;
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
     return;
   }
   if (KeyPressed(Key::V) && WatchKeptReplay(gBoardSel)) return;  // the kept replay of that claim
@@ -198,14 +198,14 @@ void PauseChoose(int item) {
     case PAUSE_RESTART:
       ReplayAttemptStart(gMis >= 0 ? gMis : REPLAY_ROAM_RESTART);
       if (gMis >= 0) StartMission(gMis);
-      else { ResetGame(); gGameState = STATE_PLAYING; }
+      else { ResetGame(); gGameState = GameState::Playing; }
       CursorCapture();
       break;
     case PAUSE_BOARD: if (gMis >= 0) OpenBoard(); break;
     case PAUSE_TITLE:
       gMis = -1;
       ResetGame();
-      gGameState = STATE_TITLE;
+      gGameState = GameState::Title;
       break;
     case PAUSE_QUIT: gQuit = true; break;
     case PAUSE_OPTIONS: OpenOptions(); break;
@@ -235,7 +235,7 @@ static void PauseKeys() {
 
 void ScreenKeys() {
   // A key pressed to be bound on the OPTIONS screen does nothing else.
-  if (gGameState == STATE_OPTIONS && gOptCapture) {
+  if (gGameState == GameState::Options && gOptCapture) {
     gShowMap = false;
     OptionsKeys();
     return;
@@ -251,13 +251,13 @@ void ScreenKeys() {
     ReplayNote(gComic > 0.5f ? EV_COMIC_ON : EV_COMIC_OFF);
     ComicBanner();
   }
-  gShowMap = gGameState == STATE_PLAYING && ActionDown(ACTION_MAP);
+  gShowMap = gGameState == GameState::Playing && ActionDown(ACTION_MAP);
   switch (gGameState) {
-    case 0: TitleKeys(); break;
-    case 1: PlayKeys(); break;
-    case 2: PauseKeys(); break;
-    case 3: BoardKeys(); break;
-    case STATE_OPTIONS: OptionsKeys(); break;
+    case GameState::Title: TitleKeys(); break;
+    case GameState::Playing: PlayKeys(); break;
+    case GameState::Paused: PauseKeys(); break;
+    case GameState::Board: BoardKeys(); break;
+    case GameState::Options: OptionsKeys(); break;
   }
 }
 

@@ -33,7 +33,7 @@ void DrawTitle() {
   }
 
   int stars = 0;
-  for (int i = 0; i < 16; i++) stars += gStars[i];
+  for (int i = 0; i < STAR_SLOTS; i++) stars += gStars[i];
   DrawStar(1730, 1020, 27, OUTLINE, 0);
   DrawStar(1730, 1020, 22, Color{255, 214, 80, 255}, 0);
   char buf[32];

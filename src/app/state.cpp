@@ -3,7 +3,7 @@
 #include "app/state.h"
 #include <cmath>
 
-int gGameState = STATE_TITLE;
+GameState gGameState = GameState::Title;
 float gStateT = 0;
 float gTime = 0;
 bool gTestMode = false;

@@ -6,8 +6,8 @@
 // ======================================================================== game state (state.cpp)
 
 // The screens (gGameState).
-enum GameState : int { STATE_TITLE, STATE_PLAYING, STATE_PAUSED, STATE_BOARD, STATE_OPTIONS };
-extern int gGameState;    // GameState
+enum class GameState : int { Title = 0, Playing = 1, Paused = 2, Board = 3, Options = 4 };
+extern GameState gGameState;
 extern float gStateT;     // seconds in the current screen
 extern float gTime;       // seconds since start, never reset
 extern bool gTestMode;    // scripted run (--shot / --soak)

@@ -35,7 +35,7 @@ enum class StepKind : int {
 };
 
 struct Step {
-  int kind;
+  StepKind kind;
   int count;
   Vector3 pos;
   float radius;
@@ -67,7 +67,9 @@ extern float gStepFlash;
 extern int gMisEnd;                    // 0 running, 1 paid, -1 denied
 extern float gMisEndT;
 extern std::string gFailWhy;
-extern int gStars[16];                 // best stars per claim; saved
+// Best stars per claim, 0..3; the save keeps STAR_SLOTS of them, room for more claims than the ten.
+constexpr int STAR_SLOTS = 16;
+extern int gStars[STAR_SLOTS];
 extern std::vector<Vector3> gHoops;
 extern std::vector<int> gTargets;
 
@@ -78,6 +80,8 @@ void StartStep();               // initialise step gStep of the running claim
 int StepProg(const Step &step); // progress of a step of the running claim
 void UpdateMission(float dt);
 void ClearMission();
+// Stars a claim pays: one for clearing it, one within its par time, one at its par damages.
+int ClaimStars(const Mission &m, float misT, double money);
 void FailMission(const char *why);
 // Claim 0 is always open; claim i is open once claim i-1 has a star (every claim in test mode).
 bool ClaimOpen(int i);
@@ -128,7 +132,7 @@ bool ProgressText(const Step &st, char *out, int cap, float *fill);
 
 // Where the objective marker of the current step points, if anywhere.
 bool MarkerTarget(const Step &s, Vector3 *out);
-Color MarkerColor(int kind);
+Color MarkerColor(StepKind kind);
 // The 2D marker for a target: nothing, a triangle over it, or an arrow at the screen edge.
 struct MarkerPlace {
   int mode;       // 0 none, 1 over the target, 2 edge arrow

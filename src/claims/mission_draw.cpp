@@ -28,7 +28,6 @@ Color Alpha(Color c, float a) {
   return c;
 }
 
-bool Moon(Vector3 p) { return p.x > 3000; }
 
 // Clip-space x, y and w of a world point for the 1920x1080 view of cam.
 void Clip(const Camera3D &cam, Vector3 p, float *x, float *y, float *w) {
@@ -140,7 +139,7 @@ void ResultPanel(const Mission &m) {
     TurnedFrame(pv, -8, w - 36 * o, h - 36 * o, 6 * o, Alpha(sc, A));
     TextO(paid ? "CLAIM APPROVED" : "CLAIM DENIED", 960, 300, 120 * o, Alpha(sc, A), 0, INK, 0.5f, -8);
     if (lastT < 0.62f && e >= 0.62f) {
-      gShake = std::min(gShake + 0.9f, 2.4f);
+      AddShake(0.9f);
       Sfx(SFX_BIG_BOOM, 0.8f, 1.6f);
     }
   }
@@ -191,14 +190,14 @@ void ResultPanel(const Mission &m) {
 float MissionHudTop() { return B.alive ? 120.0f : 40.0f; }
 
 bool ProgressText(const Step &st, char *out, int cap, float *fill) {
-  const int k = st.kind;
-  const bool single = k == (int)StepKind::Reach || k == (int)StepKind::Boss || k == (int)StepKind::Boots ||
-                      k == (int)StepKind::Home;
+  const StepKind k = st.kind;
+  const bool single = k == StepKind::Reach || k == StepKind::Boss || k == StepKind::Boots ||
+                      k == StepKind::Home;
   if (single || st.count < 2) return false;
   const int n = std::max(std::min(StepProg(st), st.count), 0);
-  if (k == (int)StepKind::Damages)
+  if (k == StepKind::Damages)
     std::snprintf(out, cap, "$%dM / $%dM", n, st.count);
-  else if (k == (int)StepKind::Time)
+  else if (k == StepKind::Time)
     std::snprintf(out, cap, "%ds / %ds", n, st.count);
   else
     std::snprintf(out, cap, "%d / %d", n, st.count);
@@ -227,7 +226,7 @@ const char *ParLine(char *out, int cap, float misT, float parTime, Color *col) {
 bool MarkerTarget(const Step &s, Vector3 *out) {
   float best = 1e30f;
   bool found = false;
-  switch ((StepKind)s.kind) {
+  switch (s.kind) {
   case StepKind::Reach:
   case StepKind::Crusher:
   case StepKind::Home:
@@ -235,7 +234,7 @@ bool MarkerTarget(const Step &s, Vector3 *out) {
     return true;
   case StepKind::Duck:
   case StepKind::Goals: {
-    const int want = s.kind == (int)StepKind::Duck ? 1 : 0;
+    const int want = s.kind == StepKind::Duck ? 1 : 0;
     for (const Toy &t : gToys)
       if (t.kind == want) {
         *out = t.pos;
@@ -274,7 +273,7 @@ bool MarkerTarget(const Step &s, Vector3 *out) {
     *out = B.pos + V3(0, 12, 0);
     return true;
   case StepKind::Boots:
-    if (!Moon(H.pos)) {
+    if (!OnMoon(H.pos)) {
       *out = V3(-406, 0, 0);  // the rocket
       return true;
     }
@@ -289,8 +288,8 @@ bool MarkerTarget(const Step &s, Vector3 *out) {
   }
 }
 
-Color MarkerColor(int kind) {
-  switch ((StepKind)kind) {
+Color MarkerColor(StepKind kind) {
+  switch (kind) {
   case StepKind::Condemned:
   case StepKind::Choppers:
   case StepKind::Tanks:
@@ -305,7 +304,7 @@ Color MarkerColor(int kind) {
 
 MarkerPlace PlaceMarker(Vector3 target, Vector3 hero, const Camera3D &cam) {
   MarkerPlace mp{};
-  if (Moon(target) != Moon(hero)) return mp;
+  if (OnMoon(target) != OnMoon(hero)) return mp;
   mp.dist = V3Dist(target, hero);
   // Standing at the objective needs no pointer, whichever way the camera looks.
   if (mp.dist <= 14) return mp;
@@ -349,7 +348,7 @@ const char *ResultKeys() {
 }
 
 void DrawMissionHUD() {
-  if (gMis < 0 || gMis >= (int)gMissions.size() || gGameState == STATE_TITLE || gGameState == STATE_BOARD) return;
+  if (gMis < 0 || gMis >= (int)gMissions.size() || gGameState == GameState::Title || gGameState == GameState::Board) return;
   const Mission &m = gMissions[gMis];
   if (gMisEnd == 0) {
     lastT = -1;
@@ -395,13 +394,13 @@ void TargetRings(const Step &st, Color col) {
 void DrawMission3D() {
   if (gMis < 0 || gMis >= (int)gMissions.size() || gMisEnd != 0 || gInk) return;
   // Behind the title or the claims board the claim is not running (it may have been abandoned).
-  if (gGameState == 0 || gGameState == 3) return;
+  if (gGameState == GameState::Title || gGameState == GameState::Board) return;
   const Mission &m = gMissions[gMis];
   if (gStep < 0 || gStep >= (int)m.steps.size()) return;
   const Step &st = m.steps[gStep];
   const float pulse = 1 + 0.08f * Sin(6 * gTime);
   BatchTexture(gWhite);
-  switch ((StepKind)st.kind) {
+  switch (st.kind) {
   case StepKind::Hoops: {
     const int i = gMisTally;
     if (i < 0 || i >= (int)gHoops.size()) break;
@@ -431,7 +430,7 @@ void DrawMission3D() {
     TargetRings(st, Color{90, 220, 255, 255});
     break;
   case StepKind::Home:
-    if (Moon(gCamPos)) TargetRings(st, Color{90, 220, 255, 255});
+    if (OnMoon(gCamPos)) TargetRings(st, Color{90, 220, 255, 255});
     break;
   case StepKind::Crusher:
     TargetRings(st, Color{120, 255, 150, 255});

@@ -26,7 +26,7 @@ float gStepFlash = 0;
 int gMisEnd = 0;
 float gMisEndT = 0;
 std::string gFailWhy;
-int gStars[16] = {};
+int gStars[STAR_SLOTS] = {};
 std::vector<Vector3> gHoops;
 std::vector<int> gTargets;
 
@@ -37,69 +37,144 @@ std::string Keyed(const char *tmpl) {
   return ExpandKeys(tmpl, buf, sizeof buf);
 }
 
-Step S(StepKind kind, int count, const char *label, float x = 0, float z = 0, float radius = 0) {
-  return Step{(int)kind, count, V3(x, 0, z), radius, Keyed(label)};
+// A claim's step: its kind, its count and its label, then where it is and how near counts.
+struct StepBuilder {
+  Step s;
+  StepBuilder At(float x, float z) const { StepBuilder b = *this; b.s.pos = V3(x, 0, z); return b; }
+  StepBuilder Radius(float r) const { StepBuilder b = *this; b.s.radius = r; return b; }
+  operator Step() const { return s; }
+};
+StepBuilder S(StepKind kind, int count, const char *label) {
+  return StepBuilder{Step{kind, count, V3(0, 0, 0), 0, Keyed(label)}};
 }
+
+// A claim written field by field, so every number in the table below is read by its name.
+struct Claim {
+  Mission m{};
+  explicit Claim(const char *title) { m.title = title; }
+  Claim &Client(const char *v) { m.client = v; return *this; }
+  Claim &Blurb(std::string v) { m.blurb = std::move(v); return *this; }
+  Claim &Start(Vector3 pos, float yaw) { m.start = pos; m.startYaw = yaw; return *this; }
+  Claim &Heat(int floor) { m.heat = floor; return *this; }
+  Claim &Limit(float seconds) { m.limit = seconds; return *this; }
+  Claim &ParTime(float seconds) { m.parTime = seconds; return *this; }
+  Claim &ParDamages(double money) { m.parDamages = money; return *this; }
+  Claim &Steps(std::vector<Step> v) { m.steps = std::move(v); return *this; }
+  operator Mission() const { return m; }
+};
 
 void BuildMissions(std::vector<Mission> &out) {
   using K = StepKind;
   out.clear();
   out.reserve(10);
-  out.push_back(Mission{
-      "FIRST CLAIM", "Mrs. Henderson, Unit 4B",
-      "Somebody parked in her spot. Several somebodies. Go have a word with their cars.",
-      V3(-32, 0, -32), 0.6f, 0, 150, 75, 6000000,
-      {S(K::Reach, 1, "GET TO THE CAR PARK", 60, 40, 14), S(K::Cars, 6, "TOTAL 6 CARS"),
-       S(K::Buildings, 1, "LEVEL A BUILDING (SPRINT INTO IT)")}});
-  out.push_back(Mission{
-      "RUSH HOUR", "City Transit Authority",
-      Keyed("The commute takes forty minutes. Make it forty seconds. Leap through every hoop - hold {JUMP} for "
-            "big jumps, beam the floor to fly."),
-      V3(-32, 0, -32), 0.6f, 0, 110, 55, 1000000, {S(K::Hoops, 8, "LEAP THROUGH THE HOOPS")}});
-  out.push_back(Mission{
-      "CONDEMNED", "Planning Department",
-      "Four buildings failed inspection. Fail them harder. The marked ones only - anything else is a bonus.",
-      V3(40, 0, -60), 3.1f, 1, 150, 80, 60000000,
-      {S(K::Condemned, 4, "DEMOLISH THE CONDEMNED BUILDINGS", 110, -110)}});
-  out.push_back(Mission{
-      "RETURN THE RENTAL", "Fender Bender Car Hire",
-      Keyed("Customers keep forgetting to return the cars. Carry them to the crusher ({GRAB} grab, {PUNCH} throw)."),
-      V3(-120, 0, -306), 3.1f, 1, 200, 110, 20000000,
-      {S(K::Crusher, 3, "THROW CARS INTO THE CRUSHER", -60, -366, 13)}});
-  out.push_back(Mission{
-      "PITCH INVASION", "Stadium Mutual",
-      "Half-time show. You ARE the half-time show. Score, then deal with the stewards.", V3(0, 0, 316), 0, 1,
-      240, 140, 60000000,
-      {S(K::Reach, 1, "GET TO THE STADIUM", 0, 406, 30), S(K::Goals, 2, "PUNCH THE BALL INTO A GOAL"),
-       S(K::Kills, 15, "FLATTEN 15 RIOT COPS")}});
-  out.push_back(Mission{
-      "DUCK SEASON", "Harbor Authority",
-      "The duck is a navigational hazard. Also it looked at you funny. Punt it, then make the harbour expensive.",
-      V3(236, 0, -60), 1.57f, 0, 220, 120, 60000000,
-      {S(K::Duck, 3, "PUNT THE RUBBER DUCK"), S(K::Damages, 30, "CAUSE $30M OF HARBOUR DAMAGE")}});
-  out.push_back(Mission{
-      "FORT PREMIUM", "Dept. of Defense (Claims)",
-      "The army filed a counter-claim. Contest it in person. Tanks can be worn.", V3(-296, 0, 0), -1.57f, 3,
-      240, 150, 150000000,
-      {S(K::Reach, 1, "STORM FORT PREMIUM", -406, 0, 45), S(K::Kills, 25, "FLATTEN 25 SOLDIERS"),
-       S(K::Tanks, 2, "WRECK 2 TANKS")}});
-  out.push_back(Mission{
-      "AIR ADJUSTMENT", "Aviation Underwriters",
-      "Four attack choppers. Aim at one in the air and click to dive through it. That's the whole plan.",
-      V3(-32, 0, -32), 0.6f, 4, 200, 110, 120000000, {S(K::Choppers, 4, "DIVE THROUGH 4 CHOPPERS")}});
-  out.push_back(Mission{
-      "MOON CLAIM", "Lunar Holdings LLC",
-      "The insurer moved head office to the moon to dodge you. Take the rocket, steal their boots, come home "
-      "the hard way.",
-      V3(-346, 0, 0), -1.57f, 0, 300, 160, 30000000,
-      {S(K::Reach, 1, "GET TO THE ROCKET", -406, 0, 12), S(K::Boots, 1, "RIP A MOON BUGGY INTO BOOTS ({GRAB}, {RIP})"),
-       S(K::Home, 1, "{GRAB} AT THE POD: METEOR DROP HOME", 6000, 24, 11),
-       S(K::Damages, 15, "MAKE THE LANDING COST $15M")}});
-  out.push_back(Mission{
-      "THE ADJUSTER", "The Adjuster, personally",
-      "Your premium is now larger than the GDP. He's here to collect. Bring gear - the tanks are coming too.",
-      V3(-32, 0, -32), 0.6f, 2, 360, 200, 1200000000,
-      {S(K::Cars, 3, "GEAR UP: TOTAL 3 CARS"), S(K::Boss, 1, "ADJUST THE ADJUSTER")}});
+  out.push_back(Claim("FIRST CLAIM")
+                     .Client("Mrs. Henderson, Unit 4B")
+                     .Blurb("Somebody parked in her spot. Several somebodies. Go have a word with their cars.")
+                     .Start(V3(-32, 0, -32), 0.6f)
+                     .Heat(0)
+                     .Limit(150)
+                     .ParTime(75)
+                     .ParDamages(6000000)
+                     .Steps({S(K::Reach, 1, "GET TO THE CAR PARK").At(60, 40).Radius(14),
+                             S(K::Cars, 6, "TOTAL 6 CARS"),
+                             S(K::Buildings, 1, "LEVEL A BUILDING (SPRINT INTO IT)")}));
+  out.push_back(Claim("RUSH HOUR")
+                     .Client("City Transit Authority")
+                     .Blurb(Keyed("The commute takes forty minutes. Make it forty seconds. Leap through every "
+                                  "hoop - hold {JUMP} for big jumps, beam the floor to fly."))
+                     .Start(V3(-32, 0, -32), 0.6f)
+                     .Heat(0)
+                     .Limit(110)
+                     .ParTime(55)
+                     .ParDamages(1000000)
+                     .Steps({S(K::Hoops, 8, "LEAP THROUGH THE HOOPS")}));
+  out.push_back(Claim("CONDEMNED")
+                     .Client("Planning Department")
+                     .Blurb("Four buildings failed inspection. Fail them harder. The marked ones only - "
+                            "anything else is a bonus.")
+                     .Start(V3(40, 0, -60), 3.1f)
+                     .Heat(1)
+                     .Limit(150)
+                     .ParTime(80)
+                     .ParDamages(60000000)
+                     .Steps({S(K::Condemned, 4, "DEMOLISH THE CONDEMNED BUILDINGS").At(110, -110)}));
+  out.push_back(Claim("RETURN THE RENTAL")
+                     .Client("Fender Bender Car Hire")
+                     .Blurb(Keyed("Customers keep forgetting to return the cars. Carry them to the crusher "
+                                  "({GRAB} grab, {PUNCH} throw)."))
+                     .Start(V3(-120, 0, -306), 3.1f)
+                     .Heat(1)
+                     .Limit(200)
+                     .ParTime(110)
+                     .ParDamages(20000000)
+                     .Steps({S(K::Crusher, 3, "THROW CARS INTO THE CRUSHER").At(-60, -366).Radius(13)}));
+  out.push_back(Claim("PITCH INVASION")
+                     .Client("Stadium Mutual")
+                     .Blurb("Half-time show. You ARE the half-time show. Score, then deal with the stewards.")
+                     .Start(V3(0, 0, 316), 0)
+                     .Heat(1)
+                     .Limit(240)
+                     .ParTime(140)
+                     .ParDamages(60000000)
+                     .Steps({S(K::Reach, 1, "GET TO THE STADIUM").At(0, 406).Radius(30),
+                             S(K::Goals, 2, "PUNCH THE BALL INTO A GOAL"),
+                             S(K::Kills, 15, "FLATTEN 15 RIOT COPS")}));
+  out.push_back(Claim("DUCK SEASON")
+                     .Client("Harbor Authority")
+                     .Blurb("The duck is a navigational hazard. Also it looked at you funny. Punt it, then "
+                            "make the harbour expensive.")
+                     .Start(V3(236, 0, -60), 1.57f)
+                     .Heat(0)
+                     .Limit(220)
+                     .ParTime(120)
+                     .ParDamages(60000000)
+                     .Steps({S(K::Duck, 3, "PUNT THE RUBBER DUCK"),
+                             S(K::Damages, 30, "CAUSE $30M OF HARBOUR DAMAGE")}));
+  out.push_back(Claim("FORT PREMIUM")
+                     .Client("Dept. of Defense (Claims)")
+                     .Blurb("The army filed a counter-claim. Contest it in person. Tanks can be worn.")
+                     .Start(V3(-296, 0, 0), -1.57f)
+                     .Heat(3)
+                     .Limit(240)
+                     .ParTime(150)
+                     .ParDamages(150000000)
+                     .Steps({S(K::Reach, 1, "STORM FORT PREMIUM").At(-406, 0).Radius(45),
+                             S(K::Kills, 25, "FLATTEN 25 SOLDIERS"),
+                             S(K::Tanks, 2, "WRECK 2 TANKS")}));
+  out.push_back(Claim("AIR ADJUSTMENT")
+                     .Client("Aviation Underwriters")
+                     .Blurb("Four attack choppers. Aim at one in the air and click to dive through it. That's "
+                            "the whole plan.")
+                     .Start(V3(-32, 0, -32), 0.6f)
+                     .Heat(4)
+                     .Limit(200)
+                     .ParTime(110)
+                     .ParDamages(120000000)
+                     .Steps({S(K::Choppers, 4, "DIVE THROUGH 4 CHOPPERS")}));
+  out.push_back(Claim("MOON CLAIM")
+                     .Client("Lunar Holdings LLC")
+                     .Blurb("The insurer moved head office to the moon to dodge you. Take the rocket, steal "
+                            "their boots, come home the hard way.")
+                     .Start(V3(-346, 0, 0), -1.57f)
+                     .Heat(0)
+                     .Limit(300)
+                     .ParTime(160)
+                     .ParDamages(30000000)
+                     .Steps({S(K::Reach, 1, "GET TO THE ROCKET").At(-406, 0).Radius(12),
+                             S(K::Boots, 1, "RIP A MOON BUGGY INTO BOOTS ({GRAB}, {RIP})"),
+                             S(K::Home, 1, "{GRAB} AT THE POD: METEOR DROP HOME").At(6000, 24).Radius(11),
+                             S(K::Damages, 15, "MAKE THE LANDING COST $15M")}));
+  out.push_back(Claim("THE ADJUSTER")
+                     .Client("The Adjuster, personally")
+                     .Blurb("Your premium is now larger than the GDP. He's here to collect. Bring gear - the "
+                            "tanks are coming too.")
+                     .Start(V3(-32, 0, -32), 0.6f)
+                     .Heat(2)
+                     .Limit(360)
+                     .ParTime(200)
+                     .ParDamages(1200000000)
+                     .Steps({S(K::Cars, 3, "GEAR UP: TOTAL 3 CARS"),
+                             S(K::Boss, 1, "ADJUST THE ADJUSTER")}));
 }
 }  // namespace
 
@@ -116,7 +191,7 @@ void RelabelMissions() {
 }
 
 bool ClaimOpen(int i) {
-  if (i < 0 || i >= (int)gMissions.size() || i >= 16) return false;
+  if (i < 0 || i >= (int)gMissions.size() || i >= STAR_SLOTS) return false;
   return i == 0 || gTestMode || gStars[i - 1] > 0;
 }
 
@@ -150,8 +225,8 @@ const Color PAID_FLARE = {255, 230, 120, 255};
 bool Running() { return gMis >= 0 && gMis < (int)gMissions.size(); }
 
 // The counter a step measures from its start (kinds that count events booked elsewhere).
-int StepCounter(int kind) {
-  switch ((StepKind)kind) {
+int StepCounter(StepKind kind) {
+  switch (kind) {
     case StepKind::Cars: return gCarsDone;
     case StepKind::Buildings: return gBldDone;
     case StepKind::Kills: return gKills;
@@ -164,8 +239,7 @@ int StepCounter(int kind) {
 }
 
 // Kinds done as soon as their progress is positive; the others need `count`.
-bool Once(int kind) {
-  StepKind k = (StepKind)kind;
+bool Once(StepKind k) {
   return k == StepKind::Reach || k == StepKind::Boss || k == StepKind::Boots || k == StepKind::Home;
 }
 
@@ -258,7 +332,7 @@ void ScrapNotRental(int i, const Car &c) {
   gScrapTold[i] = true;
   Say("SCRAP!", c.pos + V3(0, 8, 0), 120, Color{255, 90, 60, 255});
   Banner("THAT'S SCRAP, NOT A RENTAL", "Only traffic cars count - grab one off the street", 2.8f);
-  Sfx(1, 0.8f, 0.9f);
+  Sfx(SFX_THUMP, 0.8f, 0.9f);
 }
 
 void RunCrusher(const Step &st) {
@@ -303,7 +377,7 @@ void StartMission(int i) {
   std::snprintf(sub, sizeof sub, "CLAIM %02d  -  %s", i + 1, m.client.c_str());
   Banner(m.title.c_str(), sub, 3.4f);
   StartStep();
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   gStateT = 0;
   gWantsCursor = true;
   Sfx(SFX_ROAR, 0.9f, 1);
@@ -321,7 +395,7 @@ void StartStep() {
   }
   const Step &st = gMissions[gMis].steps[gStep];
   gStepBase = StepCounter(st.kind);
-  switch ((StepKind)st.kind) {
+  switch (st.kind) {
     case StepKind::Hoops: SpiralHoops(st.count); break;
     case StepKind::Condemned: ChooseCondemned(st); break;
     case StepKind::Boss: BossArrives(); break;
@@ -330,12 +404,12 @@ void StartStep() {
 }
 
 int StepProg(const Step &st) {
-  switch ((StepKind)st.kind) {
+  switch (st.kind) {
     case StepKind::Reach: {
       // Riding the rocket counts only at its pad, where the hero boarded it.
-      const bool boarded = H.act == ACT_ROCKET && H.pos.x <= 3000 && V3DistXZ(H.pos, ROCKET_PAD) <= PAD_BOARD_REACH;
+      const bool boarded = H.act == HeroAct::Rocket && !OnMoon(H.pos) && V3DistXZ(H.pos, ROCKET_PAD) <= PAD_BOARD_REACH;
       if (boarded && V3DistXZ(ROCKET_PAD, st.pos) <= st.radius) return 1;
-      return V3DistXZ(H.pos, st.pos) <= st.radius && H.act != ACT_ROCKET ? 1 : 0;
+      return V3DistXZ(H.pos, st.pos) <= st.radius && H.act != HeroAct::Rocket ? 1 : 0;
     }
     case StepKind::Cars: case StepKind::Buildings: case StepKind::Kills: case StepKind::Duck:
     case StepKind::Goals: case StepKind::Choppers: case StepKind::Tanks:
@@ -351,7 +425,7 @@ int StepProg(const Step &st) {
     case StepKind::Damages: return (int)std::floor((gMoney - gStepMoney) / 1000000.0);
     case StepKind::Boss: return B.dying && !B.alive ? 1 : 0;
     case StepKind::Boots: return H.moonBoots > 0 ? 1 : 0;
-    case StepKind::Home: return H.pos.x <= 3000 && H.onGround && H.act != ACT_ROCKET ? 1 : 0;
+    case StepKind::Home: return !OnMoon(H.pos) && H.onGround && H.act != HeroAct::Rocket ? 1 : 0;
     case StepKind::Time: return (int)std::floor(gStepT);
   }
   return 0;
@@ -370,8 +444,8 @@ void UpdateMission(float dt) {
   gStepT += dt;
   if (gStep < 0 || gStep >= (int)m.steps.size()) return;
   const Step &st = m.steps[gStep];
-  if (st.kind == (int)StepKind::Hoops) PassHoops();
-  if (st.kind == (int)StepKind::Crusher) RunCrusher(st);
+  if (st.kind == StepKind::Hoops) PassHoops();
+  if (st.kind == StepKind::Crusher) RunCrusher(st);
 
   int p = StepProg(st);
   bool done = Once(st.kind) ? p > 0 : p >= st.count;
@@ -391,16 +465,20 @@ void UpdateMission(float dt) {
   }
   // Once the boss's health is gone the claim is won: it is paid when his death chain ends, and
   // neither a knock-down nor the clock can deny it in the meantime.
-  if (st.kind == (int)StepKind::Boss && B.dying) return;
-  if (H.act == ACT_DOWN) FailMission("HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
+  if (st.kind == StepKind::Boss && B.dying) return;
+  if (H.act == HeroAct::Down) FailMission("HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
   else if (gMisT > m.limit) FailMission("OUT OF TIME. THE CLAIM HAS LAPSED.");
+}
+
+int ClaimStars(const Mission &m, float misT, double money) {
+  return 1 + (misT <= m.parTime ? 1 : 0) + (money >= m.parDamages ? 1 : 0);
 }
 
 void ClearMission() {
   if (!Running()) return;
   const Mission &m = gMissions[gMis];
-  int s = 1 + (gMisT <= m.parTime ? 1 : 0) + (gMoney >= m.parDamages ? 1 : 0);
-  if (gMis < 16 && gStars[gMis] < s) gStars[gMis] = s;
+  int s = ClaimStars(m, gMisT, gMoney);
+  if (gMis < STAR_SLOTS && gStars[gMis] < s) gStars[gMis] = s;
   gProgressChanged = true;
   gMisEnd = 1;
   gMisEndT = 0;

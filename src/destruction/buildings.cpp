@@ -59,7 +59,7 @@ void StartCollapse(Building &b) {
       Color{255, 150, 40, 255});
   SfxAt(SFX_HUGE_BOOM, mid, 1.2f, 1.0f);
   float D = V3Dist(H.pos, mid);
-  gShake = std::min(gShake + 0.8f / (D * 0.01f + 1), 2.4f);
+  AddShake(0.8f / (D * 0.01f + 1));
   H.rage = std::min(H.rage + 12.0f, 100.0f);
 }
 

@@ -137,7 +137,7 @@ void Explode(Vector3 pos, float s, bool hurtsHero) {
   if (hitsBuildings) DamageSphere(pos, 4 * s, 20);
   SfxAt(SFX_EXPLOSION, pos, 0.95f, Rf(0, 1) * 0.3f + 0.85f);
   float D = V3Dist(H.pos, pos);
-  gShake = std::min(gShake + 0.42f * s / (0.03f * D + 1), 2.4f);
+  AddShake(0.42f * s / (0.03f * D + 1));
   if (hurtsHero) {
     if (D < 6.5f * s) HurtHero(46 * s);
   } else if (B.alive && V3Dist(pos, B.pos + Vector3{0, 10, 0}) < 16) {

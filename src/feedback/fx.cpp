@@ -142,8 +142,8 @@ static void UpdateDebris(float dt) {
 
 // Two glowing streaks a frame behind a fast or dive-bombing hero.
 static void HeroTrail() {
-  if (gGameState != STATE_PLAYING || H.act == ACT_DOWN) return;
-  if ((gCamPos.x > 3000) != (H.pos.x > 3000)) return;
+  if (gGameState != GameState::Playing || H.act == HeroAct::Down) return;
+  if (OnMoon(gCamPos) != OnMoon(H.pos)) return;
   if (!(V3Len(H.vel) > 34 || H.diving)) return;
   Color col = H.rageT > 0 ? Color{150, 235, 255, 255} : H.pink ? Color{255, 120, 200, 255} : Color{70, 140, 255, 255};
   col.a = gTier == 0 ? 178 : 102;

@@ -6,6 +6,7 @@
 #include "hero/hero.h"
 #include "opposition/opposition.h"
 #include "progress/progress.h"
+#include "world/world.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -81,7 +82,7 @@ float GearFill(int row) {
   }
 }
 
-bool HudPlayScreen() { return gGameState == STATE_PLAYING || gGameState == STATE_PAUSED; }
+bool HudPlayScreen() { return gGameState == GameState::Playing || gGameState == GameState::Paused; }
 
 Color HealthColor(float hp, bool pink, float time) {
   if (hp < 300 && time * 4 - std::floor(time * 4) < 0.5f) return Color{255, 80, 60, 255};
@@ -109,7 +110,7 @@ bool NextTierText(char *out, int cap) {
 }
 
 namespace {
-const char *GearOfKind(int kind) {
+const char *GearOfKind(CarKind kind) {
   if (kind == KIND_BUS) return "BUS PLATE";
   if (kind == KIND_TANK) return "TANK KNUCKLE";
   if (kind == KIND_VAN) return "VAN STOMPERS";
@@ -134,15 +135,15 @@ bool HudHint(char *out, int cap) {
     std::snprintf(out, cap, "%s  WALL-LEAP", n.jump);
     return true;
   }
-  if (H.onGround && p.x > 3000 && FlatDist(p.x, p.z, 6000, 24) < 11) {
+  if (H.onGround && OnMoon(p) && FlatDist(p.x, p.z, 6000, 24) < 11) {
     std::snprintf(out, cap, "%s  DROP BACK TO EARTH, HARD", n.grab);
     return true;
   }
-  if (H.onGround && p.x <= 3000 && FlatDist(p.x, p.z, -406, 0) < 15) {
+  if (H.onGround && !OnMoon(p) && FlatDist(p.x, p.z, -406, 0) < 15) {
     std::snprintf(out, cap, "%s  RIDE THE ROCKET", n.grab);
     return true;
   }
-  if (H.onGround && H.act == ACT_NONE) {
+  if (H.onGround && H.act == HeroAct::None) {
     // Same reach rule as the grab itself.
     Vector3 hand = p + Vector3{0, 1.4f, 0};
     int best = -1;
@@ -183,14 +184,14 @@ int JobProgress(int job) {
 int HubsTaken(bool moon) {
   int n = 0;
   for (const Hub &h : gHubs)
-    if (h.taken && (!moon || h.pos.x > 3000)) n++;
+    if (h.taken && (!moon || OnMoon(h.pos))) n++;
   return n;
 }
 
 int HubsTotal(bool moon) {
   int n = 0;
   for (const Hub &h : gHubs)
-    if (!moon || h.pos.x > 3000) n++;
+    if (!moon || OnMoon(h.pos)) n++;
   return n;
 }
 

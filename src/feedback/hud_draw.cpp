@@ -110,7 +110,7 @@ void DrawAim() {
     FillRing(c, 30, 38, -90, 360 * H.charge - 90, 48, full ? WHITE : Color{255, 180, 40, 255});
   }
   char hint[160];
-  if (H.act != ACT_DOWN && HudHint(hint, sizeof hint)) TextO(hint, 960, 954, 38, WHITE, 3, DARK, 0.5f);
+  if (H.act != HeroAct::Down && HudHint(hint, sizeof hint)) TextO(hint, 960, 954, 38, WHITE, 3, DARK, 0.5f);
 }
 
 void DrawBossAndJob() {
@@ -155,7 +155,7 @@ void DrawMap() {
   FillRect(738.99f, 318.99f, 442.01f, 442.01f, Color{58, 54, 66, 255});
 
   for (const Building &b : gB) {
-    if (b.state != 0 || b.x > 3000) continue;
+    if (b.state != 0 || b.x > MOON_X) continue;
     Vector2 a = MapPoint(b.x, b.z), c = MapPoint(b.x + b.nx * b.cell, b.z + b.nz * b.cell);
     Color col = b.shaped ? CellColor(b, b.nx / 2, b.floors / 3, b.nz / 2) : Scale(b.col, 0.9f);
     col.a = 255;
@@ -166,7 +166,7 @@ void DrawMap() {
     }
   }
   for (const Hub &h : gHubs) {
-    if (h.pos.x > 3000) continue;
+    if (OnMoon(h.pos)) continue;
     Vector2 p = MapPoint(h.pos.x, h.pos.z);
     if (h.taken) {
       FillCircle(p, 4, Color{120, 100, 60, 255});
@@ -194,7 +194,7 @@ void DrawMap() {
       {"HARBOR", 687.1942f, 332.80576f}};
   for (auto &l : labels) TextO(l.t, l.x, l.y, 25, WHITE, 2, DARK, 0.5f);
 
-  if (H.pos.x <= 3000) {
+  if (!OnMoon(H.pos)) {
     Vector2 h = {Sin(camYaw), Cos(camYaw)};
     Vector2 p = MapPoint(H.pos.x, H.pos.z);
     Vector2 tip = {p.x - 15 * h.x, p.y - 15 * h.y}, base = {p.x + 9 * h.x, p.y + 9 * h.y};

@@ -72,7 +72,7 @@ bool WordPlace(const Word &w, float *x, float *y, float *size, int *alpha) {
 }
 
 bool BannerShown() {
-  return (gGameState == STATE_PLAYING || gGameState == STATE_PAUSED) && gBannerT > 0 && (gMis < 0 || gMisEnd == 0);
+  return (gGameState == GameState::Playing || gGameState == GameState::Paused) && gBannerT > 0 && (gMis < 0 || gMisEnd == 0);
 }
 
-bool FeedShown() { return gGameState == STATE_PLAYING || gGameState == STATE_PAUSED; }
+bool FeedShown() { return gGameState == GameState::Playing || gGameState == GameState::Paused; }

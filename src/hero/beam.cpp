@@ -130,7 +130,7 @@ void DamageTick(Vector3 O, Vector3 E, float L, float w) {
   for (int i = 0; i < MAX_CARS; i++) {
     Car &c = gCars[i];
     if (!c.alive || c.mode == Held || i == H.held) continue;
-    const CarKind &k = KIND[c.kind];
+    const CarSpec &k = KIND[c.kind];
     if (SegDist(c.pos, O, d, L) > w + k.halfW + 1.1f) continue;
     c.mode = Loose;
     c.airborne = true;
@@ -263,7 +263,7 @@ void UpdateBeam(bool beamHeld, float dt) {
     Release(dt);
     return;
   }
-  bool blocked = H.beamDry || H.act != ACT_NONE || H.held >= 0 || H.charging || H.diving || H.clinging;
+  bool blocked = H.beamDry || H.act != HeroAct::None || H.held >= 0 || H.charging || H.diving || H.clinging;
   if (H.beamHold <= 0 && H.beamE < START_ENERGY) blocked = true;
   if (blocked) {
     Release(dt);

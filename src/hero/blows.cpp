@@ -17,9 +17,9 @@ static const char *MITTS_WORDS[4] = {"KLANG!", "KRONK!", "DOINK!", "SKRONK!"};
 static float DistXZ(Vector3 a, Vector3 b) { return V3DistXZ(a, b); }
 
 void StartPunch() {
-  if (!(H.act == ACT_NONE || (H.act == ACT_PUNCH && H.actT > 0.2f))) return;
+  if (!(H.act == HeroAct::None || (H.act == HeroAct::Punch && H.actT > 0.2f))) return;
   if (H.chainT <= 0) H.punchN = 0;
-  H.act = ACT_PUNCH;
+  H.act = HeroAct::Punch;
   H.actT = 0;
   H.actFired = false;
   H.yaw = camYaw;
@@ -51,8 +51,8 @@ void StartPunch() {
 }
 
 void StartClap() {
-  if (H.act != ACT_NONE || H.clapCd > 0 || H.held >= 0) return;
-  H.act = ACT_CLAP;
+  if (H.act != HeroAct::None || H.clapCd > 0 || H.held >= 0) return;
+  H.act = HeroAct::Clap;
   H.actT = 0;
   H.actFired = false;
   H.clapCd = 2.2f;
@@ -61,32 +61,32 @@ void StartClap() {
 
 void RunAction(float dt) {
   switch (H.act) {
-  case ACT_PUNCH:
+  case HeroAct::Punch:
     H.actT += dt;
     if (!H.actFired && H.actT > 0.1f) {
       H.actFired = true;
       DoPunch();
     }
     if (H.actT > 0.36f) {
-      H.act = ACT_NONE;
+      H.act = HeroAct::None;
       H.chainT = 0.32f;
       H.punchN = (H.punchN + 1) % 3;
     }
     break;
-  case ACT_RIP:
+  case HeroAct::Rip:
     RipUpdate(dt);
     break;
-  case ACT_LAND: // landing recovery
+  case HeroAct::Land: // landing recovery
     H.actT += dt;
-    if (H.actT > 0.3f) H.act = ACT_NONE;
+    if (H.actT > 0.3f) H.act = HeroAct::None;
     break;
-  case ACT_CLAP:
+  case HeroAct::Clap:
     H.actT += dt;
     if (!H.actFired && H.actT > 0.14f) {
       H.actFired = true;
       DoClap();
     }
-    if (H.actT > 0.42f) H.act = ACT_NONE;
+    if (H.actT > 0.42f) H.act = HeroAct::None;
     break;
   default:
     break;

@@ -29,7 +29,7 @@ struct GearInfo {
   const char *text;
 };
 
-GearInfo GearFor(int kind) {
+GearInfo GearFor(CarKind kind) {
   switch (kind) {
   case KIND_TANK: return {"TANK KNUCKLE", "RMB fires the barrel it used to have"};
   case KIND_BUGGY: return {"MOON BOOTS", "Low gravity for 60 seconds. Works on Earth"};
@@ -71,8 +71,8 @@ void GrabCar() {
   Sfx(SFX_CRUNCH, 0.8f, 1.2f);
   Sfx(SFX_THUMP, 0.5f, 1);
   Sparks(c.pos, 10, 10);
-  gShake = std::fmin(gShake + 0.18f, 2.4f);
-  if (H.act == ACT_PUNCH) H.act = ACT_NONE;
+  AddShake(0.18f);
+  if (H.act == HeroAct::Punch) H.act = HeroAct::None;
   if (c.kind == KIND_BUS) Say("HNNNGH!", H.pos + V3(0, 8, 0), 90, HERO_YELLOW);
 }
 
@@ -115,7 +115,7 @@ void ThrowCar() {
   float sx = Rf(-6, 6), sy = Rf(-3, 3), sz = Rf(-6, 6);
   c->spin = V3(sx, sy, sz);
   H.held = -1;
-  H.act = ACT_PUNCH;
+  H.act = HeroAct::Punch;
   H.actT = 0.12f;
   H.punchN = 2;
   H.actFired = true;
@@ -155,8 +155,8 @@ void KnuckleShot() {
 }
 
 void StartRip() {
-  if (H.act != ACT_NONE || !HeldCar()) return;
-  H.act = ACT_RIP;
+  if (H.act != HeroAct::None || !HeldCar()) return;
+  H.act = HeroAct::Rip;
   H.actT = 0;
   H.charging = false;
   gSlow = std::fmax(gSlow, 0.5f);
@@ -175,7 +175,7 @@ void RipUpdate(float dt) {
     }
     if (H.actT > 0.42f) Forge(*c);
   }
-  if (H.actT > 0.95f) H.act = ACT_NONE;
+  if (H.actT > 0.95f) H.act = HeroAct::None;
 }
 
 void Forge(Car &car) {
@@ -189,7 +189,7 @@ void Forge(Car &car) {
   case KIND_VAN: H.stompers = 10; H.stompersCol = col; break;
   default: H.mitts = 42; H.mittsCol = col; break;
   }
-  if (car.hp > 0) CarDied(car);
+  WreckCar(car);
   H.forgeGlow = 1;
 
   Vector3 p = car.pos;

@@ -22,7 +22,7 @@ Color RageColor() { return H.pink ? Color{255, 150, 220, 255} : Color{120, 220, 
 static bool GodScene() { return gTestMode && std::strcmp(gScene, "god") == 0; }
 
 void HurtHero(float dmg) {
-  if (H.act == ACT_DOWN || GodScene()) return;
+  if (H.act == HeroAct::Down || GodScene()) return;
   if (H.rageT > 0) dmg *= 0.5f;
   if (H.plate > 0) {
     H.plate -= 0.75f * dmg;
@@ -43,7 +43,7 @@ void HurtHero(float dmg) {
   H.hp -= dmg;
   if (H.hp <= 0) {
     H.hp = 0;
-    H.act = ACT_DOWN;
+    H.act = HeroAct::Down;
     H.actT = 0;
     gRespawn = 4;
     if (H.held >= 0) { // the carried car falls where he stands
@@ -58,7 +58,7 @@ void HurtHero(float dmg) {
 }
 
 void HeroRegen(float dt) {
-  if (H.regenDelay <= 0 && H.act != ACT_DOWN) H.hp = std::min(H.hp + UnlockRegenRate() * dt, HP_MAX);
+  if (H.regenDelay <= 0 && H.act != HeroAct::Down) H.hp = std::min(H.hp + UnlockRegenRate() * dt, HP_MAX);
 }
 
 void RageUpdate(float dt) {
@@ -86,7 +86,7 @@ void DownUpdate(float dt) {
   H.actT += dt;
   gRespawn -= dt;
   if (gRespawn > 0) return;
-  H.act = ACT_NONE;
+  H.act = HeroAct::None;
   H.hp = HP_MAX;
   H.mitts = 0;
   H.stompers = 0;
@@ -102,7 +102,7 @@ void DownUpdate(float dt) {
 }
 
 void TryRage() {
-  if (H.rage < 100 || H.rageT > 0 || H.act == ACT_DOWN) return;
+  if (H.rage < 100 || H.rageT > 0 || H.act == HeroAct::Down) return;
   H.rageT = RAGE_TIME;
   H.hp = HP_MAX;
   Say("RAAAGH!!", H.pos + V3(0, 7, 0), 180, RageColor());

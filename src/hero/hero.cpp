@@ -1,5 +1,6 @@
 // The hero record, the input snapshot and their resets.
 #include "hero/hero.h"
+#include "world/world.h"
 #include <cmath>
 #include <cstring>
 
@@ -30,7 +31,7 @@ void ResetHero() {
 }
 
 bool OverOpenWater(Vector3 p) {
-  if (!(p.x > 280 && p.x < 3000)) return false;
+  if (!(p.x > 280 && p.x < MOON_X)) return false;
   float dx = p.x - 426, dz = p.z;
   return dx * dx + dz * dz > 72.0f * 72.0f;
 }

@@ -23,14 +23,14 @@ struct Input {
 
 // The hero. Every hero file writes it; everyone else reads it.
 // What the hero is busy with (H.act).
-enum HeroAct : int {
-  ACT_NONE,
-  ACT_PUNCH,   // a punch of the chain, also the throw pose
-  ACT_RIP,     // ripping a carried car into gear
-  ACT_LAND,    // recovering from a hard landing
-  ACT_CLAP,    // the thunder-clap
-  ACT_DOWN,    // knocked out, waiting to get up
-  ACT_ROCKET,  // riding the rocket
+enum class HeroAct : int {
+  None = 0,
+  Punch = 1,   // a punch of the chain, also the throw pose
+  Rip = 2,     // ripping a carried car into gear
+  Land = 3,    // recovering from a hard landing
+  Clap = 4,    // the thunder-clap
+  Down = 5,    // knocked out, waiting to get up
+  Rocket = 6,  // riding the rocket
 };
 
 struct Hero {
@@ -43,7 +43,7 @@ struct Hero {
   float rageT;
   float stride;
   float hurtT;
-  int act; // HeroAct
+  HeroAct act;
   float actT;
   int punchN;
   float chainT;
@@ -164,6 +164,10 @@ Vector3 MoveDir(const Input &in);            // camera-relative input direction,
 void TurnToward(float target, float k, float dt); // shortest-way easing of H.yaw
 void UpdateHero(const Input &in, float dt);
 void StartDive();                            // dive-bomb toward the aim
+// A leap's upward speed for a charge 0..1 (before rage, unlocks, moon boots and tier), and the
+// charge that gives an upward speed (0 below the uncharged leap's, 1 above the full one's).
+float LeapUpSpeed(float charge);
+float LeapChargeFor(float up);
 
 // blows.cpp
 void StartPunch();
@@ -186,7 +190,7 @@ void DrawHeroOverlays(); // beam_draw.cpp: beam and glows, rage sparks, landing 
 
 // Steps of the frame that belong to the car/gear and rocket work (health steps: next section).
 // UpdateHero calls them in frame order; they live in cars_hero.cpp and rocket.cpp.
-void RocketRide(float dt);   // ACT_ROCKET
+void RocketRide(float dt);   // HeroAct::Rocket
 void ReentryFire(float dt);  // fire trail while falling from the moon (rocket)
 bool TryLaunchRocket();      // E at the pad: true when launched (rocket)
 bool TryMoonPod();           // E at the moon pod: true when used (rocket)
@@ -196,7 +200,7 @@ void ThrowCar();             // left button while carrying (car grab)
 void CarSlamDive();          // right button in the air while carrying (car grab)
 void KnuckleShot();          // right button with knuckle shots (gear)
 void StartRip();             // F while carrying (gear)
-void RipUpdate(float dt);    // ACT_RIP (gear)
+void RipUpdate(float dt);    // HeroAct::Rip (gear)
 void CarryUpdate();          // places the carried car at the end of the frame (car grab)
 
 // ======================================================================== health, rage and respawn (health.cpp)
@@ -209,7 +213,7 @@ void HurtHero(float dmg);
 void HeroRegen(float dt);
 // UpdateHero frame step 3: rage timer, meter, body scale, rage sparkles.
 void RageUpdate(float dt);
-// UpdateHero frame step 5, while H.act == ACT_DOWN: the down state and getting up.
+// UpdateHero frame step 5, while H.act == HeroAct::Down: the down state and getting up.
 void DownUpdate(float dt);
 // UpdateHero frame step 7 when In.rage: starts rage if the meter is full.
 void TryRage();

@@ -38,14 +38,14 @@ void LandNow(float vy) {
       Sfx(SFX_THUMP, 0.5f, 1.0f);
       Dust(H.pos + V3(0, 0.4f, 0), 6, 1.5f, 5.0f, 1.0f, Color{170, 150, 130, 255});
       H.squash = 0.84f;
-      gShake = std::fmin(gShake + 0.12f, 2.4f);
+      AddShake(0.12f);
     }
     return;
   }
   if (H.held >= 0 && H.held < MAX_CARS) {
     Car &c = gCars[H.held];
     Say("KAR-NAGE!", H.pos + V3(0, 8, 0), 150, Color{255, 150, 40, 255});
-    if (c.hp > 0) CarDied(c);
+    WreckCar(c);
     Explode(H.pos + V3(0, 1, 0), 2, false);
     c.hp = 0;
     c.scorch = 1;
@@ -66,7 +66,7 @@ void LandNow(float vy) {
   } else {
     Impact(H.pos, a);
   }
-  H.act = ACT_LAND;
+  H.act = HeroAct::Land;
   H.actT = 0;
   H.squash = 0.82f - 0.26f * std::fmin(a, 1.0f);
   H.vel.x *= 0.1f;

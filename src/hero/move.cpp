@@ -20,7 +20,7 @@ static const Color HERO_YELLOW = {255, 226, 40, 255};
 
 static float LenXZ(Vector3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 static float Ease(float k, float dt) { return 1 - Exp(-k * dt); }
-static bool Busy() { return H.act == ACT_RIP || H.act == ACT_LAND || H.act == ACT_DOWN; }
+static bool Busy() { return H.act == HeroAct::Rip || H.act == HeroAct::Land || H.act == HeroAct::Down; }
 static bool Raging() { return H.rageT > 0; }
 
 Vector3 MoveDir(const Input &in) {
@@ -43,7 +43,7 @@ static void Footstep(float s) {
   bool fast = s > 18;
   if (fast) Sfx(SFX_POP, 0.65f, 0.8f);
   else Sfx(SFX_POP, 0.475f, 1.0f);
-  gShake = std::fmin(gShake + (H.stompers > 0 ? 0.13f : 0.05f) * (fast ? 1.0f : 0.5f), 2.4f);
+  AddShake((H.stompers > 0 ? 0.13f : 0.05f) * (fast ? 1.0f : 0.5f));
   if (OverOpenWater(H.pos)) {
     for (int i = 0; i < 12; i++) {
       float a = Rf(0, 6.2832f), sp = Rf(2, 7), up = Rf(5, 11);
@@ -64,13 +64,13 @@ static void GroundMove(const Input &in, Vector3 dir, float dt) {
   v *= TierSpeedMul(gTier);
   if (H.held >= 0) v *= 0.72f;
   if (Raging()) v *= 1.2f;
-  if (H.act == ACT_PUNCH || H.act == ACT_CLAP) v *= 0.15f;
+  if (H.act == HeroAct::Punch || H.act == HeroAct::Clap) v *= 0.15f;
   if (H.beamHold > 0) v *= 0.28f;
   float k = in.sprint ? 7.0f : 11.0f;
   H.vel.x += (dir.x * v - H.vel.x) * Ease(k, dt);
   H.vel.z += (dir.z * v - H.vel.z) * Ease(k, dt);
   bool input = V3Len(dir) > 0.1f;
-  if (input && H.act == ACT_NONE) TurnToward(Atan2(dir.x, dir.z), 11, dt);
+  if (input && H.act == HeroAct::None) TurnToward(Atan2(dir.x, dir.z), 11, dt);
   float s = LenXZ(H.vel);
   H.stride += 0.42f * s * dt;
   H.stepDist -= s * dt;
@@ -115,13 +115,22 @@ static void Fly(const Input &in, float dt) {
   }
 }
 
+float LeapUpSpeed(float c) { return (0.4f * c * c + 0.6f * c) * 60 + 18; }
+
+float LeapChargeFor(float up) {
+  // LeapUpSpeed is 24 c^2 + 36 c + 18: the root of that quadratic in c.
+  float disc = 36 * 36 - 4 * 24 * (18 - up);
+  if (disc < 0) return 0;
+  return Clamp((-36 + std::sqrt(disc)) / 48, 0, 1);
+}
+
 static void ReleaseLeap(Vector3 dir) {
   H.charging = false;
   H.onGround = false;
-  if (H.act == ACT_PUNCH) H.act = ACT_NONE;
+  if (H.act == HeroAct::Punch) H.act = HeroAct::None;
   float c = H.charge;
   float r = Raging() ? 1.22f : 1.0f;
-  float up = ((0.4f * c * c + 0.6f * c) * 60 + 18) * r;
+  float up = LeapUpSpeed(c) * r;
   up *= UnlockLeapMul();
   if (H.moonBoots > 0) up *= 1.15f;
   up *= TierLeapUpMul(gTier);
@@ -322,7 +331,7 @@ static void BodyContacts(float s, float dt) {
       DamageCar(c, 26);
       WreckFx(c, nullptr);
       Sfx(SFX_CRUNCH, 0.7f, 1.0f);
-      gShake = std::fmin(gShake + 0.18f, 2.4f);
+      AddShake(0.18f);
     }
   }
   if (s > 11 || H.diving) {
@@ -380,7 +389,7 @@ static void Buttons(const Input &in) {
     if (H.held >= 0) DropCar();
     else if (!TryLaunchRocket() && !TryMoonPod()) GrabCar();
   }
-  if (in.rip && !Busy() && H.held >= 0 && H.act == ACT_NONE) StartRip();
+  if (in.rip && !Busy() && H.held >= 0 && H.act == HeroAct::None) StartRip();
   if (in.punch && !Busy()) {
     if (H.held >= 0) ThrowCar();
     else if (H.onGround || H.clinging) StartPunch();
@@ -422,11 +431,11 @@ static bool Locomote(const Input &in, Vector3 dir, float dt) {
   } else if (H.onGround) {
     GroundMove(in, dir, dt);
     // Ripping or recovering still turns and creeps; only the downed hero stays put.
-    if (H.act != ACT_DOWN) Steer(dir, dt);
+    if (H.act != HeroAct::Down) Steer(dir, dt);
   } else if (H.diving) {
     DiveTrail();
   } else {
-    if (TierCanFly(gTier) && in.jumpHeld && !H.charging && H.held < 0 && H.act != ACT_DOWN && H.act != ACT_ROCKET && !H.reentry) {
+    if (TierCanFly(gTier) && in.jumpHeld && !H.charging && H.held < 0 && H.act != HeroAct::Down && H.act != HeroAct::Rocket && !H.reentry) {
       Fly(in, dt);
       flying = true;
     } else {
@@ -453,7 +462,7 @@ static void MoveAndCollide(const Input &in, float dt) {
   }
   bool stopped = false;
   Vector3 before = H.pos;
-  if (H.pos.x <= 3000) {
+  if (!OnMoon(H.pos)) {
     H.pos.x = Clamp(H.pos.x, -556, 556);
     H.pos.z = Clamp(H.pos.z, -556, 556);
   } else {
@@ -473,7 +482,7 @@ void UpdateHero(const Input &in, float dt) {
   TickTimers(dt);
 
   // 2. the rocket ride takes over the whole frame
-  if (H.act == ACT_ROCKET) { RocketRide(dt); return; }
+  if (H.act == HeroAct::Rocket) { RocketRide(dt); return; }
 
   // 3. re-entry fire, rage timer and body scale
   if (H.reentry) ReentryFire(dt);
@@ -484,7 +493,7 @@ void UpdateHero(const Input &in, float dt) {
   bool input = V3Len(dir) > 0.1f;
 
   // 5-6. down state, running action
-  if (H.act == ACT_DOWN) DownUpdate(dt);
+  if (H.act == HeroAct::Down) DownUpdate(dt);
   RunAction(dt);
 
   Buttons(in);

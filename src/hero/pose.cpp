@@ -76,7 +76,7 @@ void ActionPose(Pose &t, float *rate) {
 
   float at = H.actT;
   switch (H.act) {
-  case ACT_PUNCH: {
+  case HeroAct::Punch: {
     *rate = 42;
     t.lean = 0.5f;
     t.twist = -0.3f;
@@ -100,7 +100,7 @@ void ActionPose(Pose &t, float *rate) {
     }
     break;
   }
-  case ACT_RIP:
+  case HeroAct::Rip:
     t.lean = -0.18f;
     if (at < 0.42f) {
       t.aLP = t.aRP = 3;
@@ -116,7 +116,7 @@ void ActionPose(Pose &t, float *rate) {
       *rate = 30;
     }
     break;
-  case ACT_LAND:
+  case HeroAct::Land:
     *rate = 36;
     t.lean = 0.85f;
     t.aRP = 1.45f; t.aRS = 0.05f; t.aRB = 0.05f;
@@ -124,20 +124,20 @@ void ActionPose(Pose &t, float *rate) {
     t.lLP = 1.5f; t.lLB = 2.2f;
     t.lRP = 0.5f; t.lRB = 1.1f;
     break;
-  case ACT_CLAP:
+  case HeroAct::Clap:
     *rate = 40;
     t.aLP = t.aRP = 1.5f;
     t.aLB = t.aRB = 0.05f;
     if (at / 0.42f < 0.28f) { t.lean = -0.1f; t.aLS = t.aRS = 1.5f; }
     else { t.lean = 0.42f; t.aLS = t.aRS = -0.25f; }
     break;
-  case ACT_DOWN:
+  case HeroAct::Down:
     t.lean = 1.5f;
     t.aLP = t.aRP = 1;
     t.lLP = t.lRP = 1.6f;
     t.lLB = t.lRB = 2.3f;
     break;
-  case ACT_ROCKET:
+  case HeroAct::Rocket:
     *rate = 20;
     t.lean = 0.2f;
     t.aRP = 0.3f; t.aRS = 1.3f; t.aRB = 0.4f;

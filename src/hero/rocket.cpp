@@ -14,7 +14,6 @@ namespace {
 
 constexpr float PAD_X = -406, PAD_Z = 0;
 constexpr float POD_X = 6000, POD_Z = 24;
-constexpr float MOON_X = 3000; // everything east of this is the moon
 
 const Color FLAME_A = {255, 190, 80, 255};
 const Color FLAME_B = {255, 110, 40, 255};
@@ -22,14 +21,14 @@ const Color FIRE_B = {255, 90, 30, 255};
 const Color SMOKE = {226, 220, 214, 178};
 
 float DistXZ(float x, float z) { return std::sqrt((H.pos.x - x) * (H.pos.x - x) + (H.pos.z - z) * (H.pos.z - z)); }
-bool Busy() { return H.act == ACT_RIP || H.act == ACT_LAND || H.act == ACT_DOWN || H.act == ACT_ROCKET; }
+bool Busy() { return H.act == HeroAct::Rip || H.act == HeroAct::Land || H.act == HeroAct::Down || H.act == HeroAct::Rocket; }
 
 } // namespace
 
 bool TryLaunchRocket() {
-  if (H.pos.x > MOON_X || H.held >= 0 || Busy()) return false;
+  if (OnMoon(H.pos) || H.held >= 0 || Busy()) return false;
   if (DistXZ(PAD_X, PAD_Z) > 15 || H.pos.y >= 40) return false;
-  H.act = ACT_ROCKET;
+  H.act = HeroAct::Rocket;
   H.actT = 0;
   gRideY = 0;
   gRideV = 8;
@@ -75,7 +74,7 @@ void RocketRide(float dt) {
   gBlur = std::fmax(gBlur, 0.45f * k);
 
   if (gRideY > 720) {
-    H.act = ACT_NONE;
+    H.act = HeroAct::None;
     gRideY = gRideV = 0;
     H.pos = V3(6006, 110, 18);
     H.vel = V3(0, -4, 0);
@@ -87,7 +86,7 @@ void RocketRide(float dt) {
 }
 
 bool TryMoonPod() {
-  if (H.pos.x <= MOON_X || H.held >= 0 || Busy()) return false;
+  if (!OnMoon(H.pos) || H.held >= 0 || Busy()) return false;
   if (DistXZ(POD_X, POD_Z) > 11) return false;
   H.pos = V3(0, 640, 0);
   H.vel = V3(0, -55, 0);

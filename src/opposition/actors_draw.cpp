@@ -39,7 +39,7 @@ float WheelRadius(int kind) {
 } // namespace
 
 void DrawCar(const Car &c) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   const float w = K.halfW, h = K.halfH, l = K.halfL;
   const float s = c.scorch;
   const float k = 1 - 0.48f * s; // body and roof sink as the car burns
@@ -170,7 +170,7 @@ void DrawHeli(const Heli &h) {
 
 void DrawSetPieces() {
   const Matrix I = MatIdentity();
-  if (gCamPos.x > 3000) { // the return pod on the moon
+  if (OnMoon(gCamPos)) { // the return pod on the moon
     Blob(I, Vector3{6000, 3.5f, 24}, Vector3{3.6f, 3.6f, 3.6f}, Color{230, 230, 236, 255}, false);
     BoxW(Vector3{6000, 7.4f, 24}, Vector3{0.3f, 1.5f, 0.3f}, Color{214, 50, 40, 255});
     for (float th : {0.0f, 2.09f, 4.18f})
@@ -185,7 +185,7 @@ void DrawSetPieces() {
     BoxW(Vector3{x, 7, 391}, Vector3{0.5f, 7, 0.5f}, white);
     BoxW(Vector3{x, 14, 406}, Vector3{0.5f, 0.5f, 15.5f}, white);
   }
-  if (!(H.act == ACT_ROCKET && gRideY >= 720) && SphereInView(Vector3{-406, gRideY + 18, 0}, 22)) {
+  if (!(H.act == HeroAct::Rocket && gRideY >= 720) && SphereInView(Vector3{-406, gRideY + 18, 0}, 22)) {
     const float Y = gRideY;
     const Color red{214, 50, 40, 255};
     Blob(I, Vector3{-406, Y + 18, 0}, Vector3{3.6f, 14, 3.6f}, Color{234, 234, 238, 255}, false);
@@ -252,12 +252,12 @@ void DrawShot(const Shot &s) {
 bool CarInView(const Car &c) {
   Vector3 d = c.pos - gCamPos;
   if (!c.alive || V3Dot(gCamFwd, d) <= -8 || V3Len(d) >= (gInk ? 150.0f : 420.0f)) return false;
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   return SphereInView(c.pos, 1.5f * V3Len(V3(K.halfW, K.halfH, K.halfL)) + 2);  // barrel, lamps, lean
 }
 
 void DrawActors() {
-  const bool moonCam = gCamPos.x > 3000;
+  const bool moonCam = OnMoon(gCamPos);
   for (const Car &c : gCars)
     if (CarInView(c)) DrawCar(c);
   for (const Foe &f : gFoes)
@@ -267,10 +267,10 @@ void DrawActors() {
   if (B.alive) DrawBoss();
   DrawSetPieces();
   for (const Toy &t : gToys)
-    if ((t.pos.x > 3000) == moonCam && V3Dist(t.pos, gCamPos) <= 600 && SphereInView(t.pos, 2 * t.r + 1)) DrawToy(t);
+    if (OnMoon(t.pos) == moonCam && V3Dist(t.pos, gCamPos) <= 600 && SphereInView(t.pos, 2 * t.r + 1)) DrawToy(t);
   if (!gInk) {
     for (const Hub &hb : gHubs) {
-      if (hb.taken || (hb.pos.x > 3000) != moonCam || V3Dist(hb.pos, gCamPos) > 500) continue;
+      if (hb.taken || OnMoon(hb.pos) != moonCam || V3Dist(hb.pos, gCamPos) > 500) continue;
       if (!SphereInView(hb.pos, 2.5f)) continue;
       Matrix M = MAt(Vector3{hb.pos.x, hb.pos.y + 0.3f * Sin(2.4f * gTime + hb.pos.x), hb.pos.z},
                      Vector3{1.57f, 2.6f * gTime, 0});
@@ -289,7 +289,7 @@ void DrawCarShadows() {
     const Car &c = gCars[i];
     if (!c.alive || i == H.held || c.mode == Held) continue;
     if (V3DistXZ(c.pos, gCamPos) >= 170) continue;
-    const CarKind &K = KIND[c.kind];
+    const CarSpec &K = KIND[c.kind];
     float lift = (c.pos.y - K.halfH) / 12;
     lift = lift < 0 ? 0 : (lift > 1 ? 1 : lift);
     int a = int(255 * 0.5f * (1 - lift));

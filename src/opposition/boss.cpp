@@ -50,7 +50,7 @@ void AddMarker(Vector3 pos, float radius, float life) {
 
 void Footstep(float d) {
   SfxAt(SFX_BIG_BOOM, B.pos, 0.5f, 1.2f);
-  gShake = std::min(gShake + 0.35f / (0.04f * d + 1), 2.4f);
+  AddShake(0.35f / (0.04f * d + 1));
   Dust(B.pos, 6, 5, 8, 4, DUST);
   AddWave(B.pos, 13, 40, 0.5f, true);
   DamageSphere(B.pos + V3(0, 8, 0), 10, 24);  // he walks through whatever stands in his way
@@ -130,7 +130,7 @@ void Death(float dt) {
   AddWave(B.pos, 95, 70, 2.4f, true);
   B.alive = false;  // `dying` stays on: gone after dying is how a claim knows he was beaten
   gWon = true;
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   AddMoney(980000000, "THE ADJUSTER");
   Kick(2.2f, 0.8f, 0.15f, 1);
   gFlash = 1;
@@ -158,7 +158,7 @@ void UpdateBoss(float dt) {
     Death(dt);
     return;
   }
-  if (H.pos.x > 3000) return;  // the hero is on the moon: everything waits for him
+  if (OnMoon(H.pos)) return;  // the hero is on the moon: everything waits for him
 
   const float f = RageFactor();
   const float dx = H.pos.x - B.pos.x, dz = H.pos.z - B.pos.z;
@@ -178,7 +178,7 @@ void UpdateBoss(float dt) {
       }
     }
     B.attackCd -= dt;
-    if (B.attackCd <= 0 && H.act != ACT_DOWN) StartAttack(d);
+    if (B.attackCd <= 0 && H.act != HeroAct::Down) StartAttack(d);
     return;
   }
 

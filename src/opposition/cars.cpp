@@ -1,14 +1,30 @@
 // Vehicles: the car pool, traffic, chasers, loose and thrown cars, damage and wrecks.
 #include "opposition/opposition.h"
 
-const CarKind KIND[7] = {
-    {1.05f, 0.75f, 2.3f, 1.0f, 60, 38000, "SEDAN"},
-    {1.05f, 0.75f, 2.3f, 1.0f, 60, 52000, "TAXI"},
-    {1.05f, 0.75f, 2.4f, 1.1f, 90, 95000, "COP CAR"},
-    {1.2f, 1.25f, 2.8f, 1.5f, 90, 64000, "VAN"},
-    {1.45f, 1.7f, 6.2f, 2.6f, 160, 410000, "CITY BUS"},
-    {2.1f, 1.15f, 4.0f, 3.2f, 220, 4300000, "TANK"},
-    {1.1f, 0.8f, 2.2f, 0.9f, 80, 2500000, "MOON BUGGY"},
+namespace {
+// A row of KIND written field by field, so each number is read by its name.
+struct Spec {
+  CarSpec k;
+  constexpr explicit Spec(const char *name) : k{} { k.name = name; }
+  constexpr Spec HalfW(float v) const { Spec s = *this; s.k.halfW = v; return s; }
+  constexpr Spec HalfH(float v) const { Spec s = *this; s.k.halfH = v; return s; }
+  constexpr Spec HalfL(float v) const { Spec s = *this; s.k.halfL = v; return s; }
+  constexpr Spec Mass(float v) const { Spec s = *this; s.k.mass = v; return s; }
+  constexpr Spec Hp(float v) const { Spec s = *this; s.k.hp = v; return s; }
+  constexpr Spec Value(float v) const { Spec s = *this; s.k.value = v; return s; }
+  constexpr operator CarSpec() const { return k; }
+};
+}  // namespace
+
+// By CarKind.
+const CarSpec KIND[7] = {
+    Spec("SEDAN").HalfW(1.05f).HalfH(0.75f).HalfL(2.3f).Mass(1.0f).Hp(60).Value(38000),
+    Spec("TAXI").HalfW(1.05f).HalfH(0.75f).HalfL(2.3f).Mass(1.0f).Hp(60).Value(52000),
+    Spec("COP CAR").HalfW(1.05f).HalfH(0.75f).HalfL(2.4f).Mass(1.1f).Hp(90).Value(95000),
+    Spec("VAN").HalfW(1.2f).HalfH(1.25f).HalfL(2.8f).Mass(1.5f).Hp(90).Value(64000),
+    Spec("CITY BUS").HalfW(1.45f).HalfH(1.7f).HalfL(6.2f).Mass(2.6f).Hp(160).Value(410000),
+    Spec("TANK").HalfW(2.1f).HalfH(1.15f).HalfL(4.0f).Mass(3.2f).Hp(220).Value(4300000),
+    Spec("MOON BUGGY").HalfW(1.1f).HalfH(0.8f).HalfL(2.2f).Mass(0.9f).Hp(80).Value(2500000),
 };
 
 const Color CARCOL[8] = {
@@ -60,7 +76,7 @@ void Loosen(Car &c) {
 
 // Burning cars throw flames and smoke; the draws are taken in the order of the table.
 void EmitBurn(const Car &c, float dt) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   if (Rf(0, 1) < 28 * dt) {
     float ox = Rf(-1, 1);
     float oz = Rf(-1, 1);
@@ -89,7 +105,7 @@ void EmitWreckSmoke(const Car &c, float dt) {
 bool HeroHolds(int i, const Car &c) { return c.mode == Held || i == H.held; }
 
 void UpdateDriving(int i, Car &c, float dt) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   float v = c.speed;
   if (V3DistXZ(c.pos, H.pos) < 30) v *= 1.5f;
   float sy = Sin(c.yaw), cy = Cos(c.yaw);
@@ -129,7 +145,7 @@ void UpdateDriving(int i, Car &c, float dt) {
 }
 
 void UpdateResting(int i, Car &c) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   if (c.pos.y <= K.halfH + 0.4f) return;
   // A stacked car stays only while another resting car holds it up.
   for (int j = 0; j < MAX_CARS; j++) {
@@ -145,7 +161,7 @@ void UpdateResting(int i, Car &c) {
 }
 
 void UpdateChasing(int i, Car &c, float dt) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   bool tank = c.kind == KIND_TANK;
   float d = V3DistXZ(c.pos, H.pos);
   float a = Atan2(H.pos.x - c.pos.x, H.pos.z - c.pos.z);
@@ -158,7 +174,7 @@ void UpdateChasing(int i, Car &c, float dt) {
   }
   if (!tank) {
     c.speed = std::min(c.speed + 12 * dt, 25.0f);
-    if (d < 5 && c.hitCd <= 0 && H.pos.y < 4 && H.pos.x <= 3000) {
+    if (d < 5 && c.hitCd <= 0 && H.pos.y < 4 && !OnMoon(H.pos)) {
       c.hitCd = 1.5f;
       HurtHero(22);
       if (!HeroHolds(i, c)) {
@@ -176,7 +192,7 @@ void UpdateChasing(int i, Car &c, float dt) {
     c.speed = d > 42 ? 9.0f : 0.0f;  // it stops to shoot
     c.turret += Clamp(WrapAngle(a - c.turret), -1, 1) * 1.6f * dt;
     c.gunCd -= dt;
-    if (c.gunCd <= 0 && d < 120 && H.act != ACT_DOWN && H.act != ACT_ROCKET) {
+    if (c.gunCd <= 0 && d < 120 && H.act != HeroAct::Down && H.act != HeroAct::Rocket) {
       Vector3 muzzle = c.pos + Vector3{Sin(c.turret) * 5.6f, 1.3f, Cos(c.turret) * 5.6f};
       c.gunCd = Rf(2.6f, 4.2f);
       Vector3 aim = H.pos + H.vel * 0.3f + Vector3{0, 2.2f, 0};
@@ -200,9 +216,21 @@ void UpdateChasing(int i, Car &c, float dt) {
   c.pos.z = Clamp(c.pos.z, std::min(-266.0f, old.z), std::max(266.0f, old.z));
 }
 
+// The booking itself; WreckCar and DamageCar see that it happens once per car.
+void CarDied(Car &car) {
+  const CarSpec &K = KIND[car.kind];
+  bool big = car.kind == KIND_BUS || car.kind == KIND_TANK || car.kind == KIND_BUGGY;
+  gCarsDone += 1;
+  AddMoney(K.value, K.name);
+  Combo(1, car.pos);
+  Cash(car.pos + Vector3{0, 1.2f, 0}, big ? 30 : 14);
+  AddFlare(car.pos + Vector3{0, 1.5f, 0}, big ? 16.0f : 9.0f, Color{255, 200, 120, 255}, 0.35f, 0);
+  if (car.kind == KIND_TANK) gTanksDone += 1;
+}
+
 void Detonate(Car &c) {
   c.thrown = false;
-  if (c.hp > 0) CarDied(c);
+  WreckCar(c);
   Say("KA-BOOM!", c.pos + Vector3{0, 3, 0}, 120, Color{255, 150, 40, 255});
   c.burning = false;
   c.wrecked = true;
@@ -214,7 +242,7 @@ void Detonate(Car &c) {
 }
 
 void UpdateLoose(int i, Car &c, float dt) {
-  const CarKind &K = KIND[c.kind];
+  const CarSpec &K = KIND[c.kind];
   c.vel.y -= G * dt;
   c.pos += c.vel * dt;
   c.pitch += c.spin.x * dt;
@@ -230,7 +258,7 @@ void UpdateLoose(int i, Car &c, float dt) {
     DamageCar(c, 45);
     WreckFx(c, nullptr);
     SfxAt(SFX_CRUNCH, c.pos, 0.85f, 0.85f);
-    gShake = std::min(gShake + 0.18f, 2.4f);
+    AddShake(0.18f);
     c.vel *= 0.42f;
     if (c.thrown) impact = true;
   }
@@ -327,7 +355,7 @@ void UpdateLoose(int i, Car &c, float dt) {
 
   if ((c.thrown && (impact || ground)) || heliKill) Detonate(c);
 
-  if (c.mode == Loose && c.pos.x <= 3000 && (std::fabs(c.pos.x) > 636 || std::fabs(c.pos.z) > 636)) c.alive = false;
+  if (c.mode == Loose && !OnMoon(c.pos) && (std::fabs(c.pos.x) > 636 || std::fabs(c.pos.z) > 636)) c.alive = false;
 }
 
 float gTrafficT = 0; // traffic respawn timer
@@ -339,7 +367,7 @@ int CarIndex(const Car &car) {
   return (i >= 0 && i < MAX_CARS) ? int(i) : -1;
 }
 
-Car *SpawnCar(int kind, Vector3 pos, float yaw, int mode) {
+Car *SpawnCar(CarKind kind, Vector3 pos, float yaw, int mode) {
   if (kind < 0 || kind > 6) return nullptr;
   int slot = -1;
   for (int i = 0; i < MAX_CARS; i++)
@@ -397,7 +425,7 @@ void UpdateCars(float dt) {
         if (HeroHolds(i, c)) {
           c.fireT = 0; // the fuse waits for the hero to let go
         } else {
-          const CarKind &K = KIND[c.kind];
+          const CarSpec &K = KIND[c.kind];
           c.burning = false;
           c.wrecked = true;
           c.scorch = std::min(c.scorch + 0.3f, 1.0f);
@@ -433,7 +461,7 @@ void UpdateCars(float dt) {
     RoadPoint(p, yaw);
     if (V3DistXZ(p, H.pos) > 90) {
       float r = Rf(0, 1);
-      int kind = r < 0.5f ? KIND_SEDAN : r < 0.7f ? KIND_TAXI : r < 0.92f ? KIND_VAN : KIND_BUS;
+      CarKind kind = r < 0.5f ? KIND_SEDAN : r < 0.7f ? KIND_TAXI : r < 0.92f ? KIND_VAN : KIND_BUS;
       SpawnCar(kind, p, yaw, Drive);
     }
   }
@@ -452,15 +480,10 @@ void DamageCar(Car &car, float amount) {
   }
 }
 
-void CarDied(Car &car) {
-  const CarKind &K = KIND[car.kind];
-  bool big = car.kind == KIND_BUS || car.kind == KIND_TANK || car.kind == KIND_BUGGY;
-  gCarsDone += 1;
-  AddMoney(K.value, K.name);
-  Combo(1, car.pos);
-  Cash(car.pos + Vector3{0, 1.2f, 0}, big ? 30 : 14);
-  AddFlare(car.pos + Vector3{0, 1.5f, 0}, big ? 16.0f : 9.0f, Color{255, 200, 120, 255}, 0.35f, 0);
-  if (car.kind == KIND_TANK) gTanksDone += 1;
+void WreckCar(Car &car) {
+  if (car.hp <= 0) return;
+  CarDied(car);
+  car.hp = 0;
 }
 
 void WreckFx(Car &car, const char *word) {
@@ -492,7 +515,7 @@ void SpawnTraffic() {
     float yaw;
     RoadPoint(p, yaw);
     float r = Rf(0, 1);
-    int kind = r < 0.5f ? KIND_SEDAN : r < 0.7f ? KIND_TAXI : r < 0.92f ? KIND_VAN : KIND_BUS;
+    CarKind kind = r < 0.5f ? KIND_SEDAN : r < 0.7f ? KIND_TAXI : r < 0.92f ? KIND_VAN : KIND_BUS;
     SpawnCar(kind, p, yaw, Drive);
   }
 }
@@ -502,10 +525,10 @@ bool SpawnScrapyard() {
     for (int j = 0; j < 3; j++) {
       float x = 20.0f * i - 150, z = 22.0f * j - 398;
       int n = (i + 2 * j) % 3 + 1;
-      int bottom = (i + j) % 3 == 0 ? KIND_VAN : ((i * j) % 5 == 4 ? KIND_BUS : KIND_SEDAN);
+      CarKind bottom = (i + j) % 3 == 0 ? KIND_VAN : ((i * j) % 5 == 4 ? KIND_BUS : KIND_SEDAN);
       float y = 0;
       for (int k = 0; k < n; k++) {
-        int kind = k == 0 ? bottom : KIND_SEDAN;
+        CarKind kind = k == 0 ? bottom : KIND_SEDAN;
         float yaw = Rf(0, 1) * 0.6f - 0.3f;
         Car *c = SpawnCar(kind, Vector3{x, 0, z}, yaw, Rest);
         if (!c) return false;

@@ -103,7 +103,7 @@ void UpdateStanding(Foe &f, float dt) {
   }
   f.shotCd -= dt;
   // A downed hero is left alone; the expired timer fires the moment he is up.
-  if (f.shotCd <= 0 && inReach && H.act != ACT_DOWN) Shoot(f);
+  if (f.shotCd <= 0 && inReach && H.act != HeroAct::Down) Shoot(f);
 }
 
 void UpdateRagdoll(Foe &f, float dt) {

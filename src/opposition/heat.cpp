@@ -69,7 +69,7 @@ void RaiseLevel() {
 }  // namespace
 
 // A chaser on a road lane, kept out of the hero's face.
-void AddChaser(int kind) {
+void AddChaser(CarKind kind) {
   Vector3 p = {0, 0, 0};
   float yaw = 0;
   RoadPoint(p, yaw);
@@ -97,23 +97,23 @@ void TopUp(int level) {
 
   if (level == 1) {
     if (o <= 5) SpawnFoeNear(Officer);
-    if (c <= 2) AddChaser(2);
+    if (c <= 2) AddChaser(KIND_COP);
     return;
   }
   if (o <= 1) SpawnFoeNear(Officer);
   if (level == 2) {
-    if (c <= 2) AddChaser(2);
+    if (c <= 2) AddChaser(KIND_COP);
     if (s < 14 * f) { SpawnFoeNear(Soldier); SpawnFoeNear(Soldier); }
     return;
   }
-  if (c <= 1) AddChaser(2);
+  if (c <= 1) AddChaser(KIND_COP);
   if (s < 14 * f) { SpawnFoeNear(Soldier); SpawnFoeNear(Soldier); }
   if (r < 4 * f) SpawnFoeNear(Rocketeer);
   if (level == 3) {
-    if (t < 2 * f) AddChaser(5);
+    if (t < 2 * f) AddChaser(KIND_TANK);
     return;
   }
-  if (t < 3 * f) AddChaser(5);
+  if (t < 3 * f) AddChaser(KIND_TANK);
   if (hc < 2 * f + 0.5f) SpawnHeli();
 }
 
@@ -127,7 +127,7 @@ void UpdateHeat(float dt) {
   int base = bx * bx + bz * bz <= 130.0f * 130.0f ? 2 : 0;  // the army base stirs the army locally
   int level = std::max(std::max(gHeat, gHeatFloor), base);
   if (gSpawnT > 0 || level == 0) return;
-  if (H.act == ACT_DOWN || H.act == ACT_ROCKET || H.pos.x > 3000) return;  // down, riding, or on the moon
+  if (H.act == HeroAct::Down || H.act == HeroAct::Rocket || OnMoon(H.pos)) return;  // down, riding, or on the moon
   gSpawnT = 1.6f;
   TopUp(level);
 }

@@ -40,7 +40,7 @@ void Fly(Heli &h, float dt) {
   float hs = std::sqrt(h.vel.x * h.vel.x + h.vel.z * h.vel.z);
   h.tilt = std::fmin(std::fmax(0.012f * hs, 0.0f), 0.26f) + 0.08f;
   h.gunCd -= dt;
-  if (h.gunCd <= 0 && H.act != ACT_DOWN) {
+  if (h.gunCd <= 0 && H.act != HeroAct::Down) {
     h.gunCd = Rf(2.8f, 4.8f);
     Vector3 muzzle = h.pos - V3(0, 1.2f, 0);
     Vector3 aim = V3(H.pos.x, H.pos.y + 2, H.pos.z);
@@ -70,7 +70,7 @@ void Fall(Heli &h, float dt) {
 }  // namespace
 
 void UpdateHelis(float dt) {
-  bool heroOnMoon = H.pos.x > 3000;
+  bool heroOnMoon = OnMoon(H.pos);
   for (Heli &h : gHelis) {
     if (!h.alive) continue;
     h.rotor += 44 * dt;

@@ -10,12 +10,12 @@
 
 // The modes of a vehicle (Car::mode).
 enum CarMode { Drive = 0, Loose = 1, Held = 2, Rest = 3, Chase = 4 };
-// Rows of KIND.
-enum CarKindId { KIND_SEDAN = 0, KIND_TAXI, KIND_COP, KIND_VAN, KIND_BUS, KIND_TANK, KIND_BUGGY };
+// The kinds of vehicle, each a row of KIND.
+enum CarKind : int { KIND_SEDAN = 0, KIND_TAXI = 1, KIND_COP = 2, KIND_VAN = 3, KIND_BUS = 4, KIND_TANK = 5, KIND_BUGGY = 6 };
 
 struct Car {
   bool alive;
-  int kind;        // row of KIND
+  CarKind kind;
   int mode;        // CarMode
   Vector3 pos;     // body centre; on the ground y = KIND[kind].halfH
   Vector3 vel;
@@ -38,23 +38,25 @@ struct Car {
   float hitCd;     // contact cooldown
 };
 
-struct CarKind {
+struct CarSpec {
   float halfW, halfH, halfL, mass, hp, value;
   const char *name;
 };
 
 constexpr int MAX_CARS = 150;
-extern const CarKind KIND[7];
+extern const CarSpec KIND[7];
 extern const Color CARCOL[8];
 extern Car gCars[MAX_CARS];
 extern int gCarsDone;   // vehicles wrecked this run
 extern int gTanksDone;  // tanks wrecked this run
 
 // New car in the first free slot (or evicting the oldest far resting car); nullptr when full.
-Car *SpawnCar(int kind, Vector3 pos, float yaw, int mode);
+Car *SpawnCar(CarKind kind, Vector3 pos, float yaw, int mode);
 void UpdateCars(float dt);
 void DamageCar(Car &car, float amount);
-void CarDied(Car &car);                     // books the wreck; does not change the car
+// Books a car's wreck (its value, the wreck counters, the combo) unless it is booked already:
+// its health is run out to 0, so a second call does nothing.
+void WreckCar(Car &car);
 void WreckFx(Car &car, const char *word);   // word may be nullptr
 int CarIndex(const Car &car);               // slot of a car in gCars
 
@@ -173,9 +175,9 @@ extern bool gWon;         // the boss has been beaten this game
 extern const double HEAT_MONEY[6];  // gMoney needed for each level (level 0: 0)
 
 void UpdateHeat(float dt);
-// One chaser of this kind (2 police car, 5 tank) at a random road point, unless that point
+// One chaser of this kind (a police car or a tank) at a random road point, unless that point
 // lies within 70 of the hero (in three dimensions): then nothing.
-void AddChaser(int kind);
+void AddChaser(CarKind kind);
 
 // ======================================================================== the boss (boss.cpp, boss_draw.cpp)
 // --- boss.cpp: "THE ADJUSTER"

@@ -177,7 +177,7 @@ void UpdateTier(float dt) {
   gTierAnim = std::max(gTierAnim - 0.8f * dt, 0.0f);
   if (gTier < 5 && gXP >= TIER_XP[gTier + 1]) TierUp(); // one step per frame
   // Aura particles would be wasted (and misplaced) when the camera is on the other world.
-  const bool sameWorld = (H.pos.x > 3000) == (gCamPos.x > 3000);
-  if (gGameState == STATE_PLAYING && gTier >= 1 && H.act != ACT_DOWN && sameWorld) Aura(dt);
+  const bool sameWorld = OnMoon(H.pos) == OnMoon(gCamPos);
+  if (gGameState == GameState::Playing && gTier >= 1 && H.act != HeroAct::Down && sameWorld) Aura(dt);
   PowerOrbs();
 }

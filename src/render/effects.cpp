@@ -11,8 +11,10 @@ float ShownFlash() { return std::min(gFlash, gFlashCap); }
 float ShownBlur() { return gBlur * gSpeedScale; }
 int VignetteAlpha(float v) { return (int)std::min(150 * std::min(1.0f, v), 255 * gFlashCap); }
 
+void AddShake(float shake) { gShake = std::min(gShake + shake, SHAKE_MAX); }
+
 void Kick(float shake, float blur, float hitstop, float slow) {
-  gShake = std::min(gShake + shake, 2.4f);
+  AddShake(shake);
   gBlur = std::max(gBlur, blur);
   gChroma = std::max(gChroma, 0.9f * blur);
   gHitstop = std::max(gHitstop, hitstop);

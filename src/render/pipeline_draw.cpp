@@ -181,7 +181,7 @@ bool ResizeTargets(int w, int h) {
 
 void DrawSpeedLines() {
   float k = (H.diving ? 1.0f : std::fmin(1.0f, (V3Len(H.vel) - 38.0f) / 40.0f)) * gSpeedScale;
-  if (k <= 0.01f || H.act == ACT_DOWN) return;
+  if (k <= 0.01f || H.act == HeroAct::Down) return;
   // A pattern that changes 30 times a second, without disturbing the game's generator.
   uint32_t saved = gSeed;
   gSeed = (uint32_t)((uint64_t)(int64_t)std::floor(30.0f * gTime) * 2654435761ull) | 1u;

@@ -6,7 +6,7 @@
 // ======================================================================== screen effects and generated resources (effects.cpp, pipeline_draw.cpp)
 
 // ---- effects.cpp: screen-effect levels (decayed by the frame loop while playing)
-extern float gShake;    // camera shake, 0 .. 2.4
+extern float gShake;    // camera shake, 0 .. SHAKE_MAX
 extern float gBlur;     // radial blur strength
 extern float gChroma;   // colour fringe (the post pass adds a base of 0.12)
 extern float gFlash;    // additive white flash
@@ -26,6 +26,8 @@ float ShownBlur();         // gBlur scaled by gSpeedScale
 // The hurt vignette's opacity (0..255) for a level v (the cap applied).
 int VignetteAlpha(float v);
 
+constexpr float SHAKE_MAX = 2.4f;
+void AddShake(float shake);  // more shake, never past SHAKE_MAX
 void Kick(float shake, float blur, float hitstop, float slow);
 void DecayEffects(float dt);  // one playing frame of decay with the raw step
 void EaseComic(float dt);     // gComicK toward gComic, every frame

@@ -12,7 +12,7 @@ float gEffectsVolume = 1;
 float gMusicVolume = 1;
 SfxQueue gSfxQueue = {};
 
-void Sfx(int id, float vol, float pitch) {
+void Sfx(SfxId id, float vol, float pitch) {
   if (!(gAudio || gSfxDraws) || id < 0 || id >= SFX_COUNT) return;
   gSndI[id] = (gSndI[id] + 1) % SFX_VOICES;
   float p = pitch * (0.94f + 0.12f * Rf(0, 1));
@@ -36,7 +36,7 @@ void SfxHum(bool on) {
 
 float SfxAtVolume(Vector3 pos, float vol) { return vol / (1.0f + 0.018f * V3Dist(pos, gListen)); }
 
-void SfxAt(int id, Vector3 pos, float vol, float pitch) {
+void SfxAt(SfxId id, Vector3 pos, float vol, float pitch) {
   float v = SfxAtVolume(pos, vol);
   if (v > 0.04f && (gAudio || gSfxDraws)) Sfx(id, v, pitch);
 }

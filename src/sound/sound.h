@@ -58,8 +58,8 @@ struct SfxQueue {
   bool humStart, humStop;
 };
 extern SfxQueue gSfxQueue;
-void Sfx(int id, float vol, float pitch);  // next voice of `id`, pitch spread by +-6 %
-void SfxAt(int id, Vector3 pos, float vol, float pitch); // attenuated by distance from gListen
+void Sfx(SfxId id, float vol, float pitch);  // next voice of `id`, pitch spread by +-6 %
+void SfxAt(SfxId id, Vector3 pos, float vol, float pitch); // attenuated by distance from gListen
 float SfxAtVolume(Vector3 pos, float vol); // the attenuation rule of SfxAt
 void SfxHum(bool on);                      // the beam's hum on (unless already playing) or off
 

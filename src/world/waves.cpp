@@ -118,7 +118,7 @@ void WaveWindows(const Wave &w) {
 
 // The hero is hurt at most once per hostile ring; the boss record keeps the ring's id.
 void WaveHero(const Wave &w) {
-  if (w.friendly || H.diving || !H.onGround || H.act == ACT_DOWN) return;
+  if (w.friendly || H.diving || !H.onGround || H.act == HeroAct::Down) return;
   float dh = V3DistXZ(H.pos, w.pos);
   if (dh >= w.r || w.power <= 1.5f || B.waveId == w.id) return;
   B.waveId = w.id;
@@ -182,7 +182,7 @@ namespace {
 
 // Land or water contact with friction and the roll or righting that follows it.
 void ToySurface(Toy &t, float dt) {
-  bool water = t.pos.x > 280 && t.pos.x < 3000 && V3DistXZ(t.pos, Vector3{426, 0, 0}) > 72;
+  bool water = t.pos.x > 280 && t.pos.x < MOON_X && V3DistXZ(t.pos, Vector3{426, 0, 0}) > 72;
   float rate;
   if (!water) {
     if (t.pos.y >= t.r) return;
@@ -248,7 +248,7 @@ void BoundAxis(float &p, float &v, float lo, float hi) {
 }
 
 void ToyBounds(Toy &t) {
-  if (t.pos.x <= 3000) {
+  if (!OnMoon(t.pos)) {
     BoundAxis(t.pos.x, t.vel.x, -556, 556);
     BoundAxis(t.pos.z, t.vel.z, -556, 556);
   } else {
@@ -261,7 +261,7 @@ void ToyHero(Toy &t) {
   Vector3 c = H.pos + Vector3{0, 2.2f, 0};
   Vector3 D = t.pos - c;
   float L = V3Len(D);
-  if (L >= t.r + 2.2f || H.act == ACT_ROCKET) return;
+  if (L >= t.r + 2.2f || H.act == HeroAct::Rocket) return;
   Vector3 n = L > 0.1f ? D / L : Vector3{0, 1, 0};
   if (H.diving) {
     ToyHit(t, n * 90 + Vector3{0, 40, 0});
@@ -324,7 +324,7 @@ void ToyGoal(Toy &t) {
 void UpdateToys(float dt) {
   for (Toy &t : gToys) {
     t.hitCd = std::max(t.hitCd - dt, 0.0f);
-    float g = t.pos.x > 3000 ? 14.0f : 40.0f;
+    float g = OnMoon(t.pos) ? 14.0f : 40.0f;
     if (t.kind == 2) g *= 0.6f;
     t.vel.y -= g * dt;
     t.rot += t.spin * dt;
@@ -335,6 +335,6 @@ void UpdateToys(float dt) {
     ToyBounds(t);
     ToyHero(t);
     if (s > 15) ToyBowl(t);
-    if (t.kind == 0 && t.pos.x <= 3000) ToyGoal(t);
+    if (t.kind == 0 && !OnMoon(t.pos)) ToyGoal(t);
   }
 }

@@ -9,6 +9,10 @@
 
 #include "world/random.h"
 
+// The moon: everything east of x = MOON_X (the rocket flies there, the pod brings the hero home).
+constexpr float MOON_X = 3000;
+inline bool OnMoon(Vector3 p) { return p.x > MOON_X; }
+
 // --- gen.cpp: the city
 
 // A street prop: lamp post (0), hydrant (1), anything else a tree (3).

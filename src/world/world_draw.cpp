@@ -153,7 +153,7 @@ void DrawTracers() {
 void DrawMarkers(bool moon) {
   UseWhite();
   for (const Hub &h : gHubs) {
-    if (h.taken || (h.pos.x > 3000) != moon) continue;
+    if (h.taken || OnMoon(h.pos) != moon) continue;
     float d = HDist(h.pos, gCamPos);
     if (d < 12 || d > 620) continue;
     MisShaft(V3(h.pos.x, h.pos.y - 2, h.pos.z), 1.1f, 46, Color{255, 214, 80, 130});
@@ -166,7 +166,7 @@ void DrawMarkers(bool moon) {
         MisShaft(j.pos, 3.4f, 95, Color{255, 110, 30, 170});
         Ring(V3(j.pos.x, 0.3f, j.pos.z), 7.2f, 8, Color{255, 130, 40, 230}, 28);
       }
-    if (H.act != ACT_ROCKET) MisShaft(V3(-406, 0, 0), 2.6f, 130, Color{120, 230, 255, 120});
+    if (H.act != HeroAct::Rocket) MisShaft(V3(-406, 0, 0), 2.6f, 130, Color{120, 230, 255, 120});
     DrawBossMarkers();
   } else {
     MisShaft(V3(6000, 0, 24), 2.2f, 90, Color{120, 230, 255, 170});
@@ -177,7 +177,7 @@ void DrawMarkers(bool moon) {
 } // namespace
 
 void DrawWorld3D() {
-  const bool moon = gCamPos.x > 3000;
+  const bool moon = OnMoon(gCamPos);
   BeginViewCull(gCam);
   const Matrix I = MatIdentity();
 
@@ -297,7 +297,7 @@ void DrawWorld3D() {
 void DrawSky() {
   BatchDepthMask(false);
   BatchCull(CullMode::None);
-  const bool moon = gCamPos.x > 3000;
+  const bool moon = OnMoon(gCamPos);
   static const float EL[6] = {-0.1f, 0.05f, 0.18f, 0.38f, 0.75f, 1.57f};
   static const Color EARTH[6] = {{250, 172, 104, 255}, {246, 142, 104, 255}, {214, 100, 120, 255},
                                  {140, 72, 130, 255},  {70, 52, 120, 255},   {40, 36, 92, 255}};
@@ -329,7 +329,7 @@ void DrawSky() {
 
 void DrawGround() {
   BatchCull(CullMode::None);
-  if (gCamPos.x > 3000) {
+  if (OnMoon(gCamPos)) {
     GroundRect(3000, -3000, 9000, 3000, 0, Color{136, 136, 142, 255});
     for (int i = 0; i < 36; i++) {
       float a = 2.399f * i, d = 15.0f * i + 26;
@@ -340,7 +340,7 @@ void DrawGround() {
     }
     for (int i = 0; i < (int)gCraters.size(); i++) {
       const Crater &c = gCraters[i];
-      if (c.pos.x > 3000) Disc(V3(c.pos.x, 0.05f + 0.002f * (i % 12), c.pos.z), c.r, Color{50, 50, 56, 255}, 22);
+      if (OnMoon(c.pos)) Disc(V3(c.pos.x, 0.05f + 0.002f * (i % 12), c.pos.z), c.r, Color{50, 50, 56, 255}, 22);
     }
     BatchCull(CullMode::Back);
     return;
@@ -404,7 +404,7 @@ void DrawGround() {
 }
 
 void DrawIslands() {
-  if (gCamPos.x > 3000) return;
+  if (OnMoon(gCamPos)) return;
   const Matrix I = MatIdentity();
   for (const Island &is : gIslands) {
     float x = is.x, top = is.top, z = is.z, r = is.r;

@@ -25,7 +25,7 @@ struct AttractTest : ::testing::Test {
     if (gMissions.empty()) GenMissions();
     gMis = -1;
     ResetGame();
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
   }
   void TearDown() override {
     if (gDemo) StopDemo();
@@ -54,7 +54,7 @@ TEST_F(AttractTest, StartsAfterFortySecondsAloneOnTheTitleAndNotBefore) {
   EXPECT_FALSE(gDemo);
   Idle(ATTRACT_FADE);
   ASSERT_TRUE(gDemo);
-  EXPECT_EQ(gGameState, STATE_PLAYING);
+  EXPECT_EQ(gGameState, GameState::Playing);
   EXPECT_EQ(gMis, 0);
   EXPECT_GT(gAttract.fadeIn, 0);
 
@@ -78,7 +78,7 @@ TEST_F(AttractTest, AnyPressGoesBackToTheTitleAtOnceAndDoesNothingElse) {
     ASSERT_EQ(gDemo, c.inDemo) << c.what;
     EXPECT_TRUE(AttractStep(DT, true, true)) << c.what;  // the caller drops the press
     EXPECT_FALSE(gDemo) << c.what;
-    EXPECT_EQ(gGameState, STATE_TITLE) << c.what;
+    EXPECT_EQ(gGameState, GameState::Title) << c.what;
     EXPECT_EQ(gAttract.fadeOut, 0) << c.what;
     EXPECT_EQ(gMis, -1) << c.what;
     // And the count starts from nothing again.
@@ -97,7 +97,7 @@ TEST_F(AttractTest, TheDemoEndsByItselfOnceItsClaimIsSettled) {
   gMisEndT = ATTRACT_RESULT + 0.1f;
   AttractStep(DT, false, false);
   EXPECT_FALSE(gDemo);
-  EXPECT_EQ(gGameState, STATE_TITLE);
+  EXPECT_EQ(gGameState, GameState::Title);
 }
 
 TEST_F(AttractTest, NeverStartsByItselfInAScriptedRun) {
@@ -131,7 +131,7 @@ TEST_F(AttractTest, TheCareerAndTheSaveComeOutUntouched) {
   H.pink = true;
   std::string before = GetFile(save);
   ASSERT_FALSE(before.empty());
-  int stars[16];
+  int stars[STAR_SLOTS];
   std::memcpy(stars, gStars, sizeof stars);
 
   Idle(ATTRACT_IDLE + ATTRACT_FADE + 0.05f);

@@ -44,7 +44,7 @@ void Fixture(int mis, int step) {
   gCamPos = V3(0, 6, -12);
 }
 
-Car &PutCar(int slot, int kind, Vector3 pos, int mode = Drive) {
+Car &PutCar(int slot, CarKind kind, Vector3 pos, int mode = Drive) {
   Car &c = gCars[slot];
   c = Car{};
   c.alive = true;

@@ -27,7 +27,7 @@ struct FrameFixture : ::testing::Test {
     ResetLedger();
     ResetPlayState();
     gTestMode = true;
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
     gTime = 10;
     gStateT = 1;
     gSimClock = 0;
@@ -85,15 +85,15 @@ TEST_F(FrameFixture, GravityFollowsTheMoon) {
 }
 
 TEST_F(FrameFixture, OnlyPlayDecaysEffectsAndTheMenusOrbit) {
-  for (int state : {0, 2, 3}) {
+  for (GameState state : {GameState::Title, GameState::Paused, GameState::Board}) {
     SetUp();
     gGameState = state;
     float yaw = camYaw;
     RunFrame(dt, FrameInput::Given);
-    EXPECT_FLOAT_EQ(gShake, 1) << state;
+    EXPECT_FLOAT_EQ(gShake, 1) << (int)state;
     EXPECT_FLOAT_EQ(gBlur, 1);
     EXPECT_EQ(gSimClock, 0);
-    if (state == 2) {
+    if (state == GameState::Paused) {
       EXPECT_EQ(camYaw, yaw);  // paused: nothing moves
     } else {
       EXPECT_NEAR(camYaw, gTime * 0.09f + 3.4f, 1e-5);
@@ -120,10 +120,10 @@ TEST_F(FrameFixture, ZoneBannerOnEveryEntryAndNeverOnTheRocketOrTheMoon) {
   H.pos = V3(300, 0, 100);
   EXPECT_TRUE(UpdateZone());   // and back in: shown again
   H.pos = V3(0, 0, 320);
-  H.act = ACT_ROCKET;
+  H.act = HeroAct::Rocket;
   EXPECT_FALSE(UpdateZone());  // riding the rocket: the zone changes silently
   EXPECT_EQ(gZone, 167);
-  H.act = ACT_NONE;
+  H.act = HeroAct::None;
   H.pos = V3(0, 0, -320);
   EXPECT_FALSE(UpdateZone());  // the scrapyard shares the stadium's code
   H.pos = V3(6000, 0, 0);

@@ -50,7 +50,7 @@ TEST(FrameAlloc, OptionsScreenFramesDoNotAllocate) {
   gCounting = false;
   chaos::Build();
   gTestMode = false;  // the screen's keys are read outside scripted runs only
-  gGameState = STATE_PAUSED;
+  gGameState = GameState::Paused;
   OpenOptions();
   // Every page and the capture prompt once before counting: what an earlier test left behind
   // (a recording to close, texts to build for other bindings) settles on the first pass.
@@ -66,9 +66,9 @@ TEST(FrameAlloc, OptionsScreenFramesDoNotAllocate) {
     }
   }
   EXPECT_EQ(gAllocs.load(), 0);
-  EXPECT_EQ(gGameState, STATE_OPTIONS);
+  EXPECT_EQ(gGameState, GameState::Options);
   gOptCapture = false;
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
   ResetGame();
 }
 

@@ -47,7 +47,7 @@ protected:
     gTestMode = false;  // screens only read keys outside scripted runs
     gMis = -1;
     gMisEnd = 0;
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
     gMenuSel = 0;
     gOptPage = PAGE_CONTROLS;
     Settle();
@@ -63,7 +63,7 @@ protected:
     AudioSetMasterVolume(1);
     std::remove(mutePath.c_str());
     gOptCapture = false;
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
   }
 
   // One frame of the screens after the events queued so far.
@@ -139,40 +139,40 @@ TEST_F(OptionsTest, OpensFromTheTitleAndThePauseAndGoesBackSaving) {
   Tap(Key::S, 2);
   EXPECT_EQ(gMenuSel, MENU_OPTIONS);
   Tap(Key::Enter);
-  ASSERT_EQ(gGameState, STATE_OPTIONS);
-  EXPECT_EQ(gOptionsFrom, STATE_TITLE);
+  ASSERT_EQ(gGameState, GameState::Options);
+  EXPECT_EQ(gOptionsFrom, GameState::Title);
   EXPECT_EQ(gSaves, 0);
   Tap(Key::Escape);
-  EXPECT_EQ(gGameState, STATE_TITLE);
+  EXPECT_EQ(gGameState, GameState::Title);
   EXPECT_EQ(gSaves, 1);
 
   // Title by mouse, out through the BACK row.
   Click(960, MENU_Y0 + 2 * MENU_DY);
-  ASSERT_EQ(gGameState, STATE_OPTIONS);
+  ASSERT_EQ(gGameState, GameState::Options);
   const OptRow *rows;
   int back = OptionRows(gOptPage, &rows) - 1;
   ASSERT_EQ(rows[back].kind, ROW_BACK);
   Tap(Key::W);  // up from the first row wraps round to BACK
   EXPECT_EQ(gOptSel, back);
   Tap(Key::Enter);
-  EXPECT_EQ(gGameState, STATE_TITLE);
+  EXPECT_EQ(gGameState, GameState::Title);
   EXPECT_EQ(gSaves, 2);
 
   // Pause: O opens it; the game stays paused under it and after it.
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   Tap(Key::Escape);
-  ASSERT_EQ(gGameState, STATE_PAUSED);
+  ASSERT_EQ(gGameState, GameState::Paused);
   Tap(Key::O);
-  ASSERT_EQ(gGameState, STATE_OPTIONS);
-  EXPECT_EQ(gOptionsFrom, STATE_PAUSED);
+  ASSERT_EQ(gGameState, GameState::Options);
+  EXPECT_EQ(gOptionsFrom, GameState::Paused);
   double clock = gSimClock;
   camYaw = 1;
   FrameStep(DT);
   EXPECT_EQ(gSimClock, clock);  // nothing moved: not the world, not the title's orbit
   EXPECT_EQ(camYaw, 1);
-  EXPECT_EQ(gGameState, STATE_OPTIONS);
+  EXPECT_EQ(gGameState, GameState::Options);
   Tap(Key::Escape);
-  EXPECT_EQ(gGameState, STATE_PAUSED);
+  EXPECT_EQ(gGameState, GameState::Paused);
   EXPECT_EQ(gSaves, 3);
 
   // The pause list (pad in hand) has an OPTIONS line before TITLE.
@@ -186,8 +186,8 @@ TEST_F(OptionsTest, OpensFromTheTitleAndThePauseAndGoesBackSaving) {
   EXPECT_EQ(items[3], PAUSE_OPTIONS);
   gMis = -1;
   PauseChoose(PAUSE_OPTIONS);
-  EXPECT_EQ(gGameState, STATE_OPTIONS);
-  EXPECT_EQ(gOptionsFrom, STATE_PAUSED);
+  EXPECT_EQ(gGameState, GameState::Options);
+  EXPECT_EQ(gOptionsFrom, GameState::Paused);
 }
 
 TEST_F(OptionsTest, KeysChangeValuesInForceAtOnceAndStopAtTheEnds) {
@@ -217,7 +217,7 @@ TEST_F(OptionsTest, KeysChangeValuesInForceAtOnceAndStopAtTheEnds) {
   };
   for (const Case &c : cases) {
     gSettings = Settings{};
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
     OpenAt(c.page, RowOf(c.page, c.label));
     gApplies = 0;
     Tap(c.key, c.presses);
@@ -349,7 +349,7 @@ TEST_F(OptionsTest, CapturedKeysAndButtonsSwapAndEscCancels) {
   // ENTER asks for a key; E belongs to GRAB, which gets W back.
   Tap(Key::Enter);
   ASSERT_TRUE(gOptCapture);
-  EXPECT_EQ(gGameState, STATE_OPTIONS);
+  EXPECT_EQ(gGameState, GameState::Options);
   Tap(Key::E);
   EXPECT_FALSE(gOptCapture);
   EXPECT_TRUE(Is(gBind[ACTION_FORWARD][0], BIND_KEY, (int)Key::E));
@@ -361,7 +361,7 @@ TEST_F(OptionsTest, CapturedKeysAndButtonsSwapAndEscCancels) {
   ASSERT_TRUE(gOptCapture);
   Tap(Key::Escape);
   EXPECT_FALSE(gOptCapture);
-  EXPECT_EQ(gGameState, STATE_OPTIONS);
+  EXPECT_EQ(gGameState, GameState::Options);
   EXPECT_TRUE(Is(gBind[ACTION_FORWARD][0], BIND_KEY, (int)Key::E));
 
   // A captured M is bound, not taken as mute; MUTE gets FORWARD's empty second slot.
@@ -403,7 +403,7 @@ TEST_F(OptionsTest, ResetTouchesOnlyItsOwnPage) {
       {PAGE_CONTROLS, 1, 1, 1, RENDER_1080, true},
   };
   for (const Case &c : cases) {
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
     OpenAt(c.page, RowOf(c.page, "RESET TO DEFAULTS"));
     gApplies = 0;
     Tap(Key::Enter);
@@ -434,7 +434,7 @@ TEST_F(OptionsTest, ThePadWorksTheScreen) {
     press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(gMenuSel, MENU_OPTIONS);
     press(SDL_CONTROLLER_BUTTON_A);
-    ASSERT_EQ(gGameState, STATE_OPTIONS);
+    ASSERT_EQ(gGameState, GameState::Options);
     EXPECT_EQ(gOptPage, PAGE_CONTROLS);  // the A that opened it did nothing inside
     EXPECT_EQ(gOptCapture, false);
     press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
@@ -458,10 +458,10 @@ TEST_F(OptionsTest, ThePadWorksTheScreen) {
     press(SDL_CONTROLLER_BUTTON_B);
     EXPECT_FALSE(gOptCapture);
     EXPECT_TRUE(Is(gBind[ACTION_RAGE][0], BIND_KEY, (int)Key::Q));
-    EXPECT_EQ(gGameState, STATE_OPTIONS);
+    EXPECT_EQ(gGameState, GameState::Options);
 
     press(SDL_CONTROLLER_BUTTON_B);
-    EXPECT_EQ(gGameState, STATE_TITLE);
+    EXPECT_EQ(gGameState, GameState::Title);
     EXPECT_EQ(gSaves, 1);
   }
   PollInput();
@@ -474,14 +474,14 @@ TEST(OptionsScenes, EachSceneShowsItsPage) {
   const Case cases[] = {{"options", PAGE_CONTROLS}, {"options1", PAGE_SOUND}, {"options2", PAGE_DISPLAY},
                         {"options3", PAGE_COMFORT}, {"options4", PAGE_CONTROLS}, {"options12", PAGE_CONTROLS}};
   for (const Case &c : cases) {
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
     gOptPage = PAGE_COMFORT;
     uint32_t seed = gSeed;
     SceneSetup(c.scene);
-    EXPECT_EQ(gGameState, STATE_OPTIONS) << c.scene;
-    EXPECT_EQ(gOptionsFrom, STATE_TITLE) << c.scene;
+    EXPECT_EQ(gGameState, GameState::Options) << c.scene;
+    EXPECT_EQ(gOptionsFrom, GameState::Title) << c.scene;
     EXPECT_EQ(gOptPage, c.page) << c.scene;
     EXPECT_EQ(gSeed, seed) << c.scene;
   }
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
 }

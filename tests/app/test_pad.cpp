@@ -36,7 +36,7 @@ struct PadPlay : ::testing::Test {
     PollInput();
     ASSERT_TRUE(PadConnected());
     gTestMode = false;
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
     gMis = -1;
     gMisEnd = 0;
     gMissions.assign(10, Mission{});
@@ -304,14 +304,14 @@ TEST_F(PadPlay, KeyboardAndPadTogetherDoNotDoubleAnything) {
 }
 
 TEST_F(PadPlay, UnpluggingPausesPlayOnly) {
-  struct Case { int state, mis, end, want; };
+  struct Case { GameState state; int mis, end; GameState want; };
   const Case cases[] = {
-      {1, -1, 0, 2},  // free roam: paused
-      {1, 3, 0, 2},   // a running claim: paused
-      {1, 3, 1, 1},   // under a claim result nothing is running: left alone
-      {2, -1, 0, 2},
-      {0, -1, 0, 0},
-      {3, -1, 0, 3},
+      {GameState::Playing, -1, 0, GameState::Paused},  // free roam: paused
+      {GameState::Playing, 3, 0, GameState::Paused},   // a running claim: paused
+      {GameState::Playing, 3, 1, GameState::Playing},   // under a claim result nothing is running: left alone
+      {GameState::Paused, -1, 0, GameState::Paused},
+      {GameState::Title, -1, 0, GameState::Title},
+      {GameState::Board, -1, 0, GameState::Board},
   };
   for (const Case &c : cases) {
     if (!pad) pad = new VirtualPad();
@@ -328,7 +328,7 @@ TEST_F(PadPlay, UnpluggingPausesPlayOnly) {
     PadBeforeScreens();
     ScreenKeys();
     PadAfterScreens();
-    EXPECT_EQ(gGameState, c.want) << c.state << " " << c.mis << " " << c.end;
+    EXPECT_EQ(gGameState, c.want) << (int)c.state << " " << c.mis << " " << c.end;
     Input in{};
     MergePad(in, DT);
     EXPECT_EQ(in.moveZ, 0);  // the stick held at the time is let go
@@ -337,7 +337,7 @@ TEST_F(PadPlay, UnpluggingPausesPlayOnly) {
 
 TEST_F(PadPlay, MenusWorkWithThePadAndAChoosingPressIsUsedUp) {
   // Title: down with the D-pad, up with the stick, A on CAREER opens the board.
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
   gMenuSel = 0;
   pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
   Step();
@@ -349,10 +349,10 @@ TEST_F(PadPlay, MenusWorkWithThePadAndAChoosingPressIsUsedUp) {
   pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
   pad->Button(SDL_CONTROLLER_BUTTON_A, true);
   Step();
-  ASSERT_EQ(gGameState, 3);
+  ASSERT_EQ(gGameState, GameState::Board);
   int sel = gBoardSel;
   Step();  // A still held: it does not start the claim on the board
-  EXPECT_EQ(gGameState, 3);
+  EXPECT_EQ(gGameState, GameState::Board);
   pad->Button(SDL_CONTROLLER_BUTTON_A, false);
   // Board: down moves, B goes back to the title.
   pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
@@ -361,15 +361,15 @@ TEST_F(PadPlay, MenusWorkWithThePadAndAChoosingPressIsUsedUp) {
   pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
   pad->Button(SDL_CONTROLLER_BUTTON_B, true);
   Step();
-  EXPECT_EQ(gGameState, 0);
+  EXPECT_EQ(gGameState, GameState::Title);
   pad->Button(SDL_CONTROLLER_BUTTON_B, false);
   Step();
 
   // Play: START pauses; on the pause list B resumes, and A takes the highlighted line.
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   pad->Button(SDL_CONTROLLER_BUTTON_START, true);
   Step();
-  ASSERT_EQ(gGameState, 2);
+  ASSERT_EQ(gGameState, GameState::Paused);
   EXPECT_TRUE(PadLastUsed());
   pad->Button(SDL_CONTROLLER_BUTTON_START, false);
   pad->Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
@@ -382,14 +382,14 @@ TEST_F(PadPlay, MenusWorkWithThePadAndAChoosingPressIsUsedUp) {
   pad->Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
   pad->Button(SDL_CONTROLLER_BUTTON_B, true);
   Step();
-  EXPECT_EQ(gGameState, 1);
+  EXPECT_EQ(gGameState, GameState::Playing);
   EXPECT_FALSE(H.held >= 0);
   pad->Button(SDL_CONTROLLER_BUTTON_B, false);
   Step();
   PauseGame();
   pad->Button(SDL_CONTROLLER_BUTTON_A, true);
   Step();
-  EXPECT_EQ(gGameState, 1);
+  EXPECT_EQ(gGameState, GameState::Playing);
   EXPECT_FALSE(H.charging);  // the A that resumed does not also start a leap
   pad->Button(SDL_CONTROLLER_BUTTON_A, false);
   Step();
@@ -400,30 +400,30 @@ TEST_F(PadPlay, MenusWorkWithThePadAndAChoosingPressIsUsedUp) {
   gMisEndT = 2;
   pad->Button(SDL_CONTROLLER_BUTTON_B, true);
   Step();
-  EXPECT_EQ(gGameState, 3);
+  EXPECT_EQ(gGameState, GameState::Board);
   EXPECT_EQ(gBoardSel, 2);
 }
 
 TEST_F(PadPlay, RumbleFollowsTheShakeCappedAndStopsOffPlay) {
-  struct Case { int state; float shake, hurt, want; };
+  struct Case { GameState state; float shake, hurt, want; };
   const Case cases[] = {
-      {1, 0, 0, 0},
-      {1, 0.45f, 0, 0},                              // light blows do not rumble
-      {1, 0.62f, 0, (0.62f - 0.45f) / 1.2f * RUMBLE_CAP},
-      {1, 1.65f, 0, RUMBLE_CAP},
-      {1, 2.4f, 0, RUMBLE_CAP},                      // capped
-      {1, 0, 1, 0.45f * RUMBLE_CAP},                 // a hit
-      {2, 2.4f, 1, 0},                               // paused: still
-      {0, 2.4f, 0, 0},
+      {GameState::Playing, 0, 0, 0},
+      {GameState::Playing, 0.45f, 0, 0},                              // light blows do not rumble
+      {GameState::Playing, 0.62f, 0, (0.62f - 0.45f) / 1.2f * RUMBLE_CAP},
+      {GameState::Playing, 1.65f, 0, RUMBLE_CAP},
+      {GameState::Playing, 2.4f, 0, RUMBLE_CAP},                      // capped
+      {GameState::Playing, 0, 1, 0.45f * RUMBLE_CAP},                 // a hit
+      {GameState::Paused, 2.4f, 1, 0},                               // paused: still
+      {GameState::Title, 2.4f, 0, 0},
   };
   for (const Case &c : cases) {
     gGameState = c.state;
     gShake = c.shake;
     H.hurtT = c.hurt;
-    EXPECT_NEAR(RumbleLevel(), c.want, 1e-5) << c.state << " " << c.shake << " " << c.hurt;
+    EXPECT_NEAR(RumbleLevel(), c.want, 1e-5) << (int)c.state << " " << c.shake << " " << c.hurt;
   }
   // Through the loop to the motors, and quiet again on the pause screen.
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   H.hurtT = 0;
   gShake = 2.4f;
   Step();
@@ -438,7 +438,7 @@ TEST_F(PadPlay, RumbleFollowsTheShakeCappedAndStopsOffPlay) {
 TEST_F(PadPlay, TestModeReadsNoPad) {
   gTestMode = true;
   std::snprintf(gScene, sizeof gScene, "tourx");  // a scene whose bot gives no input
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   gShake = 2.4f;
   pad->Axis(SDL_CONTROLLER_AXIS_LEFTY, -1);
   pad->Axis(SDL_CONTROLLER_AXIS_RIGHTX, 1);
@@ -446,7 +446,7 @@ TEST_F(PadPlay, TestModeReadsNoPad) {
   pad->Button(SDL_CONTROLLER_BUTTON_START, true);
   Step();
   Step();
-  EXPECT_EQ(gGameState, 1);  // START did not pause
+  EXPECT_EQ(gGameState, GameState::Playing);  // START did not pause
   EXPECT_FLOAT_EQ(camYaw, 0.6f);
   EXPECT_FALSE(H.charging);
   EXPECT_FLOAT_EQ(H.vel.x, 0);
@@ -455,7 +455,7 @@ TEST_F(PadPlay, TestModeReadsNoPad) {
   delete pad;
   pad = nullptr;
   Step();
-  EXPECT_EQ(gGameState, 1);  // and unplugging does not pause a scripted run
+  EXPECT_EQ(gGameState, GameState::Playing);  // and unplugging does not pause a scripted run
 }
 
 TEST_F(PadPlay, HintsNameTheDeviceLastUsed) {

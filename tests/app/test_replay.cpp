@@ -124,7 +124,7 @@ protected:
     gSeed = TEST_SEED;
     gTime = 3;
     ResetGame();
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
     gMenuSel = 1;  // FREE ROAM
     Frame({}, {});
   }
@@ -133,7 +133,7 @@ protected:
     ReplayShutdown();
     ReplayStop();
     gDataFolder = "";
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
     std::string cmd = "rm -rf '" + dir + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
   }
@@ -234,7 +234,7 @@ TEST_F(ReplayRun, ASessionPlaysBackExactlyAndAnyChangeIsFoundAtItsSecond) {
   // The claims board plays a claim's kept replay with V; the career is the player's again after.
   std::string kept = dir + "replays/claim01_last.rpl";
   ASSERT_EQ(std::system(("cp '" + dir + "replays/freeroam_last.rpl' '" + kept + "'").c_str()), 0);
-  gGameState = STATE_BOARD;
+  gGameState = GameState::Board;
   gBoardSel = 0;
   gXP = 12345;
   Frame({Key::V}, {});
@@ -271,13 +271,13 @@ TEST_F(ReplayRun, OptionsOverPausePlaysBackAndAComfortChangeEndsTheRecording) {
   for (int k = 0; k < 20; k++) Frame({}, {}, k % 5 == 0 ? 9.0f : 0.0f);
   tap(Key::Escape);
   tap(Key::O);
-  ASSERT_EQ(gGameState, STATE_OPTIONS);
+  ASSERT_EQ(gGameState, GameState::Options);
   tap(Key::Down);  // a row down: a menu sound
   tap(Key::Down);
   tap(Key::Escape);
-  ASSERT_EQ(gGameState, STATE_PAUSED);
+  ASSERT_EQ(gGameState, GameState::Paused);
   tap(Key::Escape);
-  ASSERT_EQ(gGameState, STATE_PLAYING);
+  ASSERT_EQ(gGameState, GameState::Playing);
   for (int k = 0; k < 70; k++) Frame({}, {});
   Frame({}, {Key::W});
   toTitle();
@@ -293,7 +293,7 @@ TEST_F(ReplayRun, OptionsOverPausePlaysBackAndAComfortChangeEndsTheRecording) {
   EXPECT_TRUE(Verify(r, &second, &frame)) << "diverged at second " << second << " frame " << frame;
 
   // Less shake mid-attempt: the recording stops at that frame and what it holds plays back.
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
   gMenuSel = 1;
   tap(Key::Enter);
   for (int k = 0; k < 30; k++) Frame({}, {});

@@ -158,7 +158,7 @@ TEST_F(SaveFiles, ABadSaveUnlocksNothingItShouldNot) {
     Put(save, c.text);
     LoadSave();
     for (int i = 0; i < 10; i++) EXPECT_EQ(ClaimOpen(i), c.open[i]) << c.text << " claim " << i;
-    for (int i = 0; i < 16; i++) {
+    for (int i = 0; i < STAR_SLOTS; i++) {
       EXPECT_GE(gStars[i], 0);
       EXPECT_LE(gStars[i], 3);
     }

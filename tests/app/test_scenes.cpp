@@ -43,13 +43,13 @@ TEST(SceneSetup, PlacesHeroAndCamera) {
 
 TEST(SceneSetup, StatesGearMoneyAndUnknownNames) {
   ClearActors();
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   SceneSetup("board");
-  EXPECT_EQ(gGameState, 3);
+  EXPECT_EQ(gGameState, GameState::Board);
   EXPECT_EQ(gBoardSel, 2);
   gMenuSel = 1;
   SceneSetup("menu");
-  EXPECT_EQ(gGameState, 0);
+  EXPECT_EQ(gGameState, GameState::Title);
   EXPECT_EQ(gMenuSel, 0);
 
   SceneSetup("gear");
@@ -60,7 +60,7 @@ TEST(SceneSetup, StatesGearMoneyAndUnknownNames) {
   EXPECT_EQ(H.stompersCol.r, 230);
   EXPECT_EQ(H.plateCol.a, 255);
   int taxis = 0;
-  for (const Car &c : gCars) taxis += c.alive && c.kind == 1 && c.mode == 3 && c.age == 0;
+  for (const Car &c : gCars) taxis += c.alive && c.kind == KIND_TAXI && c.mode == Rest && c.age == 0;
   EXPECT_EQ(taxis, 1);  // "gear" also gets the forge taxi
 
   gMoney = 0;
@@ -104,7 +104,7 @@ struct BotFixture : ::testing::Test {
     H.onGround = true;
     gCamPos = V3(0, 5, -10);
   }
-  Car &AddCar(int kind, Vector3 pos, int mode, float hp) {
+  Car &AddCar(CarKind kind, Vector3 pos, int mode, float hp) {
     Car *c = SpawnCar(kind, pos, 0, mode);
     c->hp = hp;
     return *c;
@@ -122,7 +122,7 @@ TEST_F(BotFixture, AimsAtTheBossButStillHandlesACarAtHand) {
   B.alive = true;
   B.pos = V3(0, 0, 100);
   AddFoe(V3(5, 0, 5));                   // closer than the boss, ignored
-  AddCar(0, V3(4, 0, 0), 0, 60);         // a sedan within reach; no mitts yet
+  AddCar(KIND_SEDAN, V3(4, 0, 0), Drive, 60);       // a sedan within reach; no mitts yet
   BotInput(DT);
   EXPECT_NEAR(camYaw, std::atan2(0 - gCamPos.x, 100 - gCamPos.z), 1e-5);
   EXPECT_TRUE(In.grab);                  // the sedan gives the missing mitts
@@ -133,7 +133,7 @@ TEST_F(BotFixture, AimsAtTheBossButStillHandlesACarAtHand) {
 
 TEST_F(BotFixture, AHealthyTankIsNoCandidateByProximityAlone) {
   AddFoe(V3(0, 0, 3));                       // the closest target
-  Car &tank = AddCar(5, V3(5, 0, 0), 3, 220);  // resting: scores 14, worse than the foe
+  Car &tank = AddCar(KIND_TANK, V3(5, 0, 0), Rest, 220);  // resting: scores 14, worse than the foe
   BotInput(DT);
   EXPECT_FALSE(In.grab);
   EXPECT_TRUE(In.punch || In.clap);          // the close attack on the foe
@@ -141,7 +141,7 @@ TEST_F(BotFixture, AHealthyTankIsNoCandidateByProximityAlone) {
 
   SetUp();
   AddFoe(V3(0, 0, 3));
-  Car &hurt = AddCar(5, V3(5, 0, 0), 3, 90);
+  Car &hurt = AddCar(KIND_TANK, V3(5, 0, 0), Rest, 90);
   (void)tank;
   BotInput(DT);
   EXPECT_TRUE(In.grab);                      // a damaged tank is grabbed: it always gives gear
@@ -187,11 +187,11 @@ TEST(SceneSetup, ClaimScenesStartOnlyClaimsThatExist) {
   for (const Case &c : cases) {
     ResetGame();
     ClearActors();
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
     SceneSetup(c.name);
     EXPECT_EQ(gMis, c.mis) << c.name;
     EXPECT_EQ(gMisEnd, c.end) << c.name;
-    EXPECT_EQ(gGameState, 1) << c.name;
+    EXPECT_EQ(gGameState, GameState::Playing) << c.name;
   }
   // "clear" pays claim 03 against its pars: 60 s is under par, $80,000,000 over it.
   EXPECT_EQ(gStars[2], 3);

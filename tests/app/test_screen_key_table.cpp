@@ -36,10 +36,10 @@ struct Claim {
 
 struct Row {
   const char *name;
-  int state;                           // screen the row starts on
+  int state;                           // screen the row starts on (GameState)
   int menuSel, boardSel;               // selections before the keys
   std::vector<std::vector<Ev>> frames; // events queued before each frame
-  int wantState, wantMenuSel, wantBoardSel;
+  int wantState, wantMenuSel, wantBoardSel; // wantState: GameState
   bool pinkFlips;                      // H.pink changed once (false: unchanged)
   bool wantMap;
   Claim claim = {};
@@ -71,7 +71,7 @@ class ScreenKeyTable : public ::testing::Test {
     gSavePath = savePath;
     gMis = -1;
     gMisEnd = 0;
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
   }
 
   // Window pixels of a virtual-screen point (the inverse of MouseVirtual).
@@ -126,7 +126,7 @@ class ScreenKeyTable : public ::testing::Test {
       gMisEnd = r.claim.end;
       gMisEndT = r.claim.endT;
     }
-    gGameState = r.state;
+    gGameState = (GameState)r.state;
     gStateT = 5;
     gMenuSel = r.menuSel;
     gBoardSel = r.boardSel;
@@ -136,7 +136,7 @@ class ScreenKeyTable : public ::testing::Test {
       PollInput();
       FrameStep(DT);
     }
-    EXPECT_EQ(gGameState, r.wantState);
+    EXPECT_EQ((int)gGameState, r.wantState);
     if (r.wantMenuSel != ANY) {
       EXPECT_EQ(gMenuSel, r.wantMenuSel);
     }

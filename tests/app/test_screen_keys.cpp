@@ -32,7 +32,7 @@ protected:
     GenMissions();
     ResetGame();
     for (int &s : gStars) s = 0;
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
     gMenuSel = 0;
     gBoardSel = 0;
     Frame({});  // forget anything a previous test left pressed
@@ -95,15 +95,15 @@ bool KeysTest::ok = false;
 
 TEST_F(KeysTest, ANewPlayerGoesFromTheTitleToTheSecondClaimByKeyboard) {
   Frame({K(SDL_SCANCODE_RETURN)});  // CAREER is highlighted
-  ASSERT_EQ(gGameState, 3);
+  ASSERT_EQ(gGameState, GameState::Board);
   EXPECT_EQ(gBoardSel, 0);
   Frame({K(SDL_SCANCODE_S)});
   EXPECT_EQ(gBoardSel, 1);
   Frame({K(SDL_SCANCODE_RETURN)});  // claim 02 is locked: nothing
-  EXPECT_EQ(gGameState, 3);
+  EXPECT_EQ(gGameState, GameState::Board);
   Frame({K(SDL_SCANCODE_W)});
   Frame({K(SDL_SCANCODE_RETURN)});
-  ASSERT_EQ(gGameState, 1);
+  ASSERT_EQ(gGameState, GameState::Playing);
   ASSERT_EQ(gMis, 0);
 
   gMisT = 60;
@@ -118,7 +118,7 @@ TEST_F(KeysTest, ANewPlayerGoesFromTheTitleToTheSecondClaimByKeyboard) {
   for (SDL_Scancode k : {SDL_SCANCODE_RETURN, SDL_SCANCODE_R, SDL_SCANCODE_ESCAPE}) {
     gMisEndT = 1.59f;  // the result sinks in first
     Frame({K(k)});
-    EXPECT_EQ(gGameState, 1);
+    EXPECT_EQ(gGameState, GameState::Playing);
     EXPECT_EQ(gMis, 0);
     EXPECT_EQ(gMisEnd, 1);
   }
@@ -126,7 +126,7 @@ TEST_F(KeysTest, ANewPlayerGoesFromTheTitleToTheSecondClaimByKeyboard) {
   Frame({K(SDL_SCANCODE_RETURN)});
   EXPECT_EQ(gMis, 1);  // straight on to the next claim
   EXPECT_EQ(gMisEnd, 0);
-  EXPECT_EQ(gGameState, 1);
+  EXPECT_EQ(gGameState, GameState::Playing);
 
   FailMission("OUT OF TIME. THE CLAIM HAS LAPSED.");
   gMisEndT = 2;
@@ -136,27 +136,27 @@ TEST_F(KeysTest, ANewPlayerGoesFromTheTitleToTheSecondClaimByKeyboard) {
   FailMission("OUT OF TIME. THE CLAIM HAS LAPSED.");
   gMisEndT = 2;
   Frame({K(SDL_SCANCODE_RETURN)});  // denied: ENTER goes to the board on the same claim
-  EXPECT_EQ(gGameState, 3);
+  EXPECT_EQ(gGameState, GameState::Board);
   EXPECT_EQ(gBoardSel, 1);
   Frame({K(SDL_SCANCODE_ESCAPE)});
-  EXPECT_EQ(gGameState, 0);
+  EXPECT_EQ(gGameState, GameState::Title);
   EXPECT_EQ(gMis, -1);
 }
 
 TEST_F(KeysTest, TheMouseSelectsRowsAndStartsOnlyOpenClaims) {
-  gGameState = STATE_BOARD;
+  gGameState = GameState::Board;
   gStars[2] = 1;  // claim 04 is open although 02 and 03 are not
   Frame({Move(400, RowY(3) + 29)});
   EXPECT_EQ(gBoardSel, 3);
   Frame({Move(850, RowY(5))});  // right of the rows: no change
   EXPECT_EQ(gBoardSel, 3);
   Frame({Move(400, RowY(2)), Click()});  // a closed claim is only selected
-  EXPECT_EQ(gGameState, 3);
+  EXPECT_EQ(gGameState, GameState::Board);
   EXPECT_EQ(gBoardSel, 2);
   Frame({Click()});  // clicking it again still starts nothing
-  EXPECT_EQ(gGameState, 3);
+  EXPECT_EQ(gGameState, GameState::Board);
   Frame({Move(400, RowY(3)), Click()});
-  EXPECT_EQ(gGameState, 1);
+  EXPECT_EQ(gGameState, GameState::Playing);
   EXPECT_EQ(gMis, 3);
 }
 
@@ -164,27 +164,27 @@ TEST_F(KeysTest, TitleMouseAndThePauseScreensWayOut) {
   Frame({Move(960, (int)(MENU_Y0 + MENU_DY))});  // hover FREE ROAM
   EXPECT_EQ(gMenuSel, 1);
   Frame({Move(200, 500), Click()});  // away from both items: nothing
-  EXPECT_EQ(gGameState, 0);
+  EXPECT_EQ(gGameState, GameState::Title);
   Frame({Move(960, (int)MENU_Y0), Click()});
-  EXPECT_EQ(gGameState, 3);
+  EXPECT_EQ(gGameState, GameState::Board);
 
   StartMission(0);
   Frame({K(SDL_SCANCODE_ESCAPE)});
-  ASSERT_EQ(gGameState, 2);
+  ASSERT_EQ(gGameState, GameState::Paused);
   Frame({K(SDL_SCANCODE_B)});
-  EXPECT_EQ(gGameState, 3);
+  EXPECT_EQ(gGameState, GameState::Board);
   EXPECT_EQ(gBoardSel, 0);
 
   StartMission(0);
   Frame({K(SDL_SCANCODE_ESCAPE)});
   Frame({K(SDL_SCANCODE_T)});
-  EXPECT_EQ(gGameState, 0);
+  EXPECT_EQ(gGameState, GameState::Title);
   EXPECT_EQ(gMis, -1);
 
   StartFreeRoam();
   Frame({K(SDL_SCANCODE_ESCAPE)});
   Frame({K(SDL_SCANCODE_B)});  // no claim running: B does nothing
-  EXPECT_EQ(gGameState, 2);
+  EXPECT_EQ(gGameState, GameState::Paused);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ struct ScreenFixture : ::testing::Test {
     for (int &s : gStars) s = 0;
     gMis = -1;
     gMisEnd = 0;
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
     gStateT = 5;
   }
   void TearDown() override {
@@ -49,13 +49,13 @@ TEST_F(ScreenFixture, BoardOpensOnTheNextClaimAfterAClear) {
   struct Case { int mis, end, want; };
   const Case cases[] = {{4, 1, 5}, {4, -1, 4}, {9, 1, 9}, {0, 0, 0}};
   for (const Case &c : cases) {
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
     gStateT = 5;
     gBoardSel = 7;
     gMis = c.mis;
     gMisEnd = c.end;
     OpenBoard();
-    EXPECT_EQ(gGameState, 3);
+    EXPECT_EQ(gGameState, GameState::Board);
     EXPECT_EQ(gStateT, 0);
     EXPECT_EQ(gBoardSel, c.want) << c.mis << " " << c.end;
   }
@@ -68,9 +68,9 @@ TEST_F(ScreenFixture, BoardOpensOnTheNextClaimAfterAClear) {
 
 TEST_F(ScreenFixture, PauseResumeAndMuteToggle) {
   PauseGame();
-  EXPECT_EQ(gGameState, 2);
+  EXPECT_EQ(gGameState, GameState::Paused);
   ResumeGame();
-  EXPECT_EQ(gGameState, 1);
+  EXPECT_EQ(gGameState, GameState::Playing);
 
   gTestMode = true;  // no mute file from a test
   AudioSetMasterVolume(1);

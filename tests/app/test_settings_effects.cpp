@@ -166,7 +166,7 @@ TEST_F(SettingsEffects, VolumesReachTheMixerAndUnmuteRestoresTheMaster) {
 }
 
 TEST_F(SettingsEffects, VibrationStrengthAndOff) {
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   gShake = 2.4f;  // the strongest shake: the full motor level
   float full = RumbleLevel();
   EXPECT_FLOAT_EQ(full, RUMBLE_CAP);

@@ -14,7 +14,7 @@
 
 inline void ResetClaimTest(uint32_t seed) {
   gTestMode = true;
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   gSeed = seed;
   GenMissions();
   ClearWorld();

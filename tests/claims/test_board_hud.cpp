@@ -51,7 +51,7 @@ class ClaimsDraw : public ::testing::Test {
     GenMissions();
     for (int &s : gStars) s = 0;
     gTestMode = false;
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
     gInk = false;
     gTime = 0;
     H = Hero{};
@@ -135,7 +135,7 @@ TEST_F(ClaimsDraw, BoardParLinesReadAsClockAndCommas) {
 }
 
 TEST_F(ClaimsDraw, NewCareerBoardOpensOnlyClaimOneAndShowsNoStars) {
-  gGameState = STATE_BOARD;
+  gGameState = GameState::Board;
   gBoardSel = 4;  // a locked claim selected
   const Color gold{255, 214, 80, 255}, lockedNum{90, 80, 110, 255}, white{255, 255, 255, 255},
       lockedTitle{110, 100, 130, 255}, emptyStar{60, 52, 78, 255};
@@ -198,12 +198,14 @@ TEST_F(ClaimsDraw, ClockTurnsRedUnderTwentySecondsAndParLineSwitchesPastPar) {
 }
 
 TEST_F(ClaimsDraw, HudStaysOffTheTitleAndTheBoardAndOutsideClaims) {
-  struct Case { int state, mis; bool drawn; };
-  const Case cases[] = {{0, 0, false}, {3, 0, false}, {1, -1, false}, {1, 42, false}, {1, 0, true}, {2, 0, true}};
+  using S = GameState;
+  struct Case { GameState state; int mis; bool drawn; };
+  const Case cases[] = {{S::Title, 0, false}, {S::Board, 0, false}, {S::Playing, -1, false}, {S::Playing, 42, false},
+                        {S::Playing, 0, true}, {S::Paused, 0, true}};
   for (const Case &c : cases) {
     gGameState = c.state;
     gMis = c.mis;
-    EXPECT_EQ(!Capture(DrawMissionHUD).empty(), c.drawn) << c.state << " " << c.mis;
+    EXPECT_EQ(!Capture(DrawMissionHUD).empty(), c.drawn) << (int)c.state << " " << c.mis;
   }
 }
 
@@ -254,7 +256,7 @@ TEST_F(ClaimsDraw, MarkerSitsOverVisibleTargetsHidesUpCloseAndPointsAcrossTheEdg
 }
 
 TEST_F(ClaimsDraw, MarkerTargetFollowsTheStep) {
-  Step boots{(int)StepKind::Boots, 1, V3(0, 0, 0), 0, "BOOTS"};
+  Step boots{StepKind::Boots, 1, V3(0, 0, 0), 0, "BOOTS"};
   Vector3 t;
   H.pos = V3(10, 0, 10);
   ASSERT_TRUE(MarkerTarget(boots, &t));  // on Earth: the rocket
@@ -275,7 +277,7 @@ TEST_F(ClaimsDraw, MarkerTargetFollowsTheStep) {
   EXPECT_FLOAT_EQ(t.x, 5970);
 
   // Hoops: the next one in order, none once all are passed.
-  Step hoops{(int)StepKind::Hoops, 2, V3(0, 0, 0), 0, "HOOPS"};
+  Step hoops{StepKind::Hoops, 2, V3(0, 0, 0), 0, "HOOPS"};
   gHoops = {V3(1, 20, 1), V3(2, 30, 2)};
   gMisTally = 1;
   ASSERT_TRUE(MarkerTarget(hoops, &t));
@@ -288,7 +290,7 @@ TEST_F(ClaimsDraw, MarkerTargetFollowsTheStep) {
   TestBuilding(0, 0, 2, 2, 10).Add();     // centre (6, 6), 40 high
   TestBuilding(100, 0, 2, 2, 8).Add();    // centre (106, 6)
   gTargets = {0, 1, 57, -3};
-  Step cond{(int)StepKind::Condemned, 2, V3(0, 0, 0), 0, "CONDEMNED"};
+  Step cond{StepKind::Condemned, 2, V3(0, 0, 0), 0, "CONDEMNED"};
   H.pos = V3(0, 0, 0);
   ASSERT_TRUE(MarkerTarget(cond, &t));
   EXPECT_FLOAT_EQ(t.x, 6);

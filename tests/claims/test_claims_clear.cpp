@@ -26,7 +26,7 @@ class ClaimEnd : public ::testing::Test {
 
   void SetUp() override {
     gTestMode = true;
-    gGameState = 1;
+    gGameState = GameState::Playing;
     gSeed = TEST_SEED;
     GenMissions();
     ClearWorld();
@@ -150,7 +150,7 @@ TEST_F(ClaimEnd, DeniedClaimChangesNeitherTheStarsNorTheSave) {
     AtLastStep(5, gMissions[5].limit + 0.5f, 0);
     if (c.knockedDown) {
       gMisT = 10;
-      H.act = 5;
+      H.act = HeroAct::Down;
     }
     UpdateMission(DT);
     ServeSimRequests();

@@ -120,7 +120,7 @@ TEST_F(ClaimsTable, TheTenClaimsReadAsWritten) {
     for (size_t k = 0; k < w.steps.size(); k++) {
       const StepRow &ws = w.steps[k];
       const Step &s = m.steps[k];
-      EXPECT_EQ(s.kind, ws.kind) << ws.label;
+      EXPECT_EQ((int)s.kind, ws.kind) << ws.label;
       EXPECT_EQ(s.count, ws.count) << ws.label;
       EXPECT_FLOAT_EQ(s.pos.x, ws.x) << ws.label;
       EXPECT_FLOAT_EQ(s.pos.z, ws.z) << ws.label;
@@ -218,7 +218,7 @@ TEST_F(ClaimsTable, EachCountingStepCountsItsOwnEventsFromItsStart) {
     SetUp();
     int seed = 10;
     for (const Counter &c : counters) *c.value = seed++;  // events before the step
-    gMissions[0].steps[0] = Step{(int)own.kind, 5, V3(0, 0, 0), 0, "X"};
+    gMissions[0].steps[0] = Step{own.kind, 5, V3(0, 0, 0), 0, "X"};
     Begin(0, 0);
     EXPECT_EQ(StepProg(Cur()), 0) << (int)own.kind;
     for (const Counter &c : counters)
@@ -237,7 +237,7 @@ TEST_F(ClaimsTable, EachCountingStepCountsItsOwnEventsFromItsStart) {
 TEST_F(ClaimsTable, HospitalisedWinsOverOutOfTimeOnTheSameFrame) {
   Begin(0, 1);
   gMisT = gMissions[0].limit;
-  H.act = 5;
+  H.act = HeroAct::Down;
   UpdateMission(DT);
   EXPECT_EQ(gMisEnd, -1);
   EXPECT_EQ(gFailWhy, "HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
@@ -261,7 +261,7 @@ TEST_F(ClaimsTable, BoardingTheRocketAnywhereInItsReachCountsAsGettingToIt) {
   SetUp();
   Begin(0, 0);
   H.pos = V3(60, 30, 40);
-  H.act = 6;
+  H.act = HeroAct::Rocket;
   UpdateMission(DT);
   EXPECT_EQ(gStep, 0);
 }
@@ -270,12 +270,12 @@ TEST_F(ClaimsTable, TheAdjusterBeatenIsPaidEvenIfTheHeroFallsOrTheClockRunsOutDu
   struct Case { bool down; bool late; };
   for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
     SetUp();
-    gGameState = 1;
+    gGameState = GameState::Playing;
     Begin(9, 1);
     ASSERT_TRUE(B.alive);
     HurtBoss(3000);
     ASSERT_TRUE(B.dying);
-    if (c.down) H.act = 5;
+    if (c.down) H.act = HeroAct::Down;
     if (c.late) gMisT = gMissions[9].limit - 0.5f;
     int frames = 0;
     while (B.alive && frames < 600) {
@@ -353,18 +353,18 @@ TEST_F(ClaimsTable, NoHintsWhileTheResultPanelIsUp) {
 }
 
 TEST_F(ClaimsTable, WorldMarkersShowOnlyWhileTheClaimRuns) {
-  struct Case { int state; bool drawn; };
-  const Case cases[] = {{1, true}, {2, true}, {3, false}, {0, false}};
+  struct Case { GameState state; bool drawn; };
+  const Case cases[] = {{GameState::Playing, true}, {GameState::Paused, true}, {GameState::Board, false}, {GameState::Title, false}};
   for (const Case &c : cases) {
     Begin(0, 0);  // a reach step: rings and a shaft
     gGameState = c.state;
     gInk = false;
     BatchFlush();
     DrawMission3D();
-    EXPECT_EQ(BatchPending() > 0, c.drawn) << "game state " << c.state;
+    EXPECT_EQ(BatchPending() > 0, c.drawn) << "game state " << (int)c.state;
     BatchFlush();
   }
-  gGameState = 1;
+  gGameState = GameState::Playing;
 }
 
 // ---------------------------------------------------------------- THE ADJUSTER, end to end
@@ -391,7 +391,7 @@ TEST_F(ClaimsTable, TheAdjusterFromHisArrivalToThePaidResultWithTheHeroDownDurin
   ASSERT_TRUE(B.dying);
   H.hp = 1;
   HurtHero(500);  // knocked down during the death chain
-  ASSERT_EQ(H.act, 5);
+  ASSERT_EQ(H.act, HeroAct::Down);
   int frames = 0;
   while (gMisEnd == 0 && frames < 60 * 10) {
     In = {};

@@ -18,7 +18,7 @@ class ExploreTest : public ::testing::Test {
 protected:
   void SetUp() override {
     gTestMode = true;
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
     gSeed = TEST_SEED;
     H = HeroInitial();
     H.pos = V3(0, 0, 0);

@@ -38,7 +38,7 @@ protected:
     B = Boss{};
   }
   static Step MakeStep(StepKind k, int count, Vector3 pos = V3(0, 0, 0), float radius = 0) {
-    return Step{(int)k, count, pos, radius, "X"};
+    return Step{k, count, pos, radius, "X"};
   }
 };
 bool Same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
@@ -177,5 +177,5 @@ TEST_F(MissionHud, MarkerColoursByStepKind) {
                         {StepKind::Boss, red},      {StepKind::Crusher, green}, {StepKind::Reach, gold},
                         {StepKind::Hoops, gold},    {StepKind::Duck, gold},     {StepKind::Goals, gold},
                         {StepKind::Boots, gold},    {StepKind::Home, gold}};
-  for (const Case &c : cases) EXPECT_TRUE(Same(MarkerColor((int)c.kind), c.col)) << (int)c.kind;
+  for (const Case &c : cases) EXPECT_TRUE(Same(MarkerColor(c.kind), c.col)) << (int)c.kind;
 }

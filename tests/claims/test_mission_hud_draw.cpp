@@ -50,7 +50,7 @@ protected:
   }
   void SetUp() override {
     GenMissions();
-    gGameState = 1;
+    gGameState = GameState::Playing;
     gTime = 0;  // the marker's bob is 0
     H = HeroInitial();
     H.pos = V3(0, 0, 0);

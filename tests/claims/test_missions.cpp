@@ -93,12 +93,12 @@ TEST_F(MissionTest, PayoutWritesTheSaveOnlyOutsideTestRuns) {
 }
 
 TEST_F(MissionTest, ReachCompletesAirborneButNotOnTheRocket) {
-  struct Case { Vector3 pos; bool onGround; int act; bool done; };
+  struct Case { Vector3 pos; bool onGround; HeroAct act; bool done; };
   const Case cases[] = {
-      {V3(60, 0, 40), true, 0, true},
-      {V3(60 + 13.9f, 30, 40), false, 0, true},  // in the air over the car park
-      {V3(60, 5, 40), false, 6, false},          // riding the rocket
-      {V3(60, 0, 40 + 14.2f), true, 0, false},
+      {V3(60, 0, 40), true, HeroAct::None, true},
+      {V3(60 + 13.9f, 30, 40), false, HeroAct::None, true},  // in the air over the car park
+      {V3(60, 5, 40), false, HeroAct::Rocket, false},          // riding the rocket
+      {V3(60, 0, 40 + 14.2f), true, HeroAct::None, false},
   };
   for (const Case &c : cases) {
     SetUp();
@@ -107,7 +107,7 @@ TEST_F(MissionTest, ReachCompletesAirborneButNotOnTheRocket) {
     H.onGround = c.onGround;
     H.act = c.act;
     UpdateMission(DT);
-    EXPECT_EQ(gStep, c.done ? 1 : 0) << c.pos.x << "," << c.pos.y << "," << c.pos.z << " act " << c.act;
+    EXPECT_EQ(gStep, c.done ? 1 : 0) << c.pos.x << "," << c.pos.y << "," << c.pos.z << " act " << (int)c.act;
     if (c.done) {
       EXPECT_EQ(gBanner, "CHECK!");
       EXPECT_EQ(gBannerSub, "TOTAL 6 CARS");
@@ -231,16 +231,17 @@ TEST_F(MissionTest, OneShotStepsReadTheHeroAndTheBoss) {
   EXPECT_EQ(StepProg(Cur()), 1);
 
   Begin(MOON, 2);
-  struct Case { float x; bool ground; int act; int want; };
-  const Case home[] = {{100, true, 0, 1}, {3000, true, 0, 1}, {6000, true, 0, 0}, {100, false, 0, 0}, {100, true, 6, 0}};
+  struct Case { float x; bool ground; HeroAct act; int want; };
+  const HeroAct idle = HeroAct::None, riding = HeroAct::Rocket;
+  const Case home[] = {{100, true, idle, 1}, {3000, true, idle, 1}, {6000, true, idle, 0}, {100, false, idle, 0}, {100, true, riding, 0}};
   for (const Case &c : home) {
     H.pos = V3(c.x, 0, 0);
     H.onGround = c.ground;
     H.act = c.act;
-    EXPECT_EQ(StepProg(Cur()), c.want) << c.x << " " << c.ground << " " << c.act;
+    EXPECT_EQ(StepProg(Cur()), c.want) << c.x << " " << c.ground << " " << (int)c.act;
   }
 
-  Step boss{(int)StepKind::Boss, 1, V3(0, 0, 0), 0, ""};
+  Step boss{StepKind::Boss, 1, V3(0, 0, 0), 0, ""};
   B.alive = true;
   B.dying = true;  // still falling over
   EXPECT_EQ(StepProg(boss), 0);
@@ -249,7 +250,7 @@ TEST_F(MissionTest, OneShotStepsReadTheHeroAndTheBoss) {
   B.dying = false;  // never came
   EXPECT_EQ(StepProg(boss), 0);
 
-  Step air{(int)StepKind::AirTime, 3, V3(0, 0, 0), 0, ""}, time{(int)StepKind::Time, 3, V3(0, 0, 0), 0, ""};
+  Step air{StepKind::AirTime, 3, V3(0, 0, 0), 0, ""}, time{StepKind::Time, 3, V3(0, 0, 0), 0, ""};
   H.airT = 2.99f;
   gStepT = 3.0f;
   EXPECT_EQ(StepProg(air), 2);
@@ -311,7 +312,7 @@ TEST_F(MissionTest, TheAdjusterArrivesInFrontOfTheCamera) {
 
 TEST_F(MissionTest, KnockedDownFailsUnlessTheLastStepIsDoneOnTheSameFrame) {
   Begin(FIRST_CLAIM, 1);
-  H.act = ACT_DOWN;
+  H.act = HeroAct::Down;
   UpdateMission(DT);
   EXPECT_EQ(gMisEnd, -1);
   EXPECT_EQ(gFailWhy, "HOSPITALISED. YOUR POLICY DOES NOT COVER THIS.");
@@ -322,7 +323,7 @@ TEST_F(MissionTest, KnockedDownFailsUnlessTheLastStepIsDoneOnTheSameFrame) {
 
   SetUp();
   Begin(FIRST_CLAIM, 2);
-  H.act = ACT_DOWN;
+  H.act = HeroAct::Down;
   gBldDone = 1;
   UpdateMission(DT);
   EXPECT_EQ(gMisEnd, 1);
@@ -331,7 +332,7 @@ TEST_F(MissionTest, KnockedDownFailsUnlessTheLastStepIsDoneOnTheSameFrame) {
   // A step that is not the last completes, and the fall is judged next frame.
   SetUp();
   Begin(FIRST_CLAIM, 1);
-  H.act = ACT_DOWN;
+  H.act = HeroAct::Down;
   gCarsDone = 6;
   UpdateMission(DT);
   EXPECT_EQ(gMisEnd, 0);
@@ -379,16 +380,16 @@ TEST_F(MissionTest, APaidClaimCelebratesEveryFourTenthsForThreeAndAHalfSeconds) 
 TEST_F(MissionTest, StartPutsTheHeroOnTheClaimAndRejectsIndicesOutsideTheList) {
   ResetGame();
   for (int bad : {-1, 10, 42}) {
-    gGameState = STATE_BOARD;
+    gGameState = GameState::Board;
     StartMission(bad);
     EXPECT_EQ(gMis, -1) << bad;
-    EXPECT_EQ(gGameState, 3) << bad;
+    EXPECT_EQ(gGameState, GameState::Board) << bad;
   }
-  gGameState = STATE_BOARD;
+  gGameState = GameState::Board;
   gStateT = 4;
   StartMission(FIRST_CLAIM);
   EXPECT_EQ(gMis, FIRST_CLAIM);
-  EXPECT_EQ(gGameState, 1);
+  EXPECT_EQ(gGameState, GameState::Playing);
   EXPECT_EQ(gStateT, 0);
   EXPECT_FLOAT_EQ(H.pos.x, -32);
   EXPECT_FLOAT_EQ(H.pos.z, -32);
@@ -422,11 +423,11 @@ TEST_F(MissionTest, ClaimsAreOpenedByTheStarsOfTheClaimJustBefore) {
   EXPECT_FALSE(ClaimOpen(2));
   EXPECT_FALSE(ClaimOpen(4));
   // A save naming more claims than exist opens nothing past the list.
-  for (int i = 0; i < 16; i++) gStars[i] = 3;
+  for (int i = 0; i < STAR_SLOTS; i++) gStars[i] = 3;
   EXPECT_TRUE(ClaimOpen(9));
   for (int i : {-1, 10, 15, 16, 1000}) EXPECT_FALSE(ClaimOpen(i)) << i;
   gTestMode = true;
-  for (int i = 0; i < 16; i++) gStars[i] = 0;
+  for (int i = 0; i < STAR_SLOTS; i++) gStars[i] = 0;
   EXPECT_TRUE(ClaimOpen(7));
   EXPECT_FALSE(ClaimOpen(10));
 }

@@ -22,7 +22,7 @@ class ResultPanelTest : public ::testing::Test {
   }
   void SetUp() override {
     GenMissions();
-    gGameState = 1;
+    gGameState = GameState::Playing;
     gInk = false;
     gTime = 0;
     B = Boss{};

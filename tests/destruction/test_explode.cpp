@@ -44,7 +44,7 @@ struct ExplodeTest : ::testing::Test {
     gFeed.clear();
     H.pos = {400, 0, 400};
     H.hp = 1000;
-    H.act = ACT_NONE;
+    H.act = HeroAct::None;
     B.alive = false;
     B.hp = B.maxHp = 2600;
   }

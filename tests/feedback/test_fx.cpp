@@ -29,7 +29,7 @@ struct FxTest : ::testing::Test {
     gComboT = 0;
     gComboPop = 0;
     gMoney = 0;
-    gGameState = STATE_TITLE;
+    gGameState = GameState::Title;
     G = 40;
   }
   static int Alive() {
@@ -213,7 +213,7 @@ TEST_F(FxTest, HeroTrailOnlyWhilePlayingAndFast) {
   H.pos = {0, 0, 0};
   H.vel = {40, 0, 0};
   H.scale = 1;
-  H.act = ACT_NONE;
+  H.act = HeroAct::None;
   H.diving = false;
   H.rageT = 0;
   H.pink = false;
@@ -221,7 +221,7 @@ TEST_F(FxTest, HeroTrailOnlyWhilePlayingAndFast) {
   gTier = 0;
   UpdateFx(0.01f);
   EXPECT_EQ(Alive(), 0); // title screen
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   UpdateFx(0.01f);
   EXPECT_EQ(Alive(), 2);
   EXPECT_EQ(gP[1].col.a, 178);
@@ -234,7 +234,7 @@ TEST_F(FxTest, HeroTrailOnlyWhilePlayingAndFast) {
   H.vel = {60, 0, 0};
   UpdateFx(0.01f);
   EXPECT_EQ(gPI, 2);
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
 }
 
 } // namespace

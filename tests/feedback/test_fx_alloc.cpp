@@ -20,7 +20,7 @@ namespace {
 
 TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
   gSeed = TEST_SEED;
-  gGameState = STATE_PLAYING;
+  gGameState = GameState::Playing;
   G = 40;
   H.pos = {0, 0, 0};
   H.vel = {50, 0, 0};
@@ -44,7 +44,7 @@ TEST(FxAlloc, SteadyStateEmitDebrisSayAndUpdateDoNotAllocate) {
     UpdateFx(DT);
   }
   EXPECT_EQ(gAllocs.load() - before, 0);
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
 }
 
 } // namespace

@@ -21,7 +21,7 @@ struct Hud : ::testing::Test {
     char buf[160];
     return HudHint(buf, sizeof buf) ? std::string(buf) : std::string();
   }
-  Car &PlaceCar(int slot, int kind, Vector3 pos, float hp) {
+  Car &PlaceCar(int slot, CarKind kind, Vector3 pos, float hp) {
     Car &c = gCars[slot];
     c = Car{};
     c.alive = true;

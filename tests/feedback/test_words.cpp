@@ -142,9 +142,9 @@ TEST_F(WordsTest, BannerReplacesAndFades) {
   EXPECT_EQ(BannerAlpha(0.4f), 255);
   EXPECT_EQ(BannerAlpha(0.2f), 127);
   EXPECT_EQ(BannerAlpha(0), 0);
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
   EXPECT_FALSE(BannerShown());
-  gGameState = STATE_PAUSED;
+  gGameState = GameState::Paused;
   EXPECT_TRUE(BannerShown());
   gMis = 1;
   gMisEnd = -1;
@@ -153,7 +153,7 @@ TEST_F(WordsTest, BannerReplacesAndFades) {
   EXPECT_TRUE(BannerShown());
   gBannerT = 0;
   EXPECT_FALSE(BannerShown());
-  gGameState = STATE_TITLE;
+  gGameState = GameState::Title;
 }
 
 TEST_F(WordsTest, FeedFadesOverItsLastHalfSecond) {

@@ -78,7 +78,7 @@ TEST_F(Beam, ReleasingDuringWindUpFiresNothing) {
 TEST_F(Beam, BlockedWhileBusy) {
   struct Case { const char *name; void (*set)(); };
   const Case cases[] = {
-      {"punching", [] { H.act = ACT_PUNCH; }},
+      {"punching", [] { H.act = HeroAct::Punch; }},
       {"carrying", [] { H.held = 0; }},
       {"charging a leap", [] { H.charging = true; }},
       {"diving", [] { H.diving = true; }},

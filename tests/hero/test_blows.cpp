@@ -12,7 +12,7 @@ Car &PlaceCar(int slot, Vector3 at, int mode = 3) {
   Car &c = gCars[slot];
   c = Car{};
   c.alive = true;
-  c.kind = 0;
+  c.kind = KIND_SEDAN;
   c.mode = mode;
   c.hp = 60;
   c.pos = V3(at.x, KIND[0].halfH, at.z);
@@ -28,9 +28,9 @@ TEST_F(Blows, ChainGoesJabCrossUppercutAndRestartsAfterTheWindow) {
   int seen[4];
   for (int k = 0; k < 3; k++) {
     Step(lmb);
-    ASSERT_EQ(H.act, 1);
+    ASSERT_EQ(H.act, HeroAct::Punch);
     seen[k] = H.punchN;
-    while (H.act == ACT_PUNCH) Idle(1);
+    while (H.act == HeroAct::Punch) Idle(1);
     EXPECT_FLOAT_EQ(H.chainT, 0.32f);
     Idle(5); // well inside the window
   }
@@ -43,7 +43,7 @@ TEST_F(Blows, ChainGoesJabCrossUppercutAndRestartsAfterTheWindow) {
   Step(lmb);
   seen[3] = H.punchN;
   EXPECT_EQ(seen[3], 0);
-  while (H.act == ACT_PUNCH) Idle(1);
+  while (H.act == HeroAct::Punch) Idle(1);
   EXPECT_EQ(H.punchN, 1);
   Idle(21); // 0.35 s > 0.32 s: the window closed
   Step(lmb);
@@ -58,7 +58,7 @@ TEST_F(Blows, PunchTimingHitsAtPoint1AndEndsAtPoint36) {
   Step(lmb);
   int frames = 0;
   bool firedAt6 = false, firedAt7 = false;
-  while (H.act == ACT_PUNCH) {
+  while (H.act == HeroAct::Punch) {
     Idle(1);
     frames++;
     if (frames == 5) firedAt6 = H.actFired; // actT 0.083: not yet
@@ -152,20 +152,20 @@ TEST_F(Blows, ClapCooldownAndNoClapWhileCarrying) {
   Input rmb{};
   rmb.clap = true;
   Step(rmb);
-  EXPECT_EQ(H.act, 4);
+  EXPECT_EQ(H.act, HeroAct::Clap);
   EXPECT_FLOAT_EQ(H.clapCd, 2.2f);
   Idle(60);
-  EXPECT_EQ(H.act, 0);
+  EXPECT_EQ(H.act, HeroAct::None);
   Step(rmb); // 1 s later: still cooling down
-  EXPECT_EQ(H.act, 0);
+  EXPECT_EQ(H.act, HeroAct::None);
   Idle(72);
   Step(rmb);
-  EXPECT_EQ(H.act, 4);
+  EXPECT_EQ(H.act, HeroAct::Clap);
   Idle(200);
   PlaceCar(0, H.pos + V3(0, 6, 0), 2);
   H.held = 0;
   Step(rmb);
-  EXPECT_EQ(H.act, 0);
+  EXPECT_EQ(H.act, HeroAct::None);
 }
 
 TEST_F(Blows, MittsWearOnEveryLandedPunchEvenOnWallsOnlyAndBreakOnThe42nd) {

@@ -13,7 +13,7 @@ protected:
     gCamFwd = V3(0, 0, 1);
     H.pos = V3(-32, 0, -32);
   }
-  static Car &Near(int kind, float dist = 4) {
+  static Car &Near(CarKind kind, float dist = 4) {
     Car *c = SpawnCar(kind, H.pos + V3(0, 0, dist), 0, Rest);
     EXPECT_NE(c, nullptr);
     return *c;
@@ -75,7 +75,7 @@ TEST_F(Carry, DropAndThrow) {
   EXPECT_TRUE(c.thrown);
   EXPECT_NEAR(c.vel.z, v, 1e-3f);
   EXPECT_FLOAT_EQ(c.vel.y, 0);
-  EXPECT_EQ(H.act, 1);
+  EXPECT_EQ(H.act, HeroAct::Punch);
   EXPECT_TRUE(H.actFired) << "the uppercut pose deals no punch";
 
   // A far aim point: lift grows with the flight time and stops at 30.
@@ -98,7 +98,7 @@ TEST_F(Carry, RipTimeline) {
   Step(Press(&Input::grab));
   ASSERT_EQ(H.held, CarIndex(c));
   Step(Press(&Input::rip));
-  ASSERT_EQ(H.act, 2);
+  ASSERT_EQ(H.act, HeroAct::Rip);
   Vector3 start = H.pos;
   int frames = 0;
   while (c.alive && frames < 60) {
@@ -111,10 +111,10 @@ TEST_F(Carry, RipTimeline) {
   EXPECT_EQ(H.mittsCol.r, 250);
   EXPECT_EQ(H.held, -1);
   float moved = 0, fastest = 0;
-  while (H.act == ACT_RIP && frames < 120) {
+  while (H.act == HeroAct::Rip && frames < 120) {
     Step(Forward(true));
     frames++;
-    if (H.act == ACT_RIP) {
+    if (H.act == HeroAct::Rip) {
       moved = std::fmax(moved, V3DistXZ(H.pos, start));
       fastest = std::fmax(fastest, std::hypot(H.vel.x, H.vel.z));
     }
@@ -156,17 +156,17 @@ TEST_F(Carry, TankKnuckleReplacesTheClap) {
   for (int i = 0; i < 3; i++) Forge(Near(KIND_TANK));
   EXPECT_EQ(H.knuckle, 42);
   for (int i = 0; i < 42; i++) {
-    H.act = ACT_NONE;
+    H.act = HeroAct::None;
     H.clapCd = 0;
     Step(Press(&Input::clap));
-    ASSERT_NE(H.act, 4) << "clapped with shots left, shot " << i;
+    ASSERT_NE(H.act, HeroAct::Clap) << "clapped with shots left, shot " << i;
   }
   EXPECT_EQ(H.knuckle, 0);
   int shells = 0;
   for (const Shot &s : gShots) shells += s.alive && s.kind == 1 && s.friendly;
   EXPECT_GT(shells, 0);
   Step(Press(&Input::clap));
-  EXPECT_EQ(H.act, 4) << "out of shots: the clap is back";
+  EXPECT_EQ(H.act, HeroAct::Clap) << "out of shots: the clap is back";
 }
 
 TEST_F(Carry, CarSlamDiveAtTheSkyGoesStraightDown) {

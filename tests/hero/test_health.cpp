@@ -123,7 +123,7 @@ TEST_F(Health, DownedHeroDropsHisCarAndCannotBeHurt) {
   H.rage = 100;
   H.hp = 40;
   HurtHero(50);
-  EXPECT_EQ(H.act, 5);
+  EXPECT_EQ(H.act, HeroAct::Down);
   EXPECT_EQ(H.hp, 0.0f);
   EXPECT_EQ(gRespawn, 4.0f);
   EXPECT_EQ(H.held, -1);
@@ -154,14 +154,14 @@ TEST_F(Health, GettingUpLosesGearAndClearsNearbyFoes) {
   gFoes.push_back(far);
   H.hp = 1;
   HurtHero(1000);
-  ASSERT_EQ(H.act, 5);
+  ASSERT_EQ(H.act, HeroAct::Down);
   const float dt = DT;
   for (int i = 0; i < 239; i++) DownUpdate(dt);
-  EXPECT_EQ(H.act, 5);
+  EXPECT_EQ(H.act, HeroAct::Down);
   EXPECT_EQ(H.vel.x, 0.0f);
   EXPECT_EQ(gFoes.size(), 2u);
   DownUpdate(2 * dt);
-  EXPECT_EQ(H.act, 0);
+  EXPECT_EQ(H.act, HeroAct::None);
   EXPECT_EQ(H.hp, 1000.0f);
   EXPECT_EQ(H.mitts, 0.0f);
   EXPECT_EQ(H.stompers, 0.0f);
@@ -183,8 +183,8 @@ TEST_F(Health, GodSceneNeverGoesDown) {
   std::strcpy(gScene, "god");
   HurtHero(5000);
   EXPECT_EQ(H.hp, 1000.0f);
-  EXPECT_EQ(H.act, 0);
+  EXPECT_EQ(H.act, HeroAct::None);
   gTestMode = false; // the scene name alone does nothing outside a test run
   HurtHero(5000);
-  EXPECT_EQ(H.act, 5);
+  EXPECT_EQ(H.act, HeroAct::Down);
 }

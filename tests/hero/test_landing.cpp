@@ -39,7 +39,7 @@ TEST_F(Landing, FallStrengths) {
     LandNow(k.vy);
     EXPECT_TRUE(H.onGround);
     EXPECT_FALSE(H.diving);
-    EXPECT_EQ(H.act == ACT_LAND, k.slams);
+    EXPECT_EQ(H.act == HeroAct::Land, k.slams);
     ASSERT_EQ(gCraters.size(), craters + (k.slams ? 1 : 0));
     if (k.slams) {
       EXPECT_NEAR(gCraters.back().r, k.crater, 1e-3);
@@ -123,8 +123,8 @@ TEST_F(Landing, CarSlamLeavesAWreckAndSlamsHarder) {
   Car &c = gCars[0];
   c = Car{};
   c.alive = true;
-  c.kind = 3;
-  c.mode = 2;
+  c.kind = KIND_VAN;
+  c.mode = Held;
   c.hp = 0; // already destroyed: not booked again
   H.held = 0;
   int done = gCarsDone;

@@ -188,7 +188,7 @@ TEST_F(Move, LeftButtonInTheAirDivesAndRagingDivesFaster) {
   lmb.punch = true;
   Step(lmb);
   EXPECT_TRUE(H.diving);
-  EXPECT_EQ(H.act, 0);
+  EXPECT_EQ(H.act, HeroAct::None);
   EXPECT_NEAR(V3Len(H.vel), 135, 1e-2);
 }
 
@@ -243,8 +243,8 @@ TEST_F(Move, RammedCarIsImmuneForHalfASecond) {
   Car &c = gCars[5];
   c = Car{};
   c.alive = true;
-  c.kind = 0;
-  c.mode = 0;
+  c.kind = KIND_SEDAN;
+  c.mode = Drive;
   c.hp = 60;
   c.pos = V3(-32 + 3.5f, KIND[0].halfH, -32);
   Step(Forward(true));
@@ -271,8 +271,8 @@ TEST_F(Move, SlowContactBumpsADrivingCar) {
   Car &c = gCars[7];
   c = Car{};
   c.alive = true;
-  c.kind = 0;
-  c.mode = 0;
+  c.kind = KIND_SEDAN;
+  c.mode = Drive;
   c.hp = 60;
   c.pos = V3(-32 + 3.0f, KIND[0].halfH, -32);
   Idle(1);
@@ -376,8 +376,8 @@ TEST_F(Move, FastUpwardHitBreaksTheCeiling) {
 
 TEST_F(Move, BusyOnTheGroundStillSteersButTheDownedHeroStaysPut) {
   ClearTraffic();
-  const struct { const char *what; int act; bool steers; } rows[] = {
-      {"ripping", 2, true}, {"landing recovery", 3, true}, {"down", 5, false}};
+  const struct { const char *what; HeroAct act; bool steers; } rows[] = {
+      {"ripping", HeroAct::Rip, true}, {"landing recovery", HeroAct::Land, true}, {"down", HeroAct::Down, false}};
   for (auto &r : rows) {
     ResetHero();
     H.pos = V3(-32, 0, -32);

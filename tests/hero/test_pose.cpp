@@ -31,7 +31,7 @@ TEST(Pose, PunchStepsSwingRightLeftRight) {
   struct Case { int step; bool rightArm; };
   for (Case k : {Case{0, true}, Case{1, false}, Case{2, true}}) {
     ResetHero();
-    H.act = ACT_PUNCH;
+    H.act = HeroAct::Punch;
     H.punchN = k.step;
     H.actT = 0.2f; // strike phase
     for (int i = 0; i < 60; i++) PoseUpdate(DT, 0);

@@ -33,14 +33,14 @@ TEST_F(Rocket, PadNeedsToBeNearAndLow) {
     H.pos = k.at;
     H.onGround = k.at.y == 0;
     EXPECT_EQ(TryLaunchRocket(), k.launches);
-    EXPECT_EQ(H.act == ACT_ROCKET, k.launches);
+    EXPECT_EQ(H.act == HeroAct::Rocket, k.launches);
   }
 }
 
 TEST_F(Rocket, RideClimbsOutOfControlAndArrivesOnTheMoon) {
   H.pos = V3(-396, 0, 4);
   Step(Grab());
-  ASSERT_EQ(H.act, 6);
+  ASSERT_EQ(H.act, HeroAct::Rocket);
   EXPECT_EQ(gRideV, 8);
   // No input steers the ride; the speed grows 34 per second.
   Input wild{};
@@ -52,14 +52,14 @@ TEST_F(Rocket, RideClimbsOutOfControlAndArrivesOnTheMoon) {
   EXPECT_FLOAT_EQ(H.pos.x, -406);
   EXPECT_FLOAT_EQ(H.pos.z, -1.4f);
   EXPECT_FLOAT_EQ(H.pos.y, 34 + gRideY);
-  EXPECT_EQ(H.act, 6);
+  EXPECT_EQ(H.act, HeroAct::Rocket);
 
   int frames = 0;
-  while (H.act == ACT_ROCKET && frames < 1200) {
+  while (H.act == HeroAct::Rocket && frames < 1200) {
     Idle(1);
     frames++;
   }
-  ASSERT_EQ(H.act, 0);
+  ASSERT_EQ(H.act, HeroAct::None);
   EXPECT_EQ(gRideY, 0);
   EXPECT_EQ(std::string(gBanner), "THE MOON");
   EXPECT_FLOAT_EQ(H.pos.x, 6006);
@@ -105,5 +105,5 @@ TEST_F(Rocket, PodReentryCannotFlyAndLandsDeOrbited) {
   // The strength-1.7 street slam: its crater has radius 0.42 (21 * 1.7 + 9).
   ASSERT_EQ(gCraters.size(), craters + 1);
   EXPECT_NEAR(gCraters.back().r, 0.42f * (21 * 1.7f + 9), 1e-3f);
-  EXPECT_EQ(H.act, 3);
+  EXPECT_EQ(H.act, HeroAct::Land);
 }

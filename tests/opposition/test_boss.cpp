@@ -32,7 +32,7 @@ struct BossTest : OppositionTest {
     gCraterI = 0;
     gShake = 0;
     gFlash = 0;
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
   }
   void TearDown() override {
     // Leave nothing the next suite might trip on: the blasts here feed combos and screen effects.
@@ -276,11 +276,11 @@ TEST_F(BossTest, SlamOnlyWithinNinetyFiveVolleyOtherwise) {
 TEST_F(BossTest, NoAttackWhileTheHeroIsDown) {
   BossAt(40);
   B.attackCd = 0.01f;
-  H.act = ACT_DOWN;
+  H.act = HeroAct::Down;
   Run(120);
   EXPECT_EQ(B.attack, BossAttack::None);
   EXPECT_LT(B.attackCd, 0);
-  H.act = ACT_NONE;
+  H.act = HeroAct::None;
   UpdateBoss(DT);
   EXPECT_NE(B.attack, BossAttack::None);
 }

@@ -28,7 +28,7 @@ struct BossHitsTest : OppositionTest {
     gCamFwd = V3(0, 0, 1);
     gAimHit = false;
     camYaw = 0;
-    gGameState = 1;
+    gGameState = GameState::Playing;
   }
   void TearDown() override {
     B = Boss{};
@@ -238,7 +238,7 @@ TEST_F(BossHitsTest, DeathChainEndsWithAFriendlyRingThePayoutAndTheTwoSoundsOnIt
   B.attackCd = 100;
   H.pos = V3(20, 0, 20);  // 40 from him: inside the last ring's reach
   const float heroHp = H.hp;
-  gGameState = 3;  // the chain ends in play whatever screen was up
+  gGameState = GameState::Board;  // the chain ends in play whatever screen was up
   HurtBoss(3000);
   EXPECT_EQ(gSndI[6], 1) << "the approval sound";
   EXPECT_FLOAT_EQ(gHitstop, 0.12f);
@@ -258,7 +258,7 @@ TEST_F(BossHitsTest, DeathChainEndsWithAFriendlyRingThePayoutAndTheTwoSoundsOnIt
     if (B.alive) {
       for (const Wave &w : gWaves) EXPECT_LT(w.range, 90) << "no big ring before the end, frame " << frames;
       EXPECT_EQ(gSndI[12], plays12) << "frame " << frames;
-      EXPECT_EQ(gGameState, 3);
+      EXPECT_EQ(gGameState, GameState::Board);
     }
   }
   ASSERT_FALSE(B.alive);
@@ -282,7 +282,7 @@ TEST_F(BossHitsTest, DeathChainEndsWithAFriendlyRingThePayoutAndTheTwoSoundsOnIt
   EXPECT_EQ(H.hp, heroHp) << "his last ring passes over the hero harmlessly";
 
   EXPECT_EQ(gMoney - money0, 980000000.0) << "paid on the last frame, once";
-  EXPECT_EQ(gGameState, 1);
+  EXPECT_EQ(gGameState, GameState::Playing);
   EXPECT_FLOAT_EQ(gHitstop, 0.15f);
   EXPECT_FLOAT_EQ(gSlow, 1);
   EXPECT_EQ(gBanner, "TOTAL LOSS");

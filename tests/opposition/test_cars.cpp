@@ -45,7 +45,7 @@ TEST_F(CarsTest, SpawnPlacesCarOnTheGroundWithItsKindDefaults) {
   bool inPalette = false;
   for (const Color &c : CARCOL) inPalette |= std::memcmp(&c, &sedan->color, sizeof c) == 0;
   EXPECT_TRUE(inPalette);
-  EXPECT_EQ(SpawnCar(7, Vector3{0, 0, 0}, 0, Rest), nullptr);
+  EXPECT_EQ(SpawnCar((CarKind)7, Vector3{0, 0, 0}, 0, Rest), nullptr);
 }
 
 TEST_F(CarsTest, FullPoolWithNothingToEvictSpawnsNothing) {
@@ -197,7 +197,7 @@ TEST_F(CarsTest, BurningHeldCarWaitsForReleaseBeforeExploding) {
 
 TEST_F(CarsTest, SoftLandingSettlesByHealthAndKind) {
   struct Case {
-    int kind;
+    CarKind kind;
     float hp, scorch;
     int mode;
   } cases[] = {
@@ -292,7 +292,7 @@ TEST_F(CarsTest, TankStopsAndShellsTheHeroInRange) {
   // A downed hero is left alone.
   ClearShots();
   t->gunCd = 0;
-  H.act = ACT_DOWN;
+  H.act = HeroAct::Down;
   RunCars(1);
   for (const Shot &s : gShots) EXPECT_FALSE(s.alive);
 }

@@ -50,7 +50,7 @@ protected:
     gInk = false;
     ActorTest::TearDown();
   }
-  Car Make(int kind) {
+  Car Make(CarKind kind) {
     Car *c = SpawnCar(kind, Vector3{0, 0, 0}, 0, Rest);
     return *c;
   }

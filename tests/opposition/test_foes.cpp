@@ -191,7 +191,7 @@ TEST_F(FoesTest, UnitsLeaveWhenTheHeroIsFarAndBackOffWhenClose) {
 
 TEST_F(FoesTest, NobodyFiresAtADownedHeroAndAllFireWhenHeIsUp) {
   H.pos = V3(0, 0, 0);
-  H.act = ACT_DOWN;
+  H.act = HeroAct::Down;
   PutFoe(Officer, V3(30, 0, 0), 0);
   PutFoe(Soldier, V3(-20, 0, 20), 0);
   PutFoe(Soldier, V3(0, 0, -40), 0);
@@ -201,7 +201,7 @@ TEST_F(FoesTest, NobodyFiresAtADownedHeroAndAllFireWhenHeIsUp) {
   EXPECT_EQ(LiveShots(), 0);
   for (const Foe &f : gFoes) EXPECT_LE(f.shotCd, 0);
 
-  H.act = ACT_NONE;
+  H.act = HeroAct::None;
   UpdateFoes(DT);
   EXPECT_EQ(gTracers.size(), 3u);
   EXPECT_EQ(LiveShots(), 1);

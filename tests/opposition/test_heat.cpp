@@ -133,8 +133,8 @@ TEST_F(HeatTest, TheArmyBaseActsAsLevelTwo) {
 }
 
 TEST_F(HeatTest, NoTopUpOnTheMoonWhileDownOrRiding) {
-  struct Case { Vector3 pos; int act; };
-  const Case cases[] = {{V3(6000, 0, 0), 0}, {V3(0, 0, 0), 5}, {V3(0, 0, 0), 6}};
+  struct Case { Vector3 pos; HeroAct act; };
+  const Case cases[] = {{V3(6000, 0, 0), HeroAct::None}, {V3(0, 0, 0), HeroAct::Down}, {V3(0, 0, 0), HeroAct::Rocket}};
   for (const Case &c : cases) {
     SetUp();
     gMoney = 20000000;
@@ -146,7 +146,7 @@ TEST_F(HeatTest, NoTopUpOnTheMoonWhileDownOrRiding) {
     EXPECT_LT(gSpawnT, -0.8f);  // kept counting down
     // Back on his feet at home: the top-up runs on the first frame.
     H.pos = V3(0, 0, 0);
-    H.act = ACT_NONE;
+    H.act = HeroAct::None;
     UpdateHeat(DT);
     EXPECT_FLOAT_EQ(gSpawnT, 1.6f);
     EXPECT_FALSE(gFoes.empty());
@@ -212,7 +212,7 @@ TEST_F(HeatTest, ChaserDistanceIsMeasuredInThreeDimensions) {
     float nearest = 1e9f;
     int tries = 0;
     while (tries < 4000 && nearest >= 70) {
-      AddChaser(2);
+      AddChaser(KIND_COP);
       tries++;
       for (Car &c : gCars)
         if (c.alive) {

@@ -38,7 +38,7 @@ TEST_F(HelisTest, OrbitHeightFollowsTheHeroButNeverBelowFortyTwo) {
   for (const Case &c : cases) {
     gHelis[0] = Heli{};
     H.pos = V3(0, c.heroY, 0);
-    H.act = ACT_DOWN;  // keep the sky free of rockets
+    H.act = HeroAct::Down;  // keep the sky free of rockets
     Heli &h = Spawned();
     for (int i = 0; i < 60 * 40; i++) UpdateFoes(DT);
     EXPECT_NEAR(h.pos.y, c.want, 0.5f) << c.heroY;
@@ -54,10 +54,10 @@ TEST_F(HelisTest, FiresRocketsAtTheHeroButNotWhileHeIsDown) {
   H.pos = V3(0, 0, 0);
   Heli &h = Spawned();
   h.gunCd = 0.001f;
-  H.act = ACT_DOWN;
+  H.act = HeroAct::Down;
   for (int i = 0; i < 30; i++) UpdateFoes(DT);
   EXPECT_EQ(LiveShots(), 0);
-  H.act = ACT_NONE;
+  H.act = HeroAct::None;
   UpdateFoes(DT);
   ASSERT_EQ(LiveShots(), 1);
   EXPECT_GE(h.gunCd, 2.8f);

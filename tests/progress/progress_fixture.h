@@ -17,7 +17,7 @@ protected:
   void SetUp() override {
     gTestMode = true; // never write the save file from a test
     gScene[0] = 0;
-    gGameState = STATE_PLAYING;
+    gGameState = GameState::Playing;
     gTime = 0;
     gSeed = TEST_SEED;
     H = HeroInitial();

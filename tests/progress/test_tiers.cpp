@@ -91,10 +91,10 @@ TEST_F(Tiers, AuraOnlyWhenCameraAndHeroShareAWorld) {
   for (Particle &p : gP) p.life = 0;
   H.pos = V3(0, 0, 0);
   gCamPos = V3(0, 6, -13);
-  H.act = ACT_DOWN;
+  H.act = HeroAct::Down;
   for (int i = 0; i < 30; i++) UpdateTier(DT);
-  H.act = ACT_NONE;
-  gGameState = STATE_PAUSED;
+  H.act = HeroAct::None;
+  gGameState = GameState::Paused;
   for (int i = 0; i < 30; i++) UpdateTier(DT);
   EXPECT_EQ(LiveParticles(), 0);
 }

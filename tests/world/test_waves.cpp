@@ -315,7 +315,7 @@ TEST_F(ToysTest, HeroKicksAndPushesTheBall) {
   // Riding the rocket, he passes through.
   ClearActorWorld();
   H.pos = Vector3{0, 0, 400};
-  H.act = ACT_ROCKET;
+  H.act = HeroAct::Rocket;
   Toy &u = AddToy(0, Vector3{0, 5, 403}, 5);
   UpdateToys(DT);
   EXPECT_LT(std::fabs(u.vel.z), 1e-3f);
