@@ -1,14 +1,17 @@
 #!/bin/bash
 # Records the replays kept in tests/data/replays as a player makes them: the built game under a
 # virtual display (Xvfb), driven by real key and mouse events (xdotool). Run it again, in the same
-# commit, whenever RULES_REVISION is raised.
-# Usage: scripts/record_replays.sh GAME_BINARY OUTDIR [SESSION...]   (claim1_cleared claim_failed roam_chaos)
+# commit, whenever RULES_REVISION or REPLAY_VERSION is raised.
+# Usage: scripts/record_replays.sh GAME_BINARY OUTDIR [SESSION...]
+#   sessions: claim1_cleared claim1_denied claim_failed roam_chaos (default: all four)
 # The steps are timed in wall-clock seconds while the game's step is capped at 0.04 s, so a slow
-# frame rate makes a session shorter in game time: raise ROUNDS and FAIL_WAIT on a slow machine
-# (the defaults suit about 5 frames a second).
+# frame rate makes a session shorter in game time: raise ROUNDS on a slow machine (the defaults
+# suit about 5 frames a second). A claim that must end is waited for, however slow the game runs
+# (at most CLAIM_WAIT seconds, default 2400). Each recording is checked for the outcome its name
+# says (from the replay's own header) and made again, up to TRIES times (default 3), when it missed.
 set -u
 BIN=$(realpath "$1"); OUT=$(realpath "$2"); shift 2
-SESSIONS=${*:-claim1_cleared claim_failed roam_chaos}
+SESSIONS=${*:-claim1_cleared claim1_denied claim_failed roam_chaos}
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb and xdotool"; exit 1; }
 work=$(mktemp -d)
 xpid=""; gpid=""
@@ -22,7 +25,7 @@ for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$num" ] && break; sleep 0.1; don
 export DISPLAY=":$num"
 
 start() {  # start NAME [SAVE_TEXT]: a fresh data folder, the game recording into OUT/NAME.rpl
-  rm -rf "$work/data"; mkdir -p "$work/data"
+  rm -rf "$work/data" "$OUT/$1.rpl"; mkdir -p "$work/data"
   [ -n "${2:-}" ] && printf '%b' "$2" >"$work/data/gromby_save.txt"
   GROMBY_TARGET=320x180 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" --data "$work/data" --record "$OUT/$1.rpl" \
     >"$work/$1.log" 2>&1 & gpid=$!
@@ -31,13 +34,22 @@ start() {  # start NAME [SAVE_TEXT]: a fresh data folder, the game recording int
   # No window manager: the keyboard goes where the pointer is.
   xdotool mousemove --window "$w" 100 100; xdotool windowfocus "$w"; sleep 0.5
 }
+ended() {  # the game has gone; its log
+  wait "$gpid"; echo "  the game ended with status $?"; sed 's/^/  /' "$work"/*.log; rm -f "$work"/*.log; gpid=""
+}
 quit() {  # pause and leave with X, as a player does
   xdotool key Escape; sleep 1; xdotool key x
-  wait "$gpid"; echo "the game ended with status $?"; cat "$work"/*.log; gpid=""
+  ended
 }
-leave_result() {  # from a claim's result to the claims board, then close the game
-  xdotool key Escape; sleep 1.5
-  kill -TERM "$gpid"; wait "$gpid"; echo "the game ended with status $?"; cat "$work"/*.log; gpid=""
+# Waits for the claim's result and leaves it for the claims board, which ends the recording (its
+# file appears). Until then ESC pauses and ESC resumes: a pause or two in the recording, nothing
+# else, while the claim runs; on the result, ESC goes to the board.
+claim_over() {  # claim_over NAME
+  local t=0
+  while [ ! -s "$OUT/$1.rpl" ] && [ "$t" -lt "${CLAIM_WAIT:-2400}" ]; do
+    xdotool key Escape; sleep 1; xdotool key Escape; sleep 14; t=$((t + 15))
+  done
+  kill -TERM "$gpid"; ended
 }
 hold() { xdotool keydown "$@"; }
 let_go() { xdotool keyup "$@"; }
@@ -57,8 +69,20 @@ claim1_cleared() {
     hold w; sleep 1.5; let_go w
   done
   for i in $(seq 1 6); do hold shift w; sleep 2.5; let_go shift w; turn 200; done
-  sleep 8                                                       # the result and its stars
-  leave_result
+  claim_over claim1_cleared
+}
+
+claim1_denied() {
+  # The first claim, never taken to the car park: leaps, punches, claps and grabs where the hero
+  # starts, then its clock runs out.
+  start claim1_denied
+  xdotool key Return; sleep 1; xdotool key Return; sleep 1.5
+  turn 400                                                      # away from the car park
+  for i in $(seq 1 10); do
+    hold space; sleep 1; let_go space; sleep 1; punch; sleep 0.5; clap; sleep 0.5
+    xdotool key e; sleep 0.8; punch; sleep 0.5; turn 150
+  done
+  claim_over claim1_denied
 }
 
 claim_failed() {
@@ -66,8 +90,7 @@ claim_failed() {
   start claim_failed '1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n0\n'
   xdotool key Return; sleep 1; xdotool key Return; sleep 1.5
   for i in $(seq 1 8); do hold space; sleep 1; let_go space; sleep 1; turn 120; punch; sleep 1; done
-  sleep "${FAIL_WAIT:-400}"
-  leave_result
+  claim_over claim_failed
 }
 
 roam_chaos() {
@@ -82,7 +105,33 @@ roam_chaos() {
   quit
 }
 
+# What each session must be: where its last attempt started and how it ended (the attempt's
+# header: start at byte 36, result at byte 89, both little-endian int32).
+want() {
+  case $1 in
+    claim1_cleared) echo "0 1" ;; claim1_denied) echo "0 -1" ;; claim_failed) echo "1 -1" ;; roam_chaos) echo "-1 0" ;;
+  esac
+}
+outcome() {
+  python3 - "$1" <<'PY'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+# One attempt per session: the last one is the first here too.
+print(*struct.unpack_from('<i', d, 36), *struct.unpack_from('<i', d, 89))
+PY
+}
+
+fail=0
 for s in $SESSIONS; do
-  echo "recording $s"; $s
-  [ -s "$OUT/$s.rpl" ] || { echo "no replay was recorded for $s"; exit 1; }
+  [ -n "$(want "$s")" ] || { echo "no session $s"; exit 2; }
+  ok=0
+  for try in $(seq 1 "${TRIES:-3}"); do
+    echo "recording $s (try $try)"; $s
+    if [ ! -s "$OUT/$s.rpl" ]; then echo "  no replay was recorded"; continue; fi
+    got=$(outcome "$OUT/$s.rpl")
+    if [ "$got" = "$(want "$s")" ]; then ok=1; break; fi
+    echo "  it started/ended as \"$got\", not \"$(want "$s")\""
+  done
+  [ $ok = 1 ] || { echo "could not record $s"; fail=1; rm -f "$OUT/$s.rpl"; }
 done
+exit $fail

@@ -13,22 +13,8 @@
 
 Attract gAttract;
 
-namespace {
-// What the demo could change and the player keeps. Hubcaps and jobs belong to the world the
-// player left on the title, so their flags are kept too (the demo rebuilds the world).
-struct Career {
-  double xp = 0;
-  int tier = 0;
-  int stars[STAR_SLOTS] = {};
-  bool pink = false;
-  int hubs = 0, jobs = 0;
-  bool hubTaken[64] = {};
-  bool jobDone[16] = {};
-};
-Career sCareer;
-
-void SnapshotCareer() {
-  Career &c = sCareer;
+Career TakeCareer() {
+  Career c;
   c.xp = gXP;
   c.tier = gTier;
   std::memcpy(c.stars, gStars, sizeof c.stars);
@@ -37,10 +23,10 @@ void SnapshotCareer() {
   for (int i = 0; i < c.hubs; i++) c.hubTaken[i] = gHubs[i].taken;
   c.jobs = (int)gJobs.size() < 16 ? (int)gJobs.size() : 16;
   for (int i = 0; i < c.jobs; i++) c.jobDone[i] = gJobs[i].done;
+  return c;
 }
 
-void RestoreCareer() {
-  const Career &c = sCareer;
+void PutCareerBack(const Career &c) {
   gXP = c.xp;
   gTier = c.tier;
   gTierAnim = 0;
@@ -49,6 +35,9 @@ void RestoreCareer() {
   for (int i = 0; i < c.hubs && i < (int)gHubs.size(); i++) gHubs[i].taken = c.hubTaken[i];
   for (int i = 0; i < c.jobs && i < (int)gJobs.size(); i++) gJobs[i].done = c.jobDone[i];
 }
+
+namespace {
+Career sCareer;  // the player's, while the demo plays
 }  // namespace
 
 void BeginAttractFade() {
@@ -58,7 +47,7 @@ void BeginAttractFade() {
 
 void StartDemo() {
   if (gMissions.empty()) return;
-  SnapshotCareer();
+  sCareer = TakeCareer();
   gDemo = true;
   int n = (int)gMissions.size();
   int claim = ((gAttract.next % n) + n) % n;
@@ -78,7 +67,7 @@ void StopDemo() {
   gDemo = false;
   gMis = -1;
   ResetGame();
-  RestoreCareer();
+  PutCareerBack(sCareer);
   gGameState = GameState::Title;
   gStateT = 0;
   gAttract.idleT = 0;

@@ -61,7 +61,7 @@ bool SoakTargetSize(const RunOpts &o, int *w, int *h) {
 
 // One shown frame of a replay: the frames its speed asks for (each one whole, drawing included,
 // since drawing draws from the generator too). -1 to go on, else the run's exit status.
-static int PlayReplayFrames(const RunOpts &o) {
+int PlayReplayFrames(const RunOpts &o) {
   if (!o.verify) ReplayKeys();
   bool over = ReplayQuitAsked() || (ReplayDone() && (o.verify || !o.replay));
   if (over) {
@@ -75,19 +75,18 @@ static int PlayReplayFrames(const RunOpts &o) {
   }
   int n = o.verify ? 1 : ReplaySpeed();
   if (n == 0 || ReplayDone()) {
-    DrawLetterbox();  // paused, or the end shown until ESC: the last frame again
+    // Paused, or the end shown until ESC: the frame drawn again so its tag says so. The draws
+    // this takes from the generator are not the replay's: they are given back.
+    uint32_t seed = gSeed;
+    DrawFrame();
+    gSeed = seed;
     return -1;
   }
   for (int k = 0; k < n && !ReplayDone(); k++) {
     UpdateFrame(ReplayDt(), FrameInput::Replay);
     DrawFrame();
     ServeSimRequests();
-    int second;
-    long frame;
-    if (o.verify && ReplayDiverged(&second, &frame)) {
-      std::printf("replay diverged at second %d (frame %ld)\n", second, frame);
-      return 3;
-    }
+    if (o.verify && ReplayDiverged(nullptr, nullptr)) return 3;
   }
   return -1;
 }
@@ -218,11 +217,11 @@ bool GameFrame(const RunOpts &o, int *rc) {
 static int EndRun(const RunOpts &o, int rc, std::chrono::steady_clock::time_point started) {
   StopWatchdog();
   ReplayShutdown();
-  if (o.verify && rc == 0) {
+  if (o.verify && (rc == 0 || rc == 3)) {
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    long frames = ReplayFramesPlayed();
-    std::printf("replay verified: %ld frames, every checksum matched (%.0f frames a second)\n", frames,
-                secs > 0 ? frames / secs : 0.0);
+    char line[200];
+    rc = ReplayVerdict(CaughtSignal(), secs, line, sizeof line);
+    std::printf("%s\n", line);
   }
   if (gBotLog && gAutopilot) WriteClaimOutcome(gBotLog);
   if (gBotLog && std::fclose(gBotLog) != 0 && rc == 0) {

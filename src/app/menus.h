@@ -2,6 +2,7 @@
 // keys and the pad that drive them, and the hero's actions read through the bindings.
 #pragma once
 #include "app/state.h"
+#include "claims/claims.h"  // STAR_SLOTS
 #include "platform/platform.h"
 
 struct Input;
@@ -133,3 +134,17 @@ void ReadControls(Input &in);
 // The sprint binding toggles the sprint instead of being held; letting go of every move key
 // ends a toggled sprint. False (held) is the original behaviour.
 extern bool gSprintToggle;
+
+// ---- attract.cpp: the career put aside while someone else plays (the demo, a replay). Hubcaps
+// and jobs belong to the world the player left, so their flags are kept too.
+struct Career {
+  double xp = 0;
+  int tier = 0;
+  int stars[STAR_SLOTS] = {};
+  bool pink = false;
+  int hubs = 0, jobs = 0;
+  bool hubTaken[64] = {};
+  bool jobDone[16] = {};
+};
+Career TakeCareer();
+void PutCareerBack(const Career &c);

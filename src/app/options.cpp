@@ -135,7 +135,7 @@ void Changed(const OptRow &r) {
 }
 
 // Keys move 5 % (sensitivity 0.1) at a time, on the grid, stopping at the ends.
-void Step(const OptRow &r, int dir) {
+void NudgeRow(const OptRow &r, int dir) {
   float *v = r.value;
   float old = *v;
   if (r.kind == ROW_SLIDER) *v = Clamp(std::round(*v * 20 + (float)dir) / 20, 0, 1);
@@ -158,7 +158,7 @@ void Change(const OptRow &r, int dir) {
   switch (r.kind) {
     case ROW_SLIDER:
     case ROW_SENS:
-      if (dir != 0) Step(r, dir);
+      if (dir != 0) NudgeRow(r, dir);
       break;
     case ROW_TOGGLE:
       *r.flag = !*r.flag;
@@ -362,7 +362,7 @@ void OptionsKeys() {
     sHoldT = gTime + 0.35f;  // the first repeat waits longer
   } else if (held != 0 && (cur.kind == ROW_SLIDER || cur.kind == ROW_SENS) && gTime - sHoldT >= 0.06f) {
     sHoldT = gTime;
-    Step(cur, held);
+    NudgeRow(cur, held);
   }
   if (KeyPressed(Key::Enter)) {
     Choose(rows[gOptSel]);

@@ -1,16 +1,18 @@
 // Replays: recording, the file, playback.
 #pragma once
 #include "hero/hero.h"  // the input snapshot a frame keeps
+#include "app/shell.h"  // RunOpts
 #include "platform/platform.h"
 #include <cstdint>
 #include <vector>
 
-// ======================================================================== replays (replay.cpp)
+// ======================================================================== replays (replay_file.cpp, replay_record.cpp, replay_play.cpp)
 
 // Every normal claim attempt and free-roam session is recorded: its start (generator, clock,
 // the career and settings that change play) and per frame exactly what the simulation consumed,
-// with a checksum of the game state every second. Playback feeds the same frames back.
-constexpr int REPLAY_VERSION = 1;   // the file layout
+// with a checksum of the game state every second and after the last frame. Playback feeds the
+// same frames back.
+constexpr int REPLAY_VERSION = 2;   // the file layout (2: the last frame's checksum, the file's CRC-32)
 // Raised by hand whenever a change alters how the game plays from the same input: replays of
 // another revision are refused instead of silently diverging.
 constexpr int RULES_REVISION = 2;
@@ -22,6 +24,10 @@ enum ReplayEvent : uint8_t {
   EV_COMIC_ON, EV_COMIC_OFF, EV_MUTE_ON, EV_MUTE_OFF, EV_LAST = EV_MUTE_OFF
 };
 constexpr int REPLAY_MAX_EVENTS = 8;     // per frame
+constexpr float HELP_SECONDS = 20;       // the controls panel called up again stays this long
+// screens.cpp: what such an input changes, noted in the recording; the screens and playback
+// both apply it through here.
+void ApplyScreenEvent(ReplayEvent ev);
 struct ReplayHead {
   int32_t start = REPLAY_ROAM; // claim index 0..9, or REPLAY_ROAM / REPLAY_ROAM_RESTART
   uint32_t seed = 0;           // gSeed just before the attempt's ResetGame
@@ -36,6 +42,7 @@ struct ReplayHead {
   int32_t result = 0, resultStars = 0;
   float resultTime = 0;
   uint32_t frames = 0;
+  uint32_t finalSum = 0;       // ReplayChecksum after the last frame
   // The screen-effect levels a reset leaves alone (shake, blur, chroma, flash, hit-stop, slow
   // motion, field-of-view kick) and the camera's field of view: a new attempt inherits them.
   float effects[8] = {};
@@ -44,7 +51,7 @@ enum ReplayFrameFlag : uint8_t { RF_PAUSED = 1, RF_SUM = 2, RF_MAP = 4 };
 struct ReplayFrame {
   float dt;
   Input in;              // the merged snapshot (playing frames)
-  float yaw, pitch;      // look: subtracted from camYaw/camPitch, or set when RF_LOOK_ABS
+  float yaw, pitch;      // look: subtracted from camYaw/camPitch, or set when lookAbs
   bool lookAbs;
   uint8_t flags;         // ReplayFrameFlag
   uint8_t evN;
@@ -74,6 +81,7 @@ void ReplayNoteInput(float yaw0, float pitch0); // after the snapshot: In, look,
 void ReplayFrameEnd();                // after the camera: commits the frame / checks the checksum
 void ReplayFinish();                  // the attempt ended (also at shutdown)
 void ReplayShutdown();                // finishes and waits for pending writes
+void ReplayWaitForWrites();           // the last attempt's files are written
 void ReplayRecordTo(const char *path); // --record FILE
 // Playback.
 bool ReplayLoadFile(const char *path, Replay &out, char *why, size_t whySize); // also checks the rules revision
@@ -90,8 +98,16 @@ bool ReplayPaused();
 void ReplayStop();                    // playback over: back to the game as it was
 bool ReplayDiverged(int *second, long *frame);
 long ReplayFramesPlayed();
+long ReplayChecksumsCompared();
+// The last line of a --verify run (`seconds` it took) and its exit status: 0 only when every
+// frame was played and at least one checksum compared, all matching; never 0 after a signal.
+int ReplayVerdict(int signal, double seconds, char *line, size_t size);
+const char *ReplayTagText(char *buf, size_t size); // "REPLAY", "REPLAY  x4", "... PAUSED", "... END"
 // Kept replays of the claims board.
 bool KeptReplayPath(int claim, char *out, size_t size); // best, else last; false when none
 bool WatchKeptReplay(int claim);      // from the board; false when it cannot be read
+// One shown frame of a replay (game.cpp): the frames its speed asks for, or the frame drawn
+// again while paused or over. -1 to go on, else the run's exit status.
+int PlayReplayFrames(const RunOpts &o);
 // replay_draw.cpp
-void DrawReplayTag();                 // "REPLAY" and the speed, in the post pass
+void DrawReplayTag();                 // the tag and the keys, clear of the HUD, in the post pass

@@ -1,16 +1,11 @@
-// The tag a replay shows on top of the frame: what is playing and how fast.
+// The tag a replay shows on top of the frame: what is playing and how fast, in the bottom right
+// corner, clear of the HUD (DAMAGES and the heat dots above, the hints centred below).
 #include "app/app.h"
 #include "render/render.h"
-#include <cstdio>
 
 void DrawReplayTag() {
   const Color ink{20, 10, 30, 255};
   char buf[48];
-  int speed = ReplaySpeed();
-  if (ReplayDone()) std::snprintf(buf, sizeof buf, "REPLAY  -  END");
-  else if (speed == 0) std::snprintf(buf, sizeof buf, "REPLAY  -  PAUSED");
-  else if (speed > 1) std::snprintf(buf, sizeof buf, "REPLAY  x%d", speed);
-  else std::snprintf(buf, sizeof buf, "REPLAY");
-  TextO(buf, 1880, 60, 54, Color{255, 60, 60, 255}, 4, ink, 1.0f);
-  TextO("SPACE  PAUSE      F  FASTER      ESC  LEAVE", 1880, 110, 26, Color{255, 255, 255, 255}, 2, ink, 1.0f);
+  TextO(ReplayTagText(buf, sizeof buf), 1880, 1000, 54, Color{255, 60, 60, 255}, 4, ink, 1.0f);
+  TextO("SPACE  PAUSE      F  FASTER      ESC  LEAVE", 1880, 1050, 26, Color{255, 255, 255, 255}, 2, ink, 1.0f);
 }

@@ -60,19 +60,33 @@ void OpenBoard() {
   }
 }
 
-void PauseGame() {
-  ReplayNote(EV_PAUSE);
-  StopBeamHum();
-  gGameState = GameState::Paused;
-  gPauseSel = 0;
-  CursorRelease();
-  SoundStop(gMusic);
+void ApplyScreenEvent(ReplayEvent ev) {
+  ReplayNote(ev);
+  switch (ev) {
+    case EV_PAUSE:
+      StopBeamHum();
+      gGameState = GameState::Paused;
+      gPauseSel = 0;
+      CursorRelease();
+      SoundStop(gMusic);
+      break;
+    case EV_RESUME: gGameState = GameState::Playing; break;
+    case EV_POP: Sfx(SFX_POP, 0.6f, 1); break;
+    case EV_PINK: H.pink = !H.pink; break;
+    case EV_HELP_ON: gHelpT = HELP_SECONDS; break;
+    case EV_HELP_OFF: gHelpT = 0; break;
+    case EV_COMIC_ON: gComic = 1; ComicBanner(); break;
+    case EV_COMIC_OFF: gComic = 0; ComicBanner(); break;
+    case EV_MUTE_ON: MuteBanner(true); break;
+    case EV_MUTE_OFF: MuteBanner(false); break;
+  }
 }
 
+void PauseGame() { ApplyScreenEvent(EV_PAUSE); }
+
 void ResumeGame() {
-  ReplayNote(EV_RESUME);
-  gGameState = GameState::Playing;
-  CursorCapture();
+  ApplyScreenEvent(EV_RESUME);
+  CursorCapture();  // a replay's viewer keeps the mouse
 }
 
 void ToggleMute() {
@@ -82,8 +96,7 @@ void ToggleMute() {
   muted = !silent;
   AudioSetMasterVolume(muted ? 0.0f : gSettings.masterVolume);
   WriteMute(muted);
-  ReplayNote(muted ? EV_MUTE_ON : EV_MUTE_OFF);
-  MuteBanner(muted);
+  ApplyScreenEvent(muted ? EV_MUTE_ON : EV_MUTE_OFF);
 }
 
 void MuteBanner(bool isMuted) { Banner(isMuted ? "MUTED" : "SOUND ON", KeyText("{MUTE} to toggle"), 1.2f); }
@@ -216,8 +229,8 @@ void PauseChoose(int item) {
 static bool PauseList() {
   int items[PAUSE_KINDS], n = PauseItems(items);
   if (gPauseSel < 0 || gPauseSel >= n) gPauseSel = 0;
-  if (KeyPressed(Key::Up)) { gPauseSel = (gPauseSel + n - 1) % n; Sfx(SFX_POP, 0.6f, 1); ReplayNote(EV_POP); }
-  if (KeyPressed(Key::Down)) { gPauseSel = (gPauseSel + 1) % n; Sfx(SFX_POP, 0.6f, 1); ReplayNote(EV_POP); }
+  if (KeyPressed(Key::Up)) { gPauseSel = (gPauseSel + n - 1) % n; ApplyScreenEvent(EV_POP); }
+  if (KeyPressed(Key::Down)) { gPauseSel = (gPauseSel + 1) % n; ApplyScreenEvent(EV_POP); }
   if (!KeyPressed(Key::Enter)) return false;
   PauseChoose(items[gPauseSel]);
   return true;
@@ -241,15 +254,13 @@ void ScreenKeys() {
     return;
   }
   if (ActionPressed(ACTION_MUTE)) ToggleMute();
-  if (ActionPressed(ACTION_PINK)) { H.pink = !H.pink; ReplayNote(EV_PINK); }
-  if (ActionPressed(ACTION_HELP)) { gHelpT = gHelpT > 0 ? 0 : 20; ReplayNote(gHelpT > 0 ? EV_HELP_ON : EV_HELP_OFF); }
+  if (ActionPressed(ACTION_PINK)) ApplyScreenEvent(EV_PINK);
+  if (ActionPressed(ACTION_HELP)) ApplyScreenEvent(gHelpT > 0 ? EV_HELP_OFF : EV_HELP_ON);
   if (KeyPressed(Key::F11)) ToggleDisplayMode();
   if (ActionPressed(ACTION_COMIC)) {
-    gComic = gComic > 0.5f ? 0.0f : 1.0f;
+    ApplyScreenEvent(gComic > 0.5f ? EV_COMIC_OFF : EV_COMIC_ON);
     gSettings.comic = gComic > 0.5f;  // the setting follows the key, and is kept with the others
     SaveSettings();
-    ReplayNote(gComic > 0.5f ? EV_COMIC_ON : EV_COMIC_OFF);
-    ComicBanner();
   }
   gShowMap = gGameState == GameState::Playing && ActionDown(ACTION_MAP);
   switch (gGameState) {

@@ -9,6 +9,11 @@
 #include "world/world.h"
 #include "support/sim_step.h"
 #include <gtest/gtest.h>
+#include <zlib.h>
+#include <chrono>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,35 +45,99 @@ void PutU32(std::vector<unsigned char> &b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; i++) b[at + i] = (unsigned char)(v >> (8 * i));
 }
 
+// The file's last four bytes made to match the rest again, as a forger would.
+std::vector<unsigned char> Sealed(std::vector<unsigned char> b) {
+  uint32_t c = (uint32_t)crc32(0L, b.data(), (uInt)(b.size() - 4));
+  PutU32(b, b.size() - 4, c);
+  return b;
+}
+
 // Byte offsets of the layout: file header (36 bytes), then the attempt's header.
-constexpr size_t AT_VERSION = 8, AT_SEGS = 32, AT_FRAMES = 101, AT_RAW = 137, AT_PACKED = 141;
+constexpr size_t AT_VERSION = 8, AT_RULES = 12, AT_GAME = 16, AT_SEGS = 32, AT_FRAMES = 101, AT_RAW = 141,
+                 AT_PACKED = 145, SEG_HEAD = 113;
+
+// A file of `segs` attempts that each claim `frames` frames over `packed` bytes of (unread) data.
+std::vector<unsigned char> Forged(uint32_t segs, uint32_t frames, uint32_t raw, uint32_t packed) {
+  std::vector<unsigned char> good;
+  EncodeReplay(Tiny(), good);
+  std::vector<unsigned char> seg(good.begin() + 36, good.begin() + 36 + SEG_HEAD);
+  PutU32(seg, AT_FRAMES - 36, frames);
+  PutU32(seg, AT_RAW - 36, raw);
+  PutU32(seg, AT_PACKED - 36, packed);
+  seg.resize(seg.size() + packed, 0x5a);
+  std::vector<unsigned char> b(good.begin(), good.begin() + 36);
+  PutU32(b, AT_SEGS, segs);
+  for (uint32_t k = 0; k < segs; k++) b.insert(b.end(), seg.begin(), seg.end());
+  b.resize(b.size() + 4);
+  return Sealed(b);
+}
+
+std::string WriteTemp(const std::string &name, const std::vector<unsigned char> &bytes) {
+  std::string path = ::testing::TempDir() + name;
+  FILE *f = std::fopen(path.c_str(), "wb");
+  if (!f) return path;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  return path;
+}
+
+// The first frame's flag byte: a step and a control snapshot (both zero bytes after it).
+constexpr unsigned char F_FIRST = 1 | 2;
 
 TEST(ParseReplay, DamagedOrHostileFilesAreRefusedWithAReason) {
   std::vector<unsigned char> good;
   ASSERT_TRUE(EncodeReplay(Tiny(), good));
-  struct Case { const char *name; std::vector<unsigned char> bytes; };
-  auto patched = [&](size_t at, uint32_t v) { auto b = good; PutU32(b, at, v); return b; };
+  // Each forged field with the file's checksum made to match, so the field's own check is reached.
+  auto patched = [&](size_t at, uint32_t v) { auto b = good; PutU32(b, at, v); return Sealed(b); };
+  std::vector<unsigned char> tinyRaw = {F_FIRST, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  struct Case { const char *name; std::vector<unsigned char> bytes; const char *reason; };
   std::vector<Case> cases = {
-      {"empty", {}},
-      {"wrong tag", [&] { auto b = good; b[0] = 'X'; return b; }()},
-      {"cut in the header", std::vector<unsigned char>(good.begin(), good.begin() + 20)},
-      {"cut in the attempt", std::vector<unsigned char>(good.begin(), good.begin() + 120)},
-      {"cut in the frames", std::vector<unsigned char>(good.begin(), good.end() - 3)},
-      {"newer version", patched(AT_VERSION, REPLAY_VERSION + 1)},
-      {"no attempts", patched(AT_SEGS, 0)},
-      {"a million attempts", patched(AT_SEGS, 1000000)},
-      {"huge frame count", patched(AT_FRAMES, 0xFFFFFFFFu)},
-      {"more frames than data", patched(AT_FRAMES, 1000)},
-      {"frame data larger than zlib can give", patched(AT_RAW, 30u << 20)},
-      {"packed size beyond the file", patched(AT_PACKED, 1u << 30)},
-      {"garbage after the end", [&] { auto b = good; b.push_back(0); b.push_back(7); return b; }()},
-      {"damaged packed frames", [&] { auto b = good; b[b.size() - 6] ^= 0x55; return b; }()},
+      {"empty", {}, "wrong tag"},
+      {"wrong tag", [&] { auto b = good; b[0] = 'X'; return b; }(), "wrong tag"},
+      {"cut in the header", std::vector<unsigned char>(good.begin(), good.begin() + 20), "ends inside its header"},
+      {"cut in the attempt", std::vector<unsigned char>(good.begin(), good.begin() + 120), "damaged"},
+      {"cut in the frames", std::vector<unsigned char>(good.begin(), good.end() - 3), "damaged"},
+      {"one byte changed", [&] { auto b = good; b[60] ^= 0x10; return b; }(), "damaged"},
+      {"one byte of the packed frames changed", [&] { auto b = good; b[b.size() - 10] ^= 0x01; return b; }(), "damaged"},
+      {"newer version", patched(AT_VERSION, REPLAY_VERSION + 1), "newer"},
+      {"older version", patched(AT_VERSION, REPLAY_VERSION - 1), "older"},
+      {"no attempts", patched(AT_SEGS, 0), "attempts"},
+      {"a million attempts", patched(AT_SEGS, 1000000), "attempts"},
+      {"huge frame count", patched(AT_FRAMES, 0xFFFFFFFFu), "frame count"},
+      {"more frames than data", patched(AT_FRAMES, 1000), "more frames"},
+      {"frame data larger than zlib can give", patched(AT_RAW, 30u << 20), "impossible size"},
+      {"packed size beyond the file", patched(AT_PACKED, 1u << 30), "more data than the file holds"},
+      {"garbage after the end", [&] { auto b = good; b.insert(b.end() - 4, {0, 7}); return Sealed(b); }(), "follows"},
+      // A short file of idle frames packs a million and a half of them into about 1.5 KB.
+      {"1.5 million frames in a small file",
+       [&] {
+         std::vector<unsigned char> raw(1500000, 0);
+         std::copy(tinyRaw.begin(), tinyRaw.end(), raw.begin());
+         uLongf n = compressBound((uLong)raw.size());
+         std::vector<unsigned char> packed(n);
+         compress2(packed.data(), &n, raw.data(), (uLong)raw.size(), 9);
+         packed.resize(n);
+         std::vector<unsigned char> b(good.begin(), good.begin() + 36 + SEG_HEAD);
+         PutU32(b, AT_FRAMES, 1500000);
+         PutU32(b, AT_RAW, 1500000);
+         PutU32(b, AT_PACKED, (uint32_t)n);
+         b.insert(b.end(), packed.begin(), packed.end());
+         b.resize(b.size() + 4);
+         EXPECT_LT(b.size(), 4000u);
+         return Sealed(b);
+       }(),
+       "more frames than its data holds"},
+      // Each attempt within bounds, together far beyond them: refused before any is unpacked.
+      {"6.5 MB of attempts claiming millions of frames", Forged(200, 1500000, 1500000, 32000), "in all"},
   };
   for (const Case &c : cases) {
     Replay r;
     char why[160] = "";
+    auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(ParseReplay(c.bytes.data(), c.bytes.size(), r, why, sizeof why)) << c.name;
-    EXPECT_STRNE(why, "") << c.name;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 1.0) << c.name;
+    EXPECT_NE(std::strstr(why, c.reason), nullptr) << c.name << ": " << why;
+    EXPECT_TRUE(r.segs.empty()) << c.name;
   }
   Replay back;
   char why[160];
@@ -85,23 +154,45 @@ TEST(ParseReplay, DamagedOrHostileFilesAreRefusedWithAReason) {
   EXPECT_EQ(back.segs[0].head.seed, 99u);
 }
 
-TEST(ParseReplay, AnotherRulesRevisionIsRefusedNamingBoth) {
-  Replay r = Tiny();
-  r.rules = RULES_REVISION + 1;
+// Another rules revision is named, with the recording game's version printed safely: a header
+// is the file's text, and the terminal must not take its bytes as commands.
+TEST(ParseReplay, AnotherRulesRevisionIsRefusedNamingBothInPrintableText) {
   std::vector<unsigned char> bytes;
-  ASSERT_TRUE(EncodeReplay(r, bytes));
-  PutU32(bytes, 12, RULES_REVISION + 1);
-  std::string path = ::testing::TempDir() + "other_rules.rpl";
-  FILE *f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  ASSERT_TRUE(EncodeReplay(Tiny(), bytes));
+  PutU32(bytes, AT_RULES, RULES_REVISION + 1);
+  const char game[16] = "1.0\x1b[2J\x07\x9b\n";
+  std::memcpy(&bytes[AT_GAME], game, 16);
+  std::string path = WriteTemp("other_rules.rpl", Sealed(bytes));
   Replay back;
   char why[400];
   EXPECT_FALSE(ReplayLoadFile(path.c_str(), back, why, sizeof why));
   EXPECT_NE(std::strstr(why, ("revision " + std::to_string(RULES_REVISION + 1)).c_str()), nullptr) << why;
   EXPECT_NE(std::strstr(why, ("revision " + std::to_string(RULES_REVISION)).c_str()), nullptr) << why;
+  EXPECT_NE(std::strstr(why, "game 1.0?[2J??"), nullptr) << why;
+  for (const char *c = why; *c; c++) EXPECT_TRUE(*c >= 0x20 && *c <= 0x7e) << "byte " << (int)(unsigned char)*c;
   std::remove(path.c_str());
+}
+
+// A replay is opened like every other input: only a regular file, never waited on.
+TEST(ReplayLoadFile, OnlyARegularFileIsReadAndNothingBlocks) {
+  std::string dir = ::testing::TempDir() + "replay_inputs/";
+  std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_EQ(mkfifo((dir + "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink((dir + "fifo").c_str(), (dir + "link_to_fifo").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir + "link_to_zero").c_str()), 0);
+  ASSERT_EQ(mkdir((dir + "folder").c_str(), 0700), 0);
+  const char *names[] = {"fifo", "link_to_fifo", "link_to_zero", "folder", "missing"};
+  for (const char *n : names) {
+    Replay r;
+    char why[400] = "";
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ReplayLoadFile((dir + n).c_str(), r, why, sizeof why)) << n;
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2.0) << n;
+    EXPECT_NE(std::strstr(why, "cannot open"), nullptr) << n << ": " << why;
+  }
+  cmd = "rm -rf '" + dir + "'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 // A free-roam session played through window events on a hidden window, as the game loop runs it.
@@ -199,27 +290,34 @@ TEST_F(ReplayRun, ASessionPlaysBackExactlyAndAnyChangeIsFoundAtItsSecond) {
   long frame = 0;
   EXPECT_TRUE(Verify(r, &second, &frame)) << "diverged at second " << second << " frame " << frame;
   EXPECT_EQ(ReplayFramesPlayed(), (long)s.frames.size());
+  EXPECT_EQ(ReplayChecksumsCompared(), sums + 1);  // each second's, and the last frame's
 
   struct Change { const char *name; size_t frame; void (*apply)(ReplayFrame &); };
   // A dt's lowest bits can vanish in rounding (the game then truly plays the same), so the bit
   // flipped is one that moves the hero measurably.
+  size_t lastSum = 0;
+  for (size_t k = 0; k < s.frames.size(); k++)
+    if (s.frames[k].flags & RF_SUM) lastSum = k;
   const Change changes[] = {
       {"steered for one frame", 40, [](ReplayFrame &f) { f.in.moveX = 1; }},
       {"one bit of a dt", 100, [](ReplayFrame &f) { uint32_t u; std::memcpy(&u, &f.dt, 4); u ^= 1u << 12; std::memcpy(&f.dt, &u, 4); }},
+      // After the last whole second: only the last frame's checksum can find it.
+      {"steered in the last part of a second", lastSum + 3, [](ReplayFrame &f) { f.in.moveX = 1; }},
   };
   for (const Change &c : changes) {
     Replay bad = r;
     auto &frames = bad.segs[0].frames;
     ASSERT_LT(c.frame, frames.size());
+    ASSERT_FALSE(frames[c.frame].flags & RF_PAUSED) << c.name;
     c.apply(frames[c.frame]);
-    // Expected: the first checksum taken after the changed frame.
+    // Expected: the first checksum taken after the changed frame, else the last frame's.
     int wantSecond = 0;
     long want = -1;
     for (size_t k = 0; k < frames.size() && want < 0; k++) {
       if (frames[k].flags & RF_SUM) wantSecond++;
       if (k >= c.frame && (frames[k].flags & RF_SUM)) want = (long)k + 1;
     }
-    ASSERT_GT(want, 0) << c.name;
+    if (want < 0) want = (long)frames.size(), wantSecond++;
     // Through the file bytes, as --verify reads it.
     std::vector<unsigned char> bytes;
     ASSERT_TRUE(EncodeReplay(bad, bytes));
@@ -245,6 +343,105 @@ TEST_F(ReplayRun, ASessionPlaysBackExactlyAndAnyChangeIsFoundAtItsSecond) {
   ReplayStop();
   EXPECT_FALSE(gReplayPlaying);
   EXPECT_EQ(gXP, 12345);
+
+  // A forged kept replay claiming millions of frames: refused, and the board goes on.
+  std::vector<unsigned char> forged = Forged(200, 1500000, 1500000, 32000);
+  FILE *f = std::fopen(kept.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(forged.data(), 1, forged.size(), f);
+  std::fclose(f);
+  gGameState = GameState::Board;
+  Frame({Key::V}, {});
+  Frame({}, {Key::V});
+  EXPECT_FALSE(gReplayPlaying);
+  EXPECT_EQ(gGameState, GameState::Board);
+}
+
+// --verify's verdict: success only for a replay played to its end with checksums compared; a
+// signal or an empty playback is never reported as verified.
+TEST_F(ReplayRun, VerifySaysSuccessOnlyWhenEveryFrameWasPlayedAndChecked) {
+  Replay r = Record();
+  char line[200];
+  int second;
+  long frame;
+  ASSERT_TRUE(Verify(r, &second, &frame));
+  ReplayPlay(r, true);
+  while (!ReplayDone()) RunFrame(ReplayDt(), FrameInput::Replay);
+  EXPECT_EQ(ReplayVerdict(0, 1.0, line, sizeof line), 0) << line;
+  EXPECT_NE(std::strstr(line, (std::to_string(ReplayChecksumsCompared()) + " checksums compared").c_str()), nullptr) << line;
+  ReplayStop();
+
+  ReplayPlay(r, true);
+  for (int k = 0; k < 30; k++) RunFrame(ReplayDt(), FrameInput::Replay);
+  EXPECT_EQ(ReplayVerdict(SIGTERM, 1.0, line, sizeof line), 128 + SIGTERM) << line;
+  EXPECT_EQ(std::strstr(line, "matched"), nullptr) << line;
+  EXPECT_EQ(ReplayVerdict(0, 1.0, line, sizeof line), 1) << line;  // stopped before its end
+  ReplayStop();
+
+  ReplayPlay(Replay{}, true);
+  EXPECT_EQ(ReplayVerdict(0, 1.0, line, sizeof line), 3) << line;
+  EXPECT_NE(std::strstr(line, "0 checksums: nothing verified"), nullptr) << line;
+  ReplayStop();
+}
+
+// Shorter than a second: no whole second to check, the last frame's checksum still finds a change.
+TEST_F(ReplayRun, ARecordingShorterThanASecondIsChecked) {
+  Frame({Key::Enter}, {});
+  Frame({}, {Key::Enter});
+  for (int k = 0; k < 30; k++) Frame(k == 0 ? std::initializer_list<Key>{Key::W} : std::initializer_list<Key>{}, {});
+  Frame({Key::Escape}, {Key::W});
+  Frame({Key::T}, {Key::Escape});
+  Frame({}, {Key::T});
+  ReplayShutdown();
+  Replay r;
+  char why[300];
+  ASSERT_TRUE(ReplayLoadFile((dir + "replays/freeroam_last.rpl").c_str(), r, why, sizeof why)) << why;
+  ASSERT_EQ(r.segs.size(), 1u);
+  auto &frames = r.segs[0].frames;
+  for (const ReplayFrame &f : frames) EXPECT_FALSE(f.flags & RF_SUM);
+  int second;
+  long frame;
+  EXPECT_TRUE(Verify(r, &second, &frame));
+  EXPECT_EQ(ReplayChecksumsCompared(), 1);
+  frames[10].in.moveX = 1;
+  EXPECT_FALSE(Verify(r, &second, &frame));
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(frame, (long)frames.size());
+}
+
+// Paused and over, the frame is drawn again with its tag saying so, and the drawing leaves the
+// replay exactly where it was.
+TEST_F(ReplayRun, PausedAndFinishedReplaysSaySoAndPlayOnUnchanged) {
+  Replay r = Record();
+  RunOpts o;
+  o.replay = "watched";
+  char tag[48];
+  ReplayPlay(r, false);
+  for (int k = 0; k < 40; k++) ASSERT_EQ(PlayReplayFrames(o), -1);
+  PushKeyEvent(Key::Space, true);
+  PollInput();
+  ASSERT_EQ(PlayReplayFrames(o), -1);
+  EXPECT_STREQ(ReplayTagText(tag, sizeof tag), "REPLAY  -  PAUSED");
+  PushKeyEvent(Key::Space, false);
+  PollInput();
+  long played = ReplayFramesPlayed();
+  for (int k = 0; k < 20; k++) ASSERT_EQ(PlayReplayFrames(o), -1);
+  EXPECT_EQ(ReplayFramesPlayed(), played);
+  PushKeyEvent(Key::Space, true);
+  PollInput();
+  ASSERT_EQ(PlayReplayFrames(o), -1);  // on again
+  ASSERT_EQ(ReplaySpeed(), 1);
+  PushKeyEvent(Key::Space, false);
+  for (long k = 0; k < 100000 && !ReplayDone(); k++) {
+    PollInput();
+    ASSERT_EQ(PlayReplayFrames(o), -1);
+  }
+  ASSERT_EQ(PlayReplayFrames(o), -1);
+  EXPECT_STREQ(ReplayTagText(tag, sizeof tag), "REPLAY  -  END");
+  int second;
+  long frame;
+  EXPECT_FALSE(ReplayDiverged(&second, &frame)) << "second " << second << " frame " << frame;
+  ReplayStop();
 }
 
 // OPTIONS opened from the pause screen stays a paused stretch of the recording, with its menu
