@@ -22,7 +22,8 @@ bool Software() {
 }
 
 TEST(TextureFilter, AWallSeenEdgeOnDrawsQuicklyAndGpusKeepAnisotropy) {
-  if (!WindowOpen(320, 180, "filter", WINDOW_HIDDEN)) GTEST_SKIP() << "no GL context: " << PlatformError();
+  const bool open = WindowIsOpen();  // another suite's window stays as it is
+  if (!open && !WindowOpen(320, 180, "filter", WINDOW_HIDDEN)) GTEST_SKIP() << "no GL context: " << PlatformError();
   Texture tex = EdgeOnTexture();
   ASSERT_NE(tex.id, 0u);
   // A GPU keeps the walls' 4x anisotropy (or its most, when lower), a software rasteriser drops
@@ -76,7 +77,7 @@ TEST(TextureFilter, AWallSeenEdgeOnDrawsQuicklyAndGpusKeepAnisotropy) {
   ImageFree(img);
   TargetFree(rt);
   TextureFree(tex);
-  WindowClose();
+  if (!open) WindowClose();
 }
 
 }  // namespace
