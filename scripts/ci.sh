@@ -124,9 +124,10 @@ stage_sanitize() {
   note "sanitizer unit tests"
   # Mesa's software rasteriser (its LLVM JIT) frees with free() what it allocated with new, and
   # keeps a few small blocks past unloading; both are inside the driver, not ours. The tests that
-  # draw through it (the GL window, the display settings, played and replayed sessions) run
-  # without leak detection; everything else runs with it.
-  local gl='^(GlWindow|DisplayWindow|ReplayRun)\.'
+  # draw through it (the GL window, the display settings, played and replayed sessions, texture
+  # filtering, the save while a draw is stuck) run without leak detection; everything else runs
+  # with it.
+  local gl='^(GlWindow|DisplayWindow|ReplayRun|TextureFilter)\.|^Emergency\.SavesWhileTheMainThreadIsStuckInAGlCall$'
   (cd build-san && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:alloc_dealloc_mismatch=0} \
     ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT|$gl") || fail=1
   (cd build-san && ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 \

@@ -89,74 +89,76 @@ enum : GLenum {
 };
 
 // Every entry point used: X(return type, name, parameters).
-#define GL_FUNCTIONS(X)                                                                              \
-  X(void, glActiveTexture, (GLenum texture))                                                         \
-  X(void, glAttachShader, (GLuint program, GLuint shader))                                           \
+#define GL_FUNCTIONS(X)                                                                             \
+  X(void, glActiveTexture, (GLenum texture))                                                        \
+  X(void, glAttachShader, (GLuint program, GLuint shader))                                          \
   X(void, glBindAttribLocation, (GLuint program, GLuint index, const GLchar *name))                  \
-  X(void, glBindBuffer, (GLenum target, GLuint buffer))                                              \
-  X(void, glBindFramebuffer, (GLenum target, GLuint framebuffer))                                    \
-  X(void, glBindRenderbuffer, (GLenum target, GLuint renderbuffer))                                  \
-  X(void, glBindTexture, (GLenum target, GLuint texture))                                            \
-  X(void, glBindVertexArray, (GLuint array))                                                         \
+  X(void, glBindBuffer, (GLenum target, GLuint buffer))                                             \
+  X(void, glBindFramebuffer, (GLenum target, GLuint framebuffer))                                   \
+  X(void, glBindRenderbuffer, (GLenum target, GLuint renderbuffer))                                 \
+  X(void, glBindTexture, (GLenum target, GLuint texture))                                           \
+  X(void, glBindVertexArray, (GLuint array))                                                        \
   X(void, glBlendFuncSeparate, (GLenum srcRgb, GLenum dstRgb, GLenum srcAlpha, GLenum dstAlpha))     \
   X(void, glBufferData, (GLenum target, GLsizeiptr size, const void *data, GLenum usage))            \
-  X(GLenum, glCheckFramebufferStatus, (GLenum target))                                               \
-  X(void, glClear, (GLbitfield mask))                                                                \
+  X(GLenum, glCheckFramebufferStatus, (GLenum target))                                              \
+  X(void, glClear, (GLbitfield mask))                                                               \
   X(void, glClearColor, (GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha))                   \
-  X(void, glCompileShader, (GLuint shader))                                                          \
-  X(GLuint, glCreateProgram, (void))                                                                 \
-  X(GLuint, glCreateShader, (GLenum type))                                                           \
-  X(void, glCullFace, (GLenum mode))                                                                 \
-  X(void, glDeleteBuffers, (GLsizei n, const GLuint *buffers))                                       \
-  X(void, glDeleteFramebuffers, (GLsizei n, const GLuint *framebuffers))                             \
-  X(void, glDeleteProgram, (GLuint program))                                                         \
+  X(void, glCompileShader, (GLuint shader))                                                         \
+  X(GLuint, glCreateProgram, (void))                                                                \
+  X(GLuint, glCreateShader, (GLenum type))                                                          \
+  X(void, glCullFace, (GLenum mode))                                                                \
+  X(void, glDeleteBuffers, (GLsizei n, const GLuint *buffers))                                      \
+  X(void, glDeleteFramebuffers, (GLsizei n, const GLuint *framebuffers))                            \
+  X(void, glDeleteProgram, (GLuint program))                                                        \
   X(void, glDeleteRenderbuffers, (GLsizei n, const GLuint *renderbuffers))                           \
-  X(void, glDeleteShader, (GLuint shader))                                                           \
-  X(void, glDeleteTextures, (GLsizei n, const GLuint *textures))                                     \
-  X(void, glDeleteVertexArrays, (GLsizei n, const GLuint *arrays))                                   \
-  X(void, glDepthFunc, (GLenum func))                                                                \
-  X(void, glDepthMask, (GLboolean flag))                                                             \
-  X(void, glDisable, (GLenum cap))                                                                   \
+  X(void, glDeleteShader, (GLuint shader))                                                          \
+  X(void, glDeleteTextures, (GLsizei n, const GLuint *textures))                                    \
+  X(void, glDeleteVertexArrays, (GLsizei n, const GLuint *arrays))                                  \
+  X(void, glDepthFunc, (GLenum func))                                                               \
+  X(void, glDepthMask, (GLboolean flag))                                                            \
+  X(void, glDisable, (GLenum cap))                                                                  \
   X(void, glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void *indices))            \
-  X(void, glEnable, (GLenum cap))                                                                    \
-  X(void, glEnableVertexAttribArray, (GLuint index))                                                 \
-  X(void, glFinish, (void))                                                                          \
+  X(void, glEnable, (GLenum cap))                                                                   \
+  X(void, glEnableVertexAttribArray, (GLuint index))                                                \
+  X(void, glFinish, (void))                                                                         \
   X(void, glFramebufferRenderbuffer, (GLenum target, GLenum attachment, GLenum rbTarget, GLuint rb)) \
-  X(void, glFramebufferTexture2D,                                                                    \
+  X(void, glFramebufferTexture2D,                                                                   \
     (GLenum target, GLenum attachment, GLenum texTarget, GLuint texture, GLint level))               \
-  X(void, glGenBuffers, (GLsizei n, GLuint *buffers))                                                \
-  X(void, glGenFramebuffers, (GLsizei n, GLuint *framebuffers))                                      \
-  X(void, glGenRenderbuffers, (GLsizei n, GLuint *renderbuffers))                                    \
-  X(void, glGenTextures, (GLsizei n, GLuint *textures))                                              \
-  X(void, glGenVertexArrays, (GLsizei n, GLuint *arrays))                                            \
-  X(void, glGenerateMipmap, (GLenum target))                                                         \
-  X(void, glGetFloatv, (GLenum name, GLfloat *data))                                                 \
-  X(void, glGetIntegerv, (GLenum name, GLint *data))                                                 \
+  X(void, glGenBuffers, (GLsizei n, GLuint *buffers))                                               \
+  X(void, glGenFramebuffers, (GLsizei n, GLuint *framebuffers))                                     \
+  X(void, glGenRenderbuffers, (GLsizei n, GLuint *renderbuffers))                                   \
+  X(void, glGenTextures, (GLsizei n, GLuint *textures))                                             \
+  X(void, glGenVertexArrays, (GLsizei n, GLuint *arrays))                                           \
+  X(void, glGenerateMipmap, (GLenum target))                                                        \
+  X(void, glGetFloatv, (GLenum name, GLfloat *data))                                                \
+  X(void, glGetIntegerv, (GLenum name, GLint *data))                                                \
   X(void, glGetProgramInfoLog, (GLuint program, GLsizei size, GLsizei *length, GLchar *log))         \
-  X(void, glGetProgramiv, (GLuint program, GLenum name, GLint *value))                               \
+  X(void, glGetProgramiv, (GLuint program, GLenum name, GLint *value))                              \
   X(void, glGetShaderInfoLog, (GLuint shader, GLsizei size, GLsizei *length, GLchar *log))           \
-  X(void, glGetShaderiv, (GLuint shader, GLenum name, GLint *value))                                 \
-  X(const GLubyte *, glGetString, (GLenum name))                                                     \
-  X(const GLubyte *, glGetStringi, (GLenum name, GLuint index))                                      \
-  X(GLint, glGetUniformLocation, (GLuint program, const GLchar *name))                               \
-  X(void, glLinkProgram, (GLuint program))                                                           \
-  X(void, glPixelStorei, (GLenum name, GLint value))                                                 \
-  X(void, glReadPixels,                                                                              \
+  X(void, glGetShaderiv, (GLuint shader, GLenum name, GLint *value))                                \
+  X(const GLubyte *, glGetString, (GLenum name))                                                    \
+  X(const GLubyte *, glGetStringi, (GLenum name, GLuint index))                                     \
+  X(void, glGetTexParameterfv, (GLenum target, GLenum name, GLfloat *params))                         \
+  X(void, glGetTexParameteriv, (GLenum target, GLenum name, GLint *params))                           \
+  X(GLint, glGetUniformLocation, (GLuint program, const GLchar *name))                              \
+  X(void, glLinkProgram, (GLuint program))                                                          \
+  X(void, glPixelStorei, (GLenum name, GLint value))                                                \
+  X(void, glReadPixels,                                                                             \
     (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void *pixels))     \
   X(void, glRenderbufferStorage, (GLenum target, GLenum format, GLsizei width, GLsizei height))      \
   X(void, glShaderSource, (GLuint shader, GLsizei count, const GLchar *const *text, const GLint *len)) \
-  X(void, glTexImage2D,                                                                              \
+  X(void, glTexImage2D,                                                                             \
     (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,  \
-     GLenum format, GLenum type, const void *pixels))                                                \
-  X(void, glTexParameterf, (GLenum target, GLenum name, GLfloat value))                              \
-  X(void, glTexParameteri, (GLenum target, GLenum name, GLint value))                                \
-  X(void, glUniform1f, (GLint location, GLfloat v0))                                                 \
-  X(void, glUniform1i, (GLint location, GLint v0))                                                   \
+     GLenum format, GLenum type, const void *pixels))                                               \
+  X(void, glTexParameterf, (GLenum target, GLenum name, GLfloat value))                             \
+  X(void, glTexParameteri, (GLenum target, GLenum name, GLint value))                               \
+  X(void, glUniform1f, (GLint location, GLfloat v0))                                                \
+  X(void, glUniform1i, (GLint location, GLint v0))                                                  \
   X(void, glUniform3f, (GLint location, GLfloat v0, GLfloat v1, GLfloat v2))                         \
   X(void, glUniform4f, (GLint location, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3))             \
   X(void, glUniformMatrix4fv, (GLint location, GLsizei count, GLboolean transpose, const GLfloat *m)) \
-  X(void, glUseProgram, (GLuint program))                                                            \
-  X(void, glVertexAttribPointer,                                                                     \
+  X(void, glUseProgram, (GLuint program))                                                           \
+  X(void, glVertexAttribPointer,                                                                    \
     (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void *offset)) \
   X(void, glViewport, (GLint x, GLint y, GLsizei width, GLsizei height))
 

@@ -1,6 +1,7 @@
 // GL textures and off-screen render targets.
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/gl.h"
 #include "platform/platform.h"
@@ -11,6 +12,30 @@ void GfxClear(Color c);
 void BatchFlush();
 void PlatformSetError(const char *msg);
 
+static bool SoftwareRasteriser() {
+  const char *r = GlRendererName();
+  return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "Software Rasterizer");
+}
+
+// Mipmapped textures get 4x anisotropy: window walls are seen at grazing angles, and a little
+// keeps them crisp. Not a repeating one on Mesa's software rasterisers: llvmpipe's anisotropic
+// filter visits every texel of a pixel's footprint at the smallest mip level, without a limit,
+// and where the plane of a row of walls passes close to the camera, the pixels straddling that
+// plane's horizon have footprints thousands of repeats wide; one of them keeps a rasteriser
+// thread busy for minutes while the frame waits. A clamped texture (the font atlas) is drawn
+// flat on the screen, where a footprint is never wider than a glyph over its size in pixels, so
+// it keeps its anisotropy and the software picture of text stays as it was.
+static void ApplyAnisotropy() {
+  if (!GlHasExtension("GL_EXT_texture_filter_anisotropic")) return;
+  GLint min = 0, wrap = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+  GLfloat want = min != GL_LINEAR_MIPMAP_LINEAR || (wrap == GL_REPEAT && SoftwareRasteriser()) ? 1 : 4;
+  GLfloat most = 1;
+  glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, most < want ? most : want);
+}
+
 static void ApplyFilter(TexFilter filter) {
   GLint mag = filter == TexFilter::Point ? GL_NEAREST : GL_LINEAR;
   GLint min = filter == TexFilter::Point ? GL_NEAREST
@@ -18,18 +43,14 @@ static void ApplyFilter(TexFilter filter) {
                                                 : GL_LINEAR_MIPMAP_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-  if (filter == TexFilter::Trilinear && GlHasExtension("GL_EXT_texture_filter_anisotropic")) {
-    // Window walls are seen at grazing angles; a little anisotropy keeps them crisp.
-    GLfloat maxA = 1;
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxA);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, maxA < 4 ? maxA : 4);
-  }
+  ApplyAnisotropy();
 }
 
 static void ApplyWrap(TexWrap wrap) {
   GLint w = wrap == TexWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+  ApplyAnisotropy();
 }
 
 Texture TextureFromImage(const Image &img, TexFilter filter, TexWrap wrap) {

@@ -1,12 +1,16 @@
 #include "app/app.h"
 #include "claims/claims.h"
 #include "progress/progress.h"
+#include "support/edge_on_plane.h"
 #include <gtest/gtest.h>
+#include "platform/gl.h"
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -118,4 +122,48 @@ TEST_F(Emergency, KeepsTheRulesOfANormalSave) {
 
   EXPECT_EXIT({ gTestMode = true; Play(CAREER); raise(SIGTERM); raise(SIGTERM); }, ::testing::ExitedWithCode(143), "");
   EXPECT_EQ(Get(save), CAREER);
+}
+
+// The frozen frame as players met it: the main thread waits inside a GL call for a rasteriser
+// thread that does not finish (llvmpipe's anisotropic filter on a plane seen edge-on, forced
+// here on the texture). SIGTERM is answered by the watchdog's save within the stall limit, and
+// the game ends as on SIGTERM.
+TEST_F(Emergency, SavesWhileTheMainThreadIsStuckInAGlCall) {
+  const bool open = WindowIsOpen();  // another suite's window stays as it is
+  if (!open && !WindowOpen(64, 36, "renderer", WINDOW_HIDDEN)) GTEST_SKIP() << "no GL context: " << PlatformError();
+  bool llvmpipe = std::strstr(GlRendererName(), "llvmpipe") != nullptr;
+  if (!open) WindowClose();
+  if (!llvmpipe) GTEST_SKIP() << "the stuck call is llvmpipe's; the renderer is " << GlRendererName();
+  // A fresh process for its own GL context. It runs this test again from the start, SetUp
+  // included, so it is told the parent's folder (and keeps the name it inherits).
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  setenv("GUARD_TEST_SAVE", save.c_str(), 0);
+  EXPECT_EXIT(
+      {
+        rmdir(dir.c_str());
+        save = std::getenv("GUARD_TEST_SAVE");
+        gSavePath = save.c_str();
+        if (!WindowOpen(320, 180, "stuck", WINDOW_HIDDEN)) _exit(2);
+        Texture tex = EdgeOnTexture();
+        glBindTexture(GL_TEXTURE_2D, tex.id);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4);
+        RenderTarget rt = TargetCreate(320, 180);
+        Play(CAREER);
+        StartWatchdog();
+        std::thread([] {
+          usleep(500 * 1000);  // the main thread is in the GL call by now
+          kill(getpid(), SIGTERM);
+          usleep((useconds_t)((gStallSeconds + 2) * 1e6));
+          _exit(5);  // no save and exit within the limit
+        }).detach();
+        Heartbeat();  // the frame starts
+        DrawEdgeOnPlane(rt, tex);
+        TargetRead(rt);  // glReadPixels waits for the rasteriser
+        _exit(6);        // the call returned: the main thread was not held
+      },
+      ::testing::ExitedWithCode(143), "");
+  GTEST_FLAG_SET(death_test_style, style);
+  unsetenv("GUARD_TEST_SAVE");
+  EXPECT_EQ(Get(save), CAREER_PLUS);
 }
