@@ -303,8 +303,10 @@ struct SaveData {
   double xp = 0;        // finite, never negative
   bool damaged = false; // an item could not be read (the file is kept as .bad before replacing)
 };
-// Items are separated by blanks or commas; a leading UTF-8 byte-order mark is skipped.
-SaveData ParseSave(const char *text);
+// Items are separated by blanks or commas; a leading UTF-8 byte-order mark is skipped. A NUL
+// byte separates too and marks the text damaged.
+SaveData ParseSave(const char *text, size_t len);
+SaveData ParseSave(const char *text);  // up to its terminator
 // The save's text ("%d " sixteen times, then "\n%.0f\n"); never writes past `cap`.
 size_t FormatSave(const SaveData &d, char *out, size_t cap);
 // True when the first item of the mute file's text is a non-zero integer.
@@ -460,6 +462,14 @@ FileRead ReadSmallFile(const char *path, char *buf, size_t cap);
 bool WriteFileAtomic(const char *target, const char *data, size_t len, int *err);
 // CheckFile, then WriteFileAtomic on the file it names. On failure *why or *err says why.
 bool WriteFileSafely(const char *path, const char *data, size_t len, const char **why, int *err);
+// A damaged kept file is kept before anything replaces it, under the first free name of
+// path.bad, path.bad.1 ... (BAD_COPIES names; with all taken the oldest gives way): `source`
+// (the file itself) hard-linked so every byte is kept, else `data` written. `path` is the name
+// in the data folder. `keptAs` gets the name used. Async-signal-safe.
+constexpr int BAD_COPIES = 5;
+bool KeepBadCopy(const char *path, const char *source, const char *data, size_t len, char *keptAs, size_t cap, int *err);
+// Writes the parts (null-ended) and a line break to standard error in one write. Async-signal-safe.
+void SayLine(const char *const *parts);
 // Opens a log for writing (truncated) without following a link; null when it cannot.
 FILE *OpenLogFile(const char *path);
 

@@ -51,6 +51,14 @@ bool WriteAll(int fd, const char *data, size_t len) {
 
 const char *NotRegular(mode_t m) { return S_ISDIR(m) ? "it is a folder" : "it is not a regular file"; }
 
+// path.bad for copy 0, path.bad.N after it.
+bool BadName(const char *path, int i, char *out, size_t cap, size_t *at) {
+  out[0] = 0;
+  if (!Append(out, cap, at, path) || !Append(out, cap, at, ".bad")) return false;
+  if (i == 0) return true;
+  return Append(out, cap, at, ".") && AppendNumber(out, cap, at, (unsigned long)i);
+}
+
 unsigned long sTempCount = 0;  // only ever grows; with the process id it makes names unique
 }  // namespace
 
@@ -214,6 +222,64 @@ bool WriteFileSafely(const char *path, const char *data, size_t len, const char 
   *err = c.err;
   if (c.state == FILE_BAD) return false;
   return WriteFileAtomic(target, data, len, err);
+}
+
+// A damaged file is kept whole: hard-linked under its .bad name (every byte, however long),
+// or, where the folder takes no links, written from the bytes that were read.
+bool KeepBadCopy(const char *path, const char *source, const char *data, size_t len, char *keptAs, size_t cap,
+                 int *err) {
+  char name[PATH_MAX + 16];
+  for (int round = 0; round < 3; round++) {
+    int slot = -1, oldest = 0;
+    long long oldestNs = 0;
+    for (int i = 0; i < BAD_COPIES && slot < 0; i++) {
+      size_t at = 0;
+      if (!BadName(path, i, name, sizeof name, &at)) { *err = ENAMETOOLONG; return false; }
+      struct stat st;
+      if (::lstat(name, &st) != 0) {
+        if (errno != ENOENT) { *err = errno; return false; }
+        slot = i;
+        break;
+      }
+      long long ns = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+      if (i == 0 || ns < oldestNs) { oldest = i; oldestNs = ns; }
+    }
+    bool full = slot < 0;
+    if (full) slot = oldest;  // every name is taken: the oldest copy gives way
+    size_t at = 0;
+    BadName(path, slot, name, sizeof name, &at);
+    if (std::strlen(name) >= cap) { *err = ENAMETOOLONG; return false; }
+    std::memcpy(keptAs, name, std::strlen(name) + 1);
+    if (!full) {
+      if (source && ::link(source, name) == 0) return true;
+      if (source && errno == EEXIST) continue;  // another copy of the game took this name first
+      return WriteFileAtomic(name, data, len, err);
+    }
+    char tmp[PATH_MAX + 48];
+    at = 0;
+    tmp[0] = 0;
+    if (source && Append(tmp, sizeof tmp, &at, path) && Append(tmp, sizeof tmp, &at, ".bad-") &&
+        AppendNumber(tmp, sizeof tmp, &at, (unsigned long)::getpid()) && Append(tmp, sizeof tmp, &at, ".tmp")) {
+      ::unlink(tmp);
+      if (::link(source, tmp) == 0) {
+        if (::rename(tmp, name) == 0) return true;
+        ::unlink(tmp);
+      }
+    }
+    return WriteFileAtomic(name, data, len, err);
+  }
+  *err = EEXIST;
+  return false;
+}
+
+void SayLine(const char *const *parts) {
+  char line[2 * PATH_MAX + 256];
+  size_t at = 0;
+  line[0] = 0;
+  for (; *parts; parts++)
+    if (!Append(line, sizeof line, &at, *parts)) break;
+  if (at + 1 < sizeof line) line[at++] = '\n';
+  WriteAll(2, line, at);
 }
 
 FILE *OpenLogFile(const char *path) {

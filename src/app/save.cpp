@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 const char *gSavePath = "gromby_save.txt";
 const char *gMutePath = "gromby_mute.txt";
@@ -40,15 +41,16 @@ void ReadText(const char *path, Text &t) {
   if (t.r.cut) t.r.len = DropCutItem(t.buf, t.r.len);
 }
 
-// Items are separated by white space or commas (text editors and spreadsheets add those).
-bool IsSeparator(char c) { return c == ',' || std::strchr(" \t\n\v\f\r", c) != nullptr; }
+// Items are separated by white space or commas (text editors and spreadsheets add those). A
+// NUL byte separates too, so the items after one still count.
+bool IsSeparator(char c) { return c == ',' || c == 0 || std::strchr(" \t\n\v\f\r", c) != nullptr; }
 
-// The next item of *p, or false at the end of the text.
-bool NextItem(const char *&p, const char *&item, size_t &len) {
-  while (*p && IsSeparator(*p)) p++;
-  if (!*p) return false;
+// The next item of the text [p, end), or false at its end.
+bool NextItem(const char *&p, const char *end, const char *&item, size_t &len) {
+  while (p < end && IsSeparator(*p)) p++;
+  if (p >= end) return false;
   item = p;
-  while (*p && !IsSeparator(*p)) p++;
+  while (p < end && !IsSeparator(*p)) p++;
   len = (size_t)(p - item);
   return true;
 }
@@ -105,8 +107,7 @@ struct Ready {
   char text[512];
   size_t len;
   char target[PATH_MAX];
-  bool keepBad;  // the file on disk had unreadable items: keep it as .bad first
-  char badPath[PATH_MAX + 8];
+  bool keepBad;  // the file on disk could not be read whole and is not kept yet: keep it first
 };
 Ready sReady[2];
 volatile sig_atomic_t sReadyIdx = -1;  // copy a handler may use; -1 none
@@ -128,6 +129,43 @@ SaveData Merge(const SaveData &disk) {
   return best;
 }
 
+// A file the reader could not take whole (longer than KEPT_FILE_MAX) is damaged too.
+SaveData ParseRead(const Text &t) {
+  SaveData d = ParseSave(t.buf, t.r.len);
+  if (t.r.cut) d.damaged = true;
+  return d;
+}
+
+struct stat sKeptSt;  // the damaged file this run already kept as .bad
+bool sKeptValid = false;
+
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Keeps the damaged save on disk (just read into t) under a .bad name in the data folder, said
+// in one line; true once it is kept, by this call or an earlier one.
+bool KeepDamaged(const Text &t) {
+  char target[PATH_MAX];
+  FileCheck c = CheckFile(gSavePath, target, sizeof target);
+  if (c.state != FILE_PRESENT) return false;
+  struct stat st;
+  bool have = ::stat(target, &st) == 0;
+  if (have && sKeptValid && SameFile(st, sKeptSt)) return true;
+  char kept[PATH_MAX + 16];
+  int err = 0;
+  if (!KeepBadCopy(gSavePath, target, t.buf, t.r.len, kept, sizeof kept, &err)) {
+    SayOnce(gSaveWarned, "the game", gSavePath, std::strerror(err ? err : EIO));
+    return false;
+  }
+  sKeptSt = st;
+  sKeptValid = have;
+  std::fprintf(stderr, "gromby: the save (%s) could not be read whole: what could be read is used, and the file is kept as %s\n",
+               gSavePath, kept);
+  return true;
+}
+
 // Resolves the save's file again (start-up and each save); a frame only formats the text.
 void Resolve() {
   FileCheck c = CheckFile(gSavePath, sTarget, sizeof sTarget);
@@ -145,7 +183,6 @@ void Prepare() {
   std::memcpy(r.target, sTarget, sizeof r.target);
   r.len = FormatSave(Merge(sDisk), r.text, sizeof r.text);
   r.keepBad = sDisk.damaged;
-  std::snprintf(r.badPath, sizeof r.badPath, "%s.bad", sTarget);
   std::atomic_signal_fence(std::memory_order_release);  // the copy is whole before it is published
   sReadyIdx = next;
   for (int i = 0; i < 16; i++) sReadyStars[i] = gStars[i];
@@ -156,19 +193,25 @@ void Prepare() {
 
 // An item that cannot be read costs that item only: its slot stays 0 and the next item fills
 // the next slot.
-SaveData ParseSave(const char *p) {
+SaveData ParseSave(const char *text) { return ParseSave(text, std::strlen(text)); }
+
+SaveData ParseSave(const char *p, size_t size) {
   SaveData d;
-  if ((unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF) p += 3;
+  const char *end = p + size;
+  if (size >= 3 && (unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF) p += 3;
+  // A text save never holds a NUL byte: one means the file is damaged, even where the items
+  // around it still read.
+  if (std::memchr(p, 0, (size_t)(end - p))) d.damaged = true;
   const char *item;
   size_t len;
   for (int i = 0; i < 16; i++) {
-    if (!NextItem(p, item, len)) return d;
+    if (!NextItem(p, end, item, len)) return d;
     int v = 0;
     // A hand-edited or damaged file must not give impossible star counts.
     if (ItemInt(item, len, v)) d.stars[i] = v < 0 ? 0 : (v > 3 ? 3 : v);
     else d.damaged = true;
   }
-  if (!NextItem(p, item, len)) return d;
+  if (!NextItem(p, end, item, len)) return d;
   double xp = 0;
   if (!ItemDouble(item, len, xp) || !std::isfinite(xp)) {
     d.damaged = true;
@@ -202,7 +245,7 @@ void WriteSave() {
     return;
   }
   SaveData disk;
-  if (sText.r.state == FILE_PRESENT) disk = ParseSave(sText.buf);
+  if (sText.r.state == FILE_PRESENT) disk = ParseRead(sText);
   char target[PATH_MAX];
   FileCheck c = CheckFile(gSavePath, target, sizeof target);
   if (c.state == FILE_BAD) {
@@ -210,16 +253,8 @@ void WriteSave() {
     return;
   }
   int err = 0;
-  if (disk.damaged) {
-    // The player's own file is kept beside the new one before anything replaces it (its first
-    // 64 KiB; a real save is a few dozen bytes).
-    char bad[PATH_MAX + 8];
-    std::snprintf(bad, sizeof bad, "%s.bad", target);
-    if (!WriteFileAtomic(bad, sText.buf, sText.r.len, &err)) {
-      SayOnce(gSaveWarned, "the game", gSavePath, Reason(FileCheck{}, err));
-      return;
-    }
-  }
+  // The player's own file is kept before anything replaces it.
+  if (disk.damaged && !KeepDamaged(sText)) return;
   SaveData best = Merge(disk);
   char text[512];
   size_t len = FormatSave(best, text, sizeof text);
@@ -239,12 +274,13 @@ void LoadSave() {
   sDisk = SaveData{};
   sSaveable = sText.r.state != FILE_BAD;
   if (sText.r.state == FILE_PRESENT) {
-    sDisk = ParseSave(sText.buf);
+    sDisk = ParseRead(sText);
     for (int i = 0; i < 16; i++) gStars[i] = sDisk.stars[i];
     gXP = sDisk.xp;
-    if (sDisk.damaged) {  // kept for an emergency save, which cannot read the file again
-      std::memcpy(sBad, sText.buf, sText.r.len);
+    if (sDisk.damaged) {
+      std::memcpy(sBad, sText.buf, sText.r.len);  // for an emergency save, which cannot read the file again
       sBadLen = sText.r.len;
+      if (!gTestMode && KeepDamaged(sText)) sDisk.damaged = false;  // kept at once, and said at once
     }
   } else if (sText.r.state == FILE_BAD && !gTestMode) {
     // Said once: the later failed saves stay quiet.
@@ -270,7 +306,12 @@ bool EmergencySave() {
   if (gTestMode || idx < 0 || idx > 1) return false;
   const Ready &r = sReady[idx];
   int err = 0;
-  if (r.keepBad && !WriteFileAtomic(r.badPath, sBad, sBadLen, &err)) return false;
+  if (r.keepBad) {
+    char kept[PATH_MAX + 16];
+    if (!KeepBadCopy(gSavePath, r.target, sBad, sBadLen, kept, sizeof kept, &err)) return false;
+    const char *say[] = {"gromby: the damaged save is kept as ", kept, nullptr};
+    SayLine(say);
+  }
   return WriteFileAtomic(r.target, r.text, r.len, &err);
 }
 
@@ -279,7 +320,7 @@ bool ParseMute(const char *p) {
   const char *item;
   size_t len;
   int v = 0;
-  return NextItem(p, item, len) && ItemInt(item, len, v) && v != 0;
+  return NextItem(p, p + std::strlen(p), item, len) && ItemInt(item, len, v) && v != 0;
 }
 
 bool LoadMute() {
