@@ -367,7 +367,7 @@ enum SettingsPage : int { PAGE_CONTROLS, PAGE_SOUND, PAGE_DISPLAY, PAGE_COMFORT,
 // Lines of a settings file this version does not know (a newer version's, a player's own),
 // kept in their order and written back on save.
 struct SettingsKept {
-  char text[4096];
+  char text[KEPT_FILE_MAX + 2];  // room for every line of a file the game reads
   size_t len = 0;
   int damaged = 0;   // lines that were not `name = value`, or had an unusable value
 };
@@ -380,7 +380,8 @@ size_t FormatSettings(const Settings &s, const Binding bind[ACTION_COUNT][BIND_S
                       char *out, size_t cap);
 // Normal play at start-up: gSettingsPath into gSettings and gBind, then ApplySettings. A missing
 // file gives the defaults quietly; a damaged or unreadable one the defaults and one line on
-// standard error. Scripted runs never read it.
+// standard error. A damaged file is kept as .bad (KeepBadCopy) at once; one that could not be
+// read or kept is never replaced by SaveSettings. Scripted runs never read it.
 void LoadSettings();
 // Normal play: gSettings and gBind into gSettingsPath, atomically (a failure is said once on
 // standard error). False when nothing was written; scripted runs never write it.
