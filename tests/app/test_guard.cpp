@@ -60,6 +60,8 @@ TEST_F(Emergency, ASecondSignalOrAStuckLoopSavesAndExits) {
       {"second SIGTERM", SIGTERM, 2, 5.0f, false},
       {"second SIGINT", SIGINT, 2, 5.0f, false},
       {"second SIGHUP", SIGHUP, 2, 5.0f, false},
+      {"second SIGQUIT", SIGQUIT, 2, 5.0f, false},
+      {"first SIGQUIT to a loop silent for longer than the limit", SIGQUIT, 1, 0.05f, false},
       {"first SIGTERM to a loop silent for longer than the limit", SIGTERM, 1, 0.05f, false},
       {"first SIGINT, then the loop stops answering", SIGINT, 1, 0.2f, true},
   };
@@ -92,6 +94,13 @@ TEST_F(Emergency, OneSignalToAnAnsweringLoopOnlyAsksItToFinish) {
         Play(CAREER);
         raise(SIGHUP);
         _exit(CaughtSignal() == SIGHUP ? 7 : 8);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(  // the quit key of a terminal (Ctrl+Backslash) too: no core dump, the normal shutdown
+      {
+        Play(CAREER);
+        raise(SIGQUIT);
+        _exit(CaughtSignal() == SIGQUIT ? 7 : 8);
       },
       ::testing::ExitedWithCode(7), "");
   EXPECT_EQ(Get(save), CAREER);  // the normal shutdown saves; nothing was written in between
