@@ -278,6 +278,9 @@ int CopyOldFiles(const char *from, const char *to);
 // Start-up: chooses the folder, makes it (normal play), copies old files over once, and points
 // gSavePath/gMutePath into it. Without a folder nothing is saved, said once on standard error.
 void UseDataFolder(const RunOpts &o);
+// Normal play: another copy of the game had the data folder when this one took it (said once
+// on standard error and once on screen).
+bool AnotherCopyRunning();
 // A failed write says so once per run on standard error (per file); the game goes on.
 extern bool gSaveWarned;
 extern bool gMuteWarned;

@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "claims/claims.h"
 #include "progress/progress.h"
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -11,7 +12,13 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include "feedback/feedback.h"
 
 const char *gSavePath = "gromby_save.txt";
 const char *gMutePath = "gromby_mute.txt";
@@ -108,6 +115,10 @@ struct Ready {
   size_t len;
   char target[PATH_MAX];
   bool keepBad;  // the file on disk could not be read whole and is not kept yet: keep it first
+  struct stat seen;  // the save as this run last read or wrote it
+  bool seenValid;    // false: there was none
+  char lock[PATH_MAX + 16];
+  char rescue[PATH_MAX + 32];  // written instead when the save may hold another copy's progress
 };
 Ready sReady[2];
 volatile sig_atomic_t sReadyIdx = -1;  // copy a handler may use; -1 none
@@ -120,6 +131,65 @@ int sReadyStars[16];
 double sReadyXP = 0;
 char sTarget[PATH_MAX];  // the file the save replaces (a linked save's own file)
 bool sTargetOk = false;
+struct stat sSeen;
+bool sSeenValid = false;
+bool sOtherCopy = false, sOtherSaid = false;
+int sRunFd = -1;  // the data folder, held shared while this copy runs
+
+// `name` in the save's folder.
+bool Beside(const char *name, char *out, size_t cap) {
+  const char *slash = std::strrchr(gSavePath, '/');
+  size_t dl = slash ? (size_t)(slash - gSavePath) + 1 : 0;
+  int n = std::snprintf(out, cap, "%.*s%s", (int)dl, gSavePath, name);
+  return n > 0 && (size_t)n < cap;
+}
+
+void NoteSeen(const char *target) { sSeenValid = ::stat(target, &sSeen) == 0; }
+
+// Two copies of the game never interleave their read-merge-write of the save: each holds this
+// lock for it. A copy stuck mid-save for seconds does not stop this one saving.
+struct SaveLock {
+  int fd = -1;
+  SaveLock() {
+    char path[PATH_MAX + 16];
+    if (!Beside("gromby.lock", path, sizeof path)) return;
+    fd = ::open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    for (int i = 0; fd >= 0 && i < 150; i++) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) return;
+      ::usleep(20000);
+    }
+  }
+  ~SaveLock() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// An emergency save that could not be sure of the file on disk wrote beside it
+// (gromby_save.txt.rescue-PID); the next save merges every such file and then removes it.
+Text sRescueText;
+bool MergeRescues(SaveData &disk, std::vector<std::string> &found) {
+  char folder[PATH_MAX + 16];
+  if (!Beside(".", folder, sizeof folder)) return false;
+  const char *slash = std::strrchr(gSavePath, '/');
+  std::string prefix = std::string(slash ? slash + 1 : gSavePath) + ".rescue-";
+  DIR *d = ::opendir(folder);
+  if (!d) return false;
+  std::vector<std::string> names;
+  while (dirent *e = ::readdir(d))
+    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) names.push_back(e->d_name);
+  ::closedir(d);
+  std::sort(names.begin(), names.end());  // the same result whatever order the folder lists them in
+  for (const std::string &n : names) {
+    std::string path = std::string(folder, std::strlen(folder) - 1) + n;
+    ReadText(path.c_str(), sRescueText);
+    if (sRescueText.r.state != FILE_PRESENT) continue;
+    SaveData r = ParseSave(sRescueText.buf, sRescueText.r.len);
+    for (int i = 0; i < 16; i++) disk.stars[i] = r.stars[i] > disk.stars[i] ? r.stars[i] : disk.stars[i];
+    if (r.xp > disk.xp) disk.xp = r.xp;
+    found.push_back(path);
+  }
+  return !found.empty();
+}
 
 SaveData Merge(const SaveData &disk) {
   SaveData best;
@@ -183,6 +253,11 @@ void Prepare() {
   std::memcpy(r.target, sTarget, sizeof r.target);
   r.len = FormatSave(Merge(sDisk), r.text, sizeof r.text);
   r.keepBad = sDisk.damaged;
+  r.seen = sSeen;
+  r.seenValid = sSeenValid;
+  if (!Beside("gromby.lock", r.lock, sizeof r.lock)) r.lock[0] = 0;
+  if (std::snprintf(r.rescue, sizeof r.rescue, "%s.rescue-%ld", gSavePath, (long)::getpid()) >= (int)sizeof r.rescue)
+    r.rescue[0] = 0;
   std::atomic_signal_fence(std::memory_order_release);  // the copy is whole before it is published
   sReadyIdx = next;
   for (int i = 0; i < 16; i++) sReadyStars[i] = gStars[i];
@@ -239,6 +314,7 @@ void WriteSave() {
   // What is on disk may be ahead of this run (a second game, or a file this run could not
   // read at start-up). Stars and XP only ever grow, so keep the better of each; a file that
   // exists but cannot be read is left alone rather than replaced blindly.
+  SaveLock lock;
   ReadText(gSavePath, sText);
   if (sText.r.state == FILE_BAD) {
     SayOnce(gSaveWarned, "the game", gSavePath, Reason(sText.r, sText.r.err));
@@ -255,6 +331,8 @@ void WriteSave() {
   int err = 0;
   // The player's own file is kept before anything replaces it.
   if (disk.damaged && !KeepDamaged(sText)) return;
+  std::vector<std::string> rescues;
+  MergeRescues(disk, rescues);
   SaveData best = Merge(disk);
   char text[512];
   size_t len = FormatSave(best, text, sizeof text);
@@ -262,6 +340,8 @@ void WriteSave() {
     SayOnce(gSaveWarned, "the game", gSavePath, Reason(FileCheck{}, err));
     return;
   }
+  for (const std::string &r : rescues) ::unlink(r.c_str());
+  NoteSeen(target);
   sDisk = best;
   sDisk.damaged = false;
   sSaveable = true;
@@ -288,6 +368,17 @@ void LoadSave() {
     std::fprintf(stderr, "gromby: cannot read the save (%s): %s; it is left as it is and this run's progress will not be saved\n",
                  gSavePath, Reason(sText.r, sText.r.err));
   }
+  sSeenValid = false;
+  char target[PATH_MAX];
+  if (sText.r.state == FILE_PRESENT && CheckFile(gSavePath, target, sizeof target).state == FILE_PRESENT) NoteSeen(target);
+  // What an emergency save of an earlier run wrote beside the save joins it now.
+  std::vector<std::string> rescues;
+  SaveData merged = sDisk;
+  if (!gTestMode && sSaveable && *gSavePath && MergeRescues(merged, rescues)) {
+    for (int i = 0; i < 16; i++) gStars[i] = gStars[i] > merged.stars[i] ? gStars[i] : merged.stars[i];
+    if (merged.xp > gXP) gXP = merged.xp;
+    WriteSave();
+  }
   DeriveTier();
   Resolve();
   Prepare();
@@ -295,6 +386,10 @@ void LoadSave() {
 
 void KeepSaveReady() {
   if (gTestMode || gDemo || gReplayPlaying || !sSaveable) return;  // neither the demo's nor a replay's progress is the player's
+  if (sOtherCopy && !sOtherSaid) {
+    sOtherSaid = true;
+    Banner("ANOTHER GROMBY IS RUNNING", "Both keep their progress: the save takes the best of each", 5.0f);
+  }
   bool same = sReadyValid && gXP == sReadyXP;
   for (int i = 0; i < 16 && same; i++) same = gStars[i] == sReadyStars[i];
   if (!same) Prepare();
@@ -306,13 +401,27 @@ bool EmergencySave() {
   if (gTestMode || idx < 0 || idx > 1) return false;
   const Ready &r = sReady[idx];
   int err = 0;
-  if (r.keepBad) {
-    char kept[PATH_MAX + 16];
-    if (!KeepBadCopy(gSavePath, r.target, sBad, sBadLen, kept, sizeof kept, &err)) return false;
-    const char *say[] = {"gromby: the damaged save is kept as ", kept, nullptr};
-    SayLine(say);
+  // Written over the save only when it is still what this run last saw and no other copy is
+  // saving; otherwise beside it, for the next save to merge (the handler cannot parse a file).
+  int fd = r.lock[0] ? ::open(r.lock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600) : -1;
+  bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  struct stat st;
+  bool have = ::stat(r.target, &st) == 0;
+  bool unchanged = r.seenValid ? have && SameFile(st, r.seen) : !have && errno == ENOENT;
+  bool ok;
+  if ((locked || !r.lock[0]) && unchanged) {
+    if (r.keepBad) {
+      char kept[PATH_MAX + 16];
+      if (!KeepBadCopy(gSavePath, r.target, sBad, sBadLen, kept, sizeof kept, &err)) return false;
+      const char *say[] = {"gromby: the damaged save is kept as ", kept, nullptr};
+      SayLine(say);
+    }
+    ok = WriteFileAtomic(r.target, r.text, r.len, &err);
+  } else {
+    ok = r.rescue[0] && WriteFileAtomic(r.rescue, r.text, r.len, &err);
   }
-  return WriteFileAtomic(r.target, r.text, r.len, &err);
+  if (fd >= 0) ::close(fd);
+  return ok;
 }
 
 bool ParseMute(const char *p) {
@@ -379,7 +488,23 @@ int CopyOldFiles(const char *from, const char *to) {
   return n;
 }
 
+// Each copy of the game holds its data folder shared while it runs; one that finds it held
+// already says so once on screen (KeepSaveReady).
+static void NoteOtherCopy(const char *dir) {
+  if (sRunFd >= 0) ::close(sRunFd);
+  sRunFd = ::open(*dir ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  sOtherCopy = false;
+  sOtherSaid = false;
+  if (sRunFd < 0) return;
+  if (::flock(sRunFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    sOtherCopy = true;
+    std::fprintf(stderr, "gromby: another copy of the game is running with this data folder (%s); both keep their progress\n", dir);
+  }
+  ::flock(sRunFd, LOCK_SH | LOCK_NB);
+}
+
 void UseDataFolder(const RunOpts &o) {
+  sOtherCopy = false;
   static char dir[1024], save[1100], mute[1100], settings[1100];
   char user[1024] = "";
   // Scripted runs never create or read the per-user folder.
@@ -404,4 +529,7 @@ void UseDataFolder(const RunOpts &o) {
   gMutePath = mute;
   gSettingsPath = settings;
   gDataFolder = dir;
+  if (!o.test) NoteOtherCopy(dir);
 }
+
+bool AnotherCopyRunning() { return sOtherCopy; }

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -268,4 +270,21 @@ TEST_F(DataFolder, CopyOldFilesTakesWhatThereIs) {
   EXPECT_EQ(Get(to + "gromby_mute.txt"), "0");
   EXPECT_FALSE(Exists(to + "gromby_save.txt"));
   EXPECT_FALSE(Exists(to + "gromby_mute.txt.tmp"));
+}
+
+TEST_F(DataFolder, ASecondCopyOfTheGameSaysSoOnce) {
+  testing::internal::CaptureStderr();
+  UseDataFolder(Parse({}));
+  EXPECT_FALSE(AnotherCopyRunning());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  int other = open((xdg + "/gromby").c_str(), O_RDONLY | O_DIRECTORY);  // the first copy, still running
+  ASSERT_EQ(flock(other, LOCK_SH), 0);
+  testing::internal::CaptureStderr();
+  UseDataFolder(Parse({}));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(AnotherCopyRunning());
+  EXPECT_NE(err.find("another copy of the game is running"), std::string::npos) << err;
+  close(other);
+  UseDataFolder(Parse({"--soak", "x", "5"}));  // scripted runs share nothing and say nothing
+  EXPECT_FALSE(AnotherCopyRunning());
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -127,4 +129,40 @@ TEST_F(Emergency, KeepsTheRulesOfANormalSave) {
 
   EXPECT_EXIT({ gTestMode = true; Play(CAREER); raise(SIGTERM); raise(SIGTERM); }, ::testing::ExitedWithCode(143), "");
   EXPECT_EQ(Get(save), CAREER);
+}
+
+// Another copy saved after this run last saw the file, or is saving right now: the emergency
+// save writes beside the save instead of over it, and the next start merges both.
+TEST_F(Emergency, NeverWritesOverAnotherCopysProgress) {
+  const std::string other = "3 3 3 3 3 3 3 3 3 3 0 3 0 0 0 0 \n9000000000\n";
+  const std::string both = "3 3 3 3 3 3 3 3 3 3 1 3 0 0 0 0 \n9000000000\n";
+  for (bool holdsLock : {false, true}) {
+    SCOPED_TRACE(holdsLock ? "the other copy is saving" : "the other copy saved in between");
+    EXPECT_EQ(std::system(("rm -f '" + dir + "'/*").c_str()), 0);
+    int fd = -1;
+    EXPECT_EXIT(
+        {
+          Play(CAREER);
+          if (holdsLock) {
+            fd = open((dir + "/gromby.lock").c_str(), O_RDWR | O_CREAT, 0600);
+            if (flock(fd, LOCK_EX) != 0) _exit(3);
+          } else {
+            std::ofstream(save) << other;
+          }
+          raise(SIGTERM);
+          raise(SIGTERM);
+          _exit(4);
+        },
+        ::testing::ExitedWithCode(143), "");
+    if (!holdsLock) EXPECT_EQ(Get(save), other);  // untouched
+    else EXPECT_EQ(Get(save), CAREER);
+    if (holdsLock) std::ofstream(save) << other;  // what the other copy then wrote
+    for (int &s : gStars) s = 0;
+    gXP = 0;
+    LoadSave();  // the next start
+    EXPECT_EQ(Get(save), both);
+    EXPECT_EQ(gStars[10], 1);
+    EXPECT_EQ(gXP, 9000000000.0);
+    EXPECT_EQ(std::system(("ls '" + dir + "' | grep -q rescue").c_str()) == 0, false) << "the rescue file is merged and gone";
+  }
 }

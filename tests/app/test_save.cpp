@@ -16,6 +16,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -365,8 +367,9 @@ int DenyOne(const char *path, int flags, int mode) {
 std::vector<std::string> Names(const std::string &dir) {
   std::vector<std::string> v;
   if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") v.push_back(e->d_name);
+    while (dirent *e = readdir(d))  // the saves' lock file belongs there
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != ".." && std::string(e->d_name) != "gromby.lock")
+        v.push_back(e->d_name);
     closedir(d);
   }
   std::sort(v.begin(), v.end());
@@ -617,4 +620,24 @@ TEST_F(SaveFiles, EachDamagedSaveKeepsItsOwnBadCopy) {
   EXPECT_FALSE(std::ifstream(save + ".bad." + std::to_string(BAD_COPIES)).good());
   std::vector<std::string> names = Names(dir);
   EXPECT_EQ(names.size(), (size_t)BAD_COPIES + 1) << "no temporary file is left";
+}
+
+// Two copies saving at overlapping moments: the second waits for the first's read-merge-write
+// and then keeps what it wrote.
+TEST_F(SaveFiles, ASaveWaitsForAnotherCopysSaveAndKeepsItsProgress) {
+  Put(save, CAREER);
+  LoadSave();
+  gStars[10] = 1;
+  gXP += 1000;
+  int fd = open((dir + "/gromby.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // the other copy is between its read and its write
+  std::thread other([&] {
+    usleep(300 * 1000);
+    Put(save, "3 3 3 3 3 3 3 3 3 3 0 3 0 0 0 0 \n9000000000\n");
+    close(fd);
+  });
+  WriteSave();
+  other.join();
+  EXPECT_EQ(Get(save), "3 3 3 3 3 3 3 3 3 3 1 3 0 0 0 0 \n9000000000\n");
 }
