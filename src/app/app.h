@@ -457,7 +457,7 @@ struct FileRead : FileCheck {
 // permissions would for an ordinary user).
 extern int (*gFileOpen)(const char *path, int flags, int mode);
 // Missing (only a name that does not exist), present (a regular file, or a link to a regular
-// file this user owns; `target` gets the file to use) or bad (anything else).
+// file this user owns inside the link's own folder; `target` gets the file to use) or bad.
 FileCheck CheckFile(const char *path, char *target, size_t cap);
 // Reads at most cap-1 bytes of a present file, NUL-terminated; never blocks.
 FileRead ReadSmallFile(const char *path, char *buf, size_t cap);

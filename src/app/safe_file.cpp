@@ -49,6 +49,22 @@ bool WriteAll(int fd, const char *data, size_t len) {
   return true;
 }
 
+// True when `real` (a resolved path) lies inside the folder that holds `path`: a link in the
+// data folder leads only to a file kept in that folder, never to one elsewhere on the system.
+bool InsideFolderOf(const char *path, const char *real) {
+  char dir[PATH_MAX], folder[PATH_MAX];
+  const char *slash = std::strrchr(path, '/');
+  size_t dl = slash ? (size_t)(slash - path) : 0;
+  if (dl >= sizeof dir) return false;
+  if (!slash) std::snprintf(dir, sizeof dir, ".");
+  else if (dl == 0) std::snprintf(dir, sizeof dir, "/");
+  else { std::memcpy(dir, path, dl); dir[dl] = 0; }
+  if (!::realpath(dir, folder)) return false;
+  size_t fl = std::strlen(folder);
+  if (fl == 1) return true;  // the root folder holds everything
+  return std::strncmp(real, folder, fl) == 0 && real[fl] == '/';
+}
+
 const char *NotRegular(mode_t m) { return S_ISDIR(m) ? "it is a folder" : "it is not a regular file"; }
 
 // path.bad for copy 0, path.bad.N after it.
@@ -64,8 +80,9 @@ unsigned long sTempCount = 0;  // only ever grows; with the process id it makes 
 
 int (*gFileOpen)(const char *path, int flags, int mode) = SystemOpen;
 
-// A link counts only when it and the regular file it leads to are this user's; then that file
-// is the one read and replaced, so a save linked into another folder keeps receiving progress.
+// A link counts only when it and the regular file it leads to are this user's and that file lies
+// inside the link's own folder (a subfolder included); then that file is the one read and
+// replaced. Any other link is unusable: as root, a link to a system file is never written through.
 FileCheck CheckFile(const char *path, char *target, size_t cap) {
   FileCheck c;
   struct stat st;
@@ -95,6 +112,11 @@ FileCheck CheckFile(const char *path, char *target, size_t cap) {
     if (ts.st_uid != ::geteuid() || st.st_uid != ::geteuid()) {
       c.state = FILE_BAD;
       c.why = "a link to a file owned by someone else, or made by someone else";
+      return c;
+    }
+    if (!InsideFolderOf(path, real)) {
+      c.state = FILE_BAD;
+      c.why = "a link to a file outside its folder";
       return c;
     }
     if (std::strlen(real) >= cap) { c.state = FILE_BAD; c.err = ENAMETOOLONG; return c; }

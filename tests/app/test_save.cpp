@@ -641,3 +641,36 @@ TEST_F(SaveFiles, ASaveWaitsForAnotherCopysSaveAndKeepsItsProgress) {
   other.join();
   EXPECT_EQ(Get(save), "3 3 3 3 3 3 3 3 3 3 1 3 0 0 0 0 \n9000000000\n");
 }
+
+// A link at a kept file's name that leads out of the data folder is never followed, even to a
+// file this user owns (root's system files, in CI): the file stays as it was and no .bad
+// appears beside it.
+TEST_F(SaveFiles, ALinkOutOfTheDataFolderIsNeverFollowed) {
+  char tmpl[] = "/tmp/gromby_elsewhere_XXXXXX";
+  std::string outside = mkdtemp(tmpl);
+  std::string system = outside + "/passwd";
+  const std::string text = "root:x:0:0 3 3 3\n";  // stands for a system file
+  Put(system, text);
+  std::string settings = dir + "/gromby_settings.txt";
+  for (const std::string &p : {save, mute, settings}) ASSERT_EQ(symlink(system.c_str(), p.c_str()), 0);
+  const char *oldSettings = gSettingsPath;
+  gSettingsPath = settings.c_str();
+  gSaveWarned = gMuteWarned = gSettingsWarned = false;
+  testing::internal::CaptureStderr();
+  LoadSave();
+  LoadSettings();
+  gXP = 1000;
+  WriteSave();
+  WriteMute(true);
+  EXPECT_FALSE(SaveSettings());
+  std::string err = testing::internal::GetCapturedStderr();
+  gSettingsPath = oldSettings;
+  gSettings = Settings{};
+  ApplySettings();
+  EXPECT_EQ(Get(system), text);
+  EXPECT_EQ(Names(outside), std::vector<std::string>{"passwd"});
+  for (const std::string &p : {save, mute, settings}) EXPECT_TRUE(IsLink(p)) << p;
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"gromby_mute.txt", "gromby_save.txt", "gromby_settings.txt"}));
+  EXPECT_NE(err.find("outside its folder"), std::string::npos) << err;
+  EXPECT_EQ(std::system(("rm -rf '" + outside + "'").c_str()), 0);
+}
