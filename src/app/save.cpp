@@ -470,6 +470,10 @@ namespace {
 // Copies one small file through a temporary name, so a failed copy leaves nothing half-written
 // that would later pass for the player's save.
 bool CopyFile(const std::string &from, const std::string &to) {
+  // Only the player's own regular file: another user's save, or a link, in a shared working
+  // directory is not this player's progress.
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
   ReadText(from.c_str(), sText);
   if (sText.r.state != FILE_PRESENT) return false;
   const char *why = nullptr;
@@ -505,29 +509,39 @@ static void NoteOtherCopy(const char *dir) {
 
 void UseDataFolder(const RunOpts &o) {
   sOtherCopy = false;
-  static char dir[1024], save[1100], mute[1100], settings[1100];
-  char user[1024] = "";
+  // Sized for the longest path the system takes; the file names are added without a limit.
+  static char dir[PATH_MAX];
+  static std::string save, mute, settings;
+  char user[PATH_MAX] = "";
+  const char *why = "cannot create $XDG_DATA_HOME/gromby or ~/.local/share/gromby";
   // Scripted runs never create or read the per-user folder.
-  if (!o.test && !o.data && !UserDataFolder("gromby", user, sizeof user)) user[0] = 0;
+  if (!o.test && !o.data && !UserDataFolder("gromby", user, sizeof user)) {
+    user[0] = 0;
+    if (*PlatformError()) why = PlatformError();
+  }
   bool ok = DataFolderFor(o, user, dir, sizeof dir);
-  if (ok && o.data && !o.test) ok = MakeFolder(o.data);
+  if (!ok && o.data) why = "the path is longer than the system takes";
+  if (ok && o.data && !o.test && !MakeFolder(o.data)) {
+    ok = false;
+    why = std::strerror(errno ? errno : EIO);
+  }
   if (!ok) {
     gSavePath = gMutePath = gSettingsPath = "";
     gDataFolder = nullptr;
-    if (!o.test) std::fprintf(stderr, "gromby: no folder for the save (%s): progress and the mute choice will not be saved\n",
-                              o.data ? o.data : "cannot create $XDG_DATA_HOME/gromby or ~/.local/share/gromby");
+    if (!o.test) std::fprintf(stderr, "gromby: no folder for the save (%s%s%s): progress and the mute choice will not be saved\n",
+                              o.data ? o.data : "", o.data ? ": " : "", why);
     return;
   }
   if (!o.test && !o.data) {
     int n = CopyOldFiles("", dir);
     if (n > 0) std::fprintf(stderr, "gromby: copied %d file(s) of an older version from the working directory to %s\n", n, dir);
   }
-  std::snprintf(save, sizeof save, "%s%s", dir, SAVE_NAME);
-  std::snprintf(mute, sizeof mute, "%s%s", dir, MUTE_NAME);
-  std::snprintf(settings, sizeof settings, "%s%s", dir, SETTINGS_NAME);
-  gSavePath = save;
-  gMutePath = mute;
-  gSettingsPath = settings;
+  save = std::string(dir) + SAVE_NAME;
+  mute = std::string(dir) + MUTE_NAME;
+  settings = std::string(dir) + SETTINGS_NAME;
+  gSavePath = save.c_str();
+  gMutePath = mute.c_str();
+  gSettingsPath = settings.c_str();
   gDataFolder = dir;
   if (!o.test) NoteOtherCopy(dir);
 }
