@@ -28,6 +28,9 @@ int CopyOldFiles(const char *from, const char *to);
 // Start-up: chooses the folder, makes it (normal play), copies old files over once, and points
 // gSavePath/gMutePath into it. Without a folder nothing is saved, said once on standard error.
 void UseDataFolder(const RunOpts &o);
+// Normal play: another copy of the game had the data folder when this one took it (said once
+// on standard error and once on screen).
+bool AnotherCopyRunning();
 // A failed write says so once per run on standard error (per file); the game goes on.
 extern bool gSaveWarned;
 extern bool gMuteWarned;
@@ -53,8 +56,10 @@ struct SaveData {
   double xp = 0;        // finite, never negative
   bool damaged = false; // an item could not be read (the file is kept as .bad before replacing)
 };
-// Items are separated by blanks or commas; a leading UTF-8 byte-order mark is skipped.
-SaveData ParseSave(const char *text);
+// Items are separated by blanks or commas; a leading UTF-8 byte-order mark is skipped. A NUL
+// byte separates too and marks the text damaged.
+SaveData ParseSave(const char *text, size_t len);
+SaveData ParseSave(const char *text);  // up to its terminator
 // The save's text ("%d " sixteen times, then "\n%.0f\n"); never writes past `cap`.
 size_t FormatSave(const SaveData &d, char *out, size_t cap);
 // True when the first item of the mute file's text is a non-zero integer.
@@ -115,7 +120,7 @@ enum SettingsPage : int { PAGE_CONTROLS, PAGE_SOUND, PAGE_DISPLAY, PAGE_COMFORT,
 // Lines of a settings file this version does not know (a newer version's, a player's own),
 // kept in their order and written back on save.
 struct SettingsKept {
-  char text[4096];
+  char text[KEPT_FILE_MAX + 2];  // room for every line of a file the game reads
   size_t len = 0;
   int damaged = 0;   // lines that were not `name = value`, or had an unusable value
 };
@@ -128,7 +133,8 @@ size_t FormatSettings(const Settings &s, const Binding bind[ACTION_COUNT][BIND_S
                       char *out, size_t cap);
 // Normal play at start-up: gSettingsPath into gSettings and gBind, then ApplySettings. A missing
 // file gives the defaults quietly; a damaged or unreadable one the defaults and one line on
-// standard error. Scripted runs never read it.
+// standard error. A damaged file is kept as .bad (KeepBadCopy) at once; one that could not be
+// read or kept is never replaced by SaveSettings. Scripted runs never read it.
 void LoadSettings();
 // Normal play: gSettings and gBind into gSettingsPath, atomically (a failure is said once on
 // standard error). False when nothing was written; scripted runs never write it.
@@ -159,8 +165,16 @@ struct FileRead : FileCheck {
 // permissions would for an ordinary user).
 extern int (*gFileOpen)(const char *path, int flags, int mode);
 // Missing (only a name that does not exist), present (a regular file, or a link to a regular
-// file this user owns; `target` gets the file to use) or bad (anything else).
+// file this user owns inside the link's own folder; `target` gets the file to use) or bad.
 FileCheck CheckFile(const char *path, char *target, size_t cap);
+// A damaged kept file is kept before anything replaces it, under the first free name of
+// path.bad, path.bad.1 ... (BAD_COPIES names; with all taken the oldest gives way): `source`
+// (the file itself) hard-linked so every byte is kept, else `data` written. `path` is the name
+// in the data folder. `keptAs` gets the name used. Async-signal-safe.
+constexpr int BAD_COPIES = 5;
+bool KeepBadCopy(const char *path, const char *source, const char *data, size_t len, char *keptAs, size_t cap, int *err);
+// Writes the parts (null-ended) and a line break to standard error in one write. Async-signal-safe.
+void SayLine(const char *const *parts);
 // Reads at most cap-1 bytes of a present file, NUL-terminated; never blocks.
 FileRead ReadSmallFile(const char *path, char *buf, size_t cap);
 // Replaces `target` (already resolved) through a fresh exclusive temporary file beside it,

@@ -1,4 +1,4 @@
-// Ending the game from outside: SIGTERM, SIGINT and SIGHUP ask the frame loop to finish (the
+// Ending the game from outside: SIGTERM, SIGINT, SIGHUP and SIGQUIT ask the frame loop to finish (the
 // save is written at shutdown as usual). A second signal, or one the loop leaves unanswered
 // for gStallSeconds (a frame stuck inside the graphics driver), writes the save kept ready in
 // memory with async-signal-safe calls and exits at once. A watchdog thread notices the stall
@@ -63,7 +63,7 @@ void InstallSignalHandlers() {
   sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
   // A file-size limit makes a write fail (and the save stay as it was) instead of killing the game.
   std::signal(SIGXFSZ, SIG_IGN);
 }
@@ -78,7 +78,7 @@ void StartWatchdog() {
   // The signals are taken by the main thread; the watchdog only acts when that one is stuck.
   sigset_t block, old;
   sigemptyset(&block);
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&block, sig);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&block, sig);
   pthread_sigmask(SIG_BLOCK, &block, &old);
   sWatchdog = std::thread(Watch);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);

@@ -49,15 +49,40 @@ bool WriteAll(int fd, const char *data, size_t len) {
   return true;
 }
 
+// True when `real` (a resolved path) lies inside the folder that holds `path`: a link in the
+// data folder leads only to a file kept in that folder, never to one elsewhere on the system.
+bool InsideFolderOf(const char *path, const char *real) {
+  char dir[PATH_MAX], folder[PATH_MAX];
+  const char *slash = std::strrchr(path, '/');
+  size_t dl = slash ? (size_t)(slash - path) : 0;
+  if (dl >= sizeof dir) return false;
+  if (!slash) std::snprintf(dir, sizeof dir, ".");
+  else if (dl == 0) std::snprintf(dir, sizeof dir, "/");
+  else { std::memcpy(dir, path, dl); dir[dl] = 0; }
+  if (!::realpath(dir, folder)) return false;
+  size_t fl = std::strlen(folder);
+  if (fl == 1) return true;  // the root folder holds everything
+  return std::strncmp(real, folder, fl) == 0 && real[fl] == '/';
+}
+
 const char *NotRegular(mode_t m) { return S_ISDIR(m) ? "it is a folder" : "it is not a regular file"; }
+
+// path.bad for copy 0, path.bad.N after it.
+bool BadName(const char *path, int i, char *out, size_t cap, size_t *at) {
+  out[0] = 0;
+  if (!Append(out, cap, at, path) || !Append(out, cap, at, ".bad")) return false;
+  if (i == 0) return true;
+  return Append(out, cap, at, ".") && AppendNumber(out, cap, at, (unsigned long)i);
+}
 
 unsigned long sTempCount = 0;  // only ever grows; with the process id it makes names unique
 }  // namespace
 
 int (*gFileOpen)(const char *path, int flags, int mode) = SystemOpen;
 
-// A link counts only when it and the regular file it leads to are this user's; then that file
-// is the one read and replaced, so a save linked into another folder keeps receiving progress.
+// A link counts only when it and the regular file it leads to are this user's and that file lies
+// inside the link's own folder (a subfolder included); then that file is the one read and
+// replaced. Any other link is unusable: as root, a link to a system file is never written through.
 FileCheck CheckFile(const char *path, char *target, size_t cap) {
   FileCheck c;
   struct stat st;
@@ -87,6 +112,11 @@ FileCheck CheckFile(const char *path, char *target, size_t cap) {
     if (ts.st_uid != ::geteuid() || st.st_uid != ::geteuid()) {
       c.state = FILE_BAD;
       c.why = "a link to a file owned by someone else, or made by someone else";
+      return c;
+    }
+    if (!InsideFolderOf(path, real)) {
+      c.state = FILE_BAD;
+      c.why = "a link to a file outside its folder";
       return c;
     }
     if (std::strlen(real) >= cap) { c.state = FILE_BAD; c.err = ENAMETOOLONG; return c; }
@@ -214,6 +244,64 @@ bool WriteFileSafely(const char *path, const char *data, size_t len, const char 
   *err = c.err;
   if (c.state == FILE_BAD) return false;
   return WriteFileAtomic(target, data, len, err);
+}
+
+// A damaged file is kept whole: hard-linked under its .bad name (every byte, however long),
+// or, where the folder takes no links, written from the bytes that were read.
+bool KeepBadCopy(const char *path, const char *source, const char *data, size_t len, char *keptAs, size_t cap,
+                 int *err) {
+  char name[PATH_MAX + 16];
+  for (int round = 0; round < 3; round++) {
+    int slot = -1, oldest = 0;
+    long long oldestNs = 0;
+    for (int i = 0; i < BAD_COPIES && slot < 0; i++) {
+      size_t at = 0;
+      if (!BadName(path, i, name, sizeof name, &at)) { *err = ENAMETOOLONG; return false; }
+      struct stat st;
+      if (::lstat(name, &st) != 0) {
+        if (errno != ENOENT) { *err = errno; return false; }
+        slot = i;
+        break;
+      }
+      long long ns = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+      if (i == 0 || ns < oldestNs) { oldest = i; oldestNs = ns; }
+    }
+    bool full = slot < 0;
+    if (full) slot = oldest;  // every name is taken: the oldest copy gives way
+    size_t at = 0;
+    BadName(path, slot, name, sizeof name, &at);
+    if (std::strlen(name) >= cap) { *err = ENAMETOOLONG; return false; }
+    std::memcpy(keptAs, name, std::strlen(name) + 1);
+    if (!full) {
+      if (source && ::link(source, name) == 0) return true;
+      if (source && errno == EEXIST) continue;  // another copy of the game took this name first
+      return WriteFileAtomic(name, data, len, err);
+    }
+    char tmp[PATH_MAX + 48];
+    at = 0;
+    tmp[0] = 0;
+    if (source && Append(tmp, sizeof tmp, &at, path) && Append(tmp, sizeof tmp, &at, ".bad-") &&
+        AppendNumber(tmp, sizeof tmp, &at, (unsigned long)::getpid()) && Append(tmp, sizeof tmp, &at, ".tmp")) {
+      ::unlink(tmp);
+      if (::link(source, tmp) == 0) {
+        if (::rename(tmp, name) == 0) return true;
+        ::unlink(tmp);
+      }
+    }
+    return WriteFileAtomic(name, data, len, err);
+  }
+  *err = EEXIST;
+  return false;
+}
+
+void SayLine(const char *const *parts) {
+  char line[2 * PATH_MAX + 256];
+  size_t at = 0;
+  line[0] = 0;
+  for (; *parts; parts++)
+    if (!Append(line, sizeof line, &at, *parts)) break;
+  if (at + 1 < sizeof line) line[at++] = '\n';
+  WriteAll(2, line, at);
 }
 
 FILE *OpenLogFile(const char *path) {

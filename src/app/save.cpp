@@ -5,6 +5,7 @@
 #include "app/replay.h"
 #include "claims/claims.h"
 #include "progress/progress.h"
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,13 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include "feedback/feedback.h"
 
 const char *gSavePath = "gromby_save.txt";
 const char *gMutePath = "gromby_mute.txt";
@@ -43,15 +51,16 @@ void ReadText(const char *path, Text &t) {
   if (t.r.cut) t.r.len = DropCutItem(t.buf, t.r.len);
 }
 
-// Items are separated by white space or commas (text editors and spreadsheets add those).
-bool IsSeparator(char c) { return c == ',' || std::strchr(" \t\n\v\f\r", c) != nullptr; }
+// Items are separated by white space or commas (text editors and spreadsheets add those). A
+// NUL byte separates too, so the items after one still count.
+bool IsSeparator(char c) { return c == ',' || c == 0 || std::strchr(" \t\n\v\f\r", c) != nullptr; }
 
-// The next item of *p, or false at the end of the text.
-bool NextItem(const char *&p, const char *&item, size_t &len) {
-  while (*p && IsSeparator(*p)) p++;
-  if (!*p) return false;
+// The next item of the text [p, end), or false at its end.
+bool NextItem(const char *&p, const char *end, const char *&item, size_t &len) {
+  while (p < end && IsSeparator(*p)) p++;
+  if (p >= end) return false;
   item = p;
-  while (*p && !IsSeparator(*p)) p++;
+  while (p < end && !IsSeparator(*p)) p++;
   len = (size_t)(p - item);
   return true;
 }
@@ -108,8 +117,11 @@ struct Ready {
   char text[512];
   size_t len;
   char target[PATH_MAX];
-  bool keepBad;  // the file on disk had unreadable items: keep it as .bad first
-  char badPath[PATH_MAX + 8];
+  bool keepBad;  // the file on disk could not be read whole and is not kept yet: keep it first
+  struct stat seen;  // the save as this run last read or wrote it
+  bool seenValid;    // false: there was none
+  char lock[PATH_MAX + 16];
+  char rescue[PATH_MAX + 32];  // written instead when the save may hold another copy's progress
 };
 Ready sReady[2];
 volatile sig_atomic_t sReadyIdx = -1;  // copy a handler may use; -1 none
@@ -123,6 +135,65 @@ int sReadyStars[STAR_SLOTS];
 double sReadyXP = 0;
 char sTarget[PATH_MAX];  // the file the save replaces (a linked save's own file)
 bool sTargetOk = false;
+struct stat sSeen;
+bool sSeenValid = false;
+bool sOtherCopy = false, sOtherSaid = false;
+int sRunFd = -1;  // the data folder, held shared while this copy runs
+
+// `name` in the save's folder.
+bool Beside(const char *name, char *out, size_t cap) {
+  const char *slash = std::strrchr(gSavePath, '/');
+  size_t dl = slash ? (size_t)(slash - gSavePath) + 1 : 0;
+  int n = std::snprintf(out, cap, "%.*s%s", (int)dl, gSavePath, name);
+  return n > 0 && (size_t)n < cap;
+}
+
+void NoteSeen(const char *target) { sSeenValid = ::stat(target, &sSeen) == 0; }
+
+// Two copies of the game never interleave their read-merge-write of the save: each holds this
+// lock for it. A copy stuck mid-save for seconds does not stop this one saving.
+struct SaveLock {
+  int fd = -1;
+  SaveLock() {
+    char path[PATH_MAX + 16];
+    if (!Beside("gromby.lock", path, sizeof path)) return;
+    fd = ::open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    for (int i = 0; fd >= 0 && i < 150; i++) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) return;
+      ::usleep(20000);
+    }
+  }
+  ~SaveLock() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// An emergency save that could not be sure of the file on disk wrote beside it
+// (gromby_save.txt.rescue-PID); the next save merges every such file and then removes it.
+Text sRescueText;
+bool MergeRescues(SaveData &disk, std::vector<std::string> &found) {
+  char folder[PATH_MAX + 16];
+  if (!Beside(".", folder, sizeof folder)) return false;
+  const char *slash = std::strrchr(gSavePath, '/');
+  std::string prefix = std::string(slash ? slash + 1 : gSavePath) + ".rescue-";
+  DIR *d = ::opendir(folder);
+  if (!d) return false;
+  std::vector<std::string> names;
+  while (dirent *e = ::readdir(d))
+    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) names.push_back(e->d_name);
+  ::closedir(d);
+  std::sort(names.begin(), names.end());  // the same result whatever order the folder lists them in
+  for (const std::string &n : names) {
+    std::string path = std::string(folder, std::strlen(folder) - 1) + n;
+    ReadText(path.c_str(), sRescueText);
+    if (sRescueText.r.state != FILE_PRESENT) continue;
+    SaveData r = ParseSave(sRescueText.buf, sRescueText.r.len);
+    for (int i = 0; i < 16; i++) disk.stars[i] = r.stars[i] > disk.stars[i] ? r.stars[i] : disk.stars[i];
+    if (r.xp > disk.xp) disk.xp = r.xp;
+    found.push_back(path);
+  }
+  return !found.empty();
+}
 
 SaveData Merge(const SaveData &disk) {
   SaveData best;
@@ -130,6 +201,43 @@ SaveData Merge(const SaveData &disk) {
   double xp = std::isfinite(gXP) && gXP > 0 ? gXP : 0;
   best.xp = disk.xp > xp ? disk.xp : xp;
   return best;
+}
+
+// A file the reader could not take whole (longer than KEPT_FILE_MAX) is damaged too.
+SaveData ParseRead(const Text &t) {
+  SaveData d = ParseSave(t.buf, t.r.len);
+  if (t.r.cut) d.damaged = true;
+  return d;
+}
+
+struct stat sKeptSt;  // the damaged file this run already kept as .bad
+bool sKeptValid = false;
+
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Keeps the damaged save on disk (just read into t) under a .bad name in the data folder, said
+// in one line; true once it is kept, by this call or an earlier one.
+bool KeepDamaged(const Text &t) {
+  char target[PATH_MAX];
+  FileCheck c = CheckFile(gSavePath, target, sizeof target);
+  if (c.state != FILE_PRESENT) return false;
+  struct stat st;
+  bool have = ::stat(target, &st) == 0;
+  if (have && sKeptValid && SameFile(st, sKeptSt)) return true;
+  char kept[PATH_MAX + 16];
+  int err = 0;
+  if (!KeepBadCopy(gSavePath, target, t.buf, t.r.len, kept, sizeof kept, &err)) {
+    SayOnce(gSaveWarned, "the game", gSavePath, std::strerror(err ? err : EIO));
+    return false;
+  }
+  sKeptSt = st;
+  sKeptValid = have;
+  std::fprintf(stderr, "gromby: the save (%s) could not be read whole: what could be read is used, and the file is kept as %s\n",
+               gSavePath, kept);
+  return true;
 }
 
 // Resolves the save's file again (start-up and each save); a frame only formats the text.
@@ -149,7 +257,11 @@ void Prepare() {
   std::memcpy(r.target, sTarget, sizeof r.target);
   r.len = FormatSave(Merge(sDisk), r.text, sizeof r.text);
   r.keepBad = sDisk.damaged;
-  std::snprintf(r.badPath, sizeof r.badPath, "%s.bad", sTarget);
+  r.seen = sSeen;
+  r.seenValid = sSeenValid;
+  if (!Beside("gromby.lock", r.lock, sizeof r.lock)) r.lock[0] = 0;
+  if (std::snprintf(r.rescue, sizeof r.rescue, "%s.rescue-%ld", gSavePath, (long)::getpid()) >= (int)sizeof r.rescue)
+    r.rescue[0] = 0;
   std::atomic_signal_fence(std::memory_order_release);  // the copy is whole before it is published
   sReadyIdx = next;
   for (int i = 0; i < STAR_SLOTS; i++) sReadyStars[i] = gStars[i];
@@ -160,19 +272,25 @@ void Prepare() {
 
 // An item that cannot be read costs that item only: its slot stays 0 and the next item fills
 // the next slot.
-SaveData ParseSave(const char *p) {
+SaveData ParseSave(const char *text) { return ParseSave(text, std::strlen(text)); }
+
+SaveData ParseSave(const char *p, size_t size) {
   SaveData d;
-  if ((unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF) p += 3;
+  const char *end = p + size;
+  if (size >= 3 && (unsigned char)p[0] == 0xEF && (unsigned char)p[1] == 0xBB && (unsigned char)p[2] == 0xBF) p += 3;
+  // A text save never holds a NUL byte: one means the file is damaged, even where the items
+  // around it still read.
+  if (std::memchr(p, 0, (size_t)(end - p))) d.damaged = true;
   const char *item;
   size_t len;
   for (int i = 0; i < STAR_SLOTS; i++) {
-    if (!NextItem(p, item, len)) return d;
+    if (!NextItem(p, end, item, len)) return d;
     int v = 0;
     // A hand-edited or damaged file must not give impossible star counts.
     if (ItemInt(item, len, v)) d.stars[i] = v < 0 ? 0 : (v > 3 ? 3 : v);
     else d.damaged = true;
   }
-  if (!NextItem(p, item, len)) return d;
+  if (!NextItem(p, end, item, len)) return d;
   double xp = 0;
   if (!ItemDouble(item, len, xp) || !std::isfinite(xp)) {
     d.damaged = true;
@@ -200,13 +318,14 @@ void WriteSave() {
   // What is on disk may be ahead of this run (a second game, or a file this run could not
   // read at start-up). Stars and XP only ever grow, so keep the better of each; a file that
   // exists but cannot be read is left alone rather than replaced blindly.
+  SaveLock lock;
   ReadText(gSavePath, sText);
   if (sText.r.state == FILE_BAD) {
     SayOnce(gSaveWarned, "the game", gSavePath, Reason(sText.r, sText.r.err));
     return;
   }
   SaveData disk;
-  if (sText.r.state == FILE_PRESENT) disk = ParseSave(sText.buf);
+  if (sText.r.state == FILE_PRESENT) disk = ParseRead(sText);
   char target[PATH_MAX];
   FileCheck c = CheckFile(gSavePath, target, sizeof target);
   if (c.state == FILE_BAD) {
@@ -214,16 +333,10 @@ void WriteSave() {
     return;
   }
   int err = 0;
-  if (disk.damaged) {
-    // The player's own file is kept beside the new one before anything replaces it (its first
-    // 64 KiB; a real save is a few dozen bytes).
-    char bad[PATH_MAX + 8];
-    std::snprintf(bad, sizeof bad, "%s.bad", target);
-    if (!WriteFileAtomic(bad, sText.buf, sText.r.len, &err)) {
-      SayOnce(gSaveWarned, "the game", gSavePath, Reason(FileCheck{}, err));
-      return;
-    }
-  }
+  // The player's own file is kept before anything replaces it.
+  if (disk.damaged && !KeepDamaged(sText)) return;
+  std::vector<std::string> rescues;
+  MergeRescues(disk, rescues);
   SaveData best = Merge(disk);
   char text[512];
   size_t len = FormatSave(best, text, sizeof text);
@@ -231,6 +344,8 @@ void WriteSave() {
     SayOnce(gSaveWarned, "the game", gSavePath, Reason(FileCheck{}, err));
     return;
   }
+  for (const std::string &r : rescues) ::unlink(r.c_str());
+  NoteSeen(target);
   sDisk = best;
   sDisk.damaged = false;
   sSaveable = true;
@@ -243,18 +358,30 @@ void LoadSave() {
   sDisk = SaveData{};
   sSaveable = sText.r.state != FILE_BAD;
   if (sText.r.state == FILE_PRESENT) {
-    sDisk = ParseSave(sText.buf);
+    sDisk = ParseRead(sText);
     for (int i = 0; i < STAR_SLOTS; i++) gStars[i] = sDisk.stars[i];
     gXP = sDisk.xp;
-    if (sDisk.damaged) {  // kept for an emergency save, which cannot read the file again
-      std::memcpy(sBad, sText.buf, sText.r.len);
+    if (sDisk.damaged) {
+      std::memcpy(sBad, sText.buf, sText.r.len);  // for an emergency save, which cannot read the file again
       sBadLen = sText.r.len;
+      if (!gTestMode && KeepDamaged(sText)) sDisk.damaged = false;  // kept at once, and said at once
     }
   } else if (sText.r.state == FILE_BAD && !gTestMode) {
     // Said once: the later failed saves stay quiet.
     gSaveWarned = true;
     std::fprintf(stderr, "gromby: cannot read the save (%s): %s; it is left as it is and this run's progress will not be saved\n",
                  gSavePath, Reason(sText.r, sText.r.err));
+  }
+  sSeenValid = false;
+  char target[PATH_MAX];
+  if (sText.r.state == FILE_PRESENT && CheckFile(gSavePath, target, sizeof target).state == FILE_PRESENT) NoteSeen(target);
+  // What an emergency save of an earlier run wrote beside the save joins it now.
+  std::vector<std::string> rescues;
+  SaveData merged = sDisk;
+  if (!gTestMode && sSaveable && *gSavePath && MergeRescues(merged, rescues)) {
+    for (int i = 0; i < 16; i++) gStars[i] = gStars[i] > merged.stars[i] ? gStars[i] : merged.stars[i];
+    if (merged.xp > gXP) gXP = merged.xp;
+    WriteSave();
   }
   DeriveTier();
   Resolve();
@@ -263,6 +390,10 @@ void LoadSave() {
 
 void KeepSaveReady() {
   if (gTestMode || gDemo || gReplayPlaying || !sSaveable) return;  // neither the demo's nor a replay's progress is the player's
+  if (sOtherCopy && !sOtherSaid) {
+    sOtherSaid = true;
+    Banner("ANOTHER GROMBY IS RUNNING", "Both keep their progress: the save takes the best of each", 5.0f);
+  }
   bool same = sReadyValid && gXP == sReadyXP;
   for (int i = 0; i < STAR_SLOTS && same; i++) same = gStars[i] == sReadyStars[i];
   if (!same) Prepare();
@@ -274,8 +405,27 @@ bool EmergencySave() {
   if (gTestMode || idx < 0 || idx > 1) return false;
   const Ready &r = sReady[idx];
   int err = 0;
-  if (r.keepBad && !WriteFileAtomic(r.badPath, sBad, sBadLen, &err)) return false;
-  return WriteFileAtomic(r.target, r.text, r.len, &err);
+  // Written over the save only when it is still what this run last saw and no other copy is
+  // saving; otherwise beside it, for the next save to merge (the handler cannot parse a file).
+  int fd = r.lock[0] ? ::open(r.lock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600) : -1;
+  bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  struct stat st;
+  bool have = ::stat(r.target, &st) == 0;
+  bool unchanged = r.seenValid ? have && SameFile(st, r.seen) : !have && errno == ENOENT;
+  bool ok;
+  if ((locked || !r.lock[0]) && unchanged) {
+    if (r.keepBad) {
+      char kept[PATH_MAX + 16];
+      if (!KeepBadCopy(gSavePath, r.target, sBad, sBadLen, kept, sizeof kept, &err)) return false;
+      const char *say[] = {"gromby: the damaged save is kept as ", kept, nullptr};
+      SayLine(say);
+    }
+    ok = WriteFileAtomic(r.target, r.text, r.len, &err);
+  } else {
+    ok = r.rescue[0] && WriteFileAtomic(r.rescue, r.text, r.len, &err);
+  }
+  if (fd >= 0) ::close(fd);
+  return ok;
 }
 
 bool ParseMute(const char *p) {
@@ -283,7 +433,7 @@ bool ParseMute(const char *p) {
   const char *item;
   size_t len;
   int v = 0;
-  return NextItem(p, item, len) && ItemInt(item, len, v) && v != 0;
+  return NextItem(p, p + std::strlen(p), item, len) && ItemInt(item, len, v) && v != 0;
 }
 
 bool LoadMute() {
@@ -324,6 +474,10 @@ namespace {
 // Copies one small file through a temporary name, so a failed copy leaves nothing half-written
 // that would later pass for the player's save.
 bool CopyFile(const std::string &from, const std::string &to) {
+  // Only the player's own regular file: another user's save, or a link, in a shared working
+  // directory is not this player's progress.
+  struct stat st;
+  if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
   ReadText(from.c_str(), sText);
   if (sText.r.state != FILE_PRESENT) return false;
   const char *why = nullptr;
@@ -342,29 +496,58 @@ int CopyOldFiles(const char *from, const char *to) {
   return n;
 }
 
+// Each copy of the game holds its data folder shared while it runs; one that finds it held
+// already says so once on screen (KeepSaveReady).
+static void NoteOtherCopy(const char *dir) {
+  if (sRunFd >= 0) ::close(sRunFd);
+  sRunFd = ::open(*dir ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  sOtherCopy = false;
+  sOtherSaid = false;
+  if (sRunFd < 0) return;
+  if (::flock(sRunFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    sOtherCopy = true;
+    std::fprintf(stderr, "gromby: another copy of the game is running with this data folder (%s); both keep their progress\n", dir);
+  }
+  ::flock(sRunFd, LOCK_SH | LOCK_NB);
+}
+
 void UseDataFolder(const RunOpts &o) {
-  static char dir[1024], save[1100], mute[1100], settings[1100];
-  char user[1024] = "";
+  sOtherCopy = false;
+  // Sized for the longest path the system takes; the file names are added without a limit.
+  static char dir[PATH_MAX];
+  static std::string save, mute, settings;
+  char user[PATH_MAX] = "";
+  const char *why = "cannot create $XDG_DATA_HOME/gromby or ~/.local/share/gromby";
   // Scripted runs never create or read the per-user folder.
-  if (!o.test && !o.data && !UserDataFolder("gromby", user, sizeof user)) user[0] = 0;
+  if (!o.test && !o.data && !UserDataFolder("gromby", user, sizeof user)) {
+    user[0] = 0;
+    if (*PlatformError()) why = PlatformError();
+  }
   bool ok = DataFolderFor(o, user, dir, sizeof dir);
-  if (ok && o.data && !o.test) ok = MakeFolder(o.data);
+  if (!ok && o.data) why = "the path is longer than the system takes";
+  if (ok && o.data && !o.test && !MakeFolder(o.data)) {
+    ok = false;
+    why = std::strerror(errno ? errno : EIO);
+  }
   if (!ok) {
     gSavePath = gMutePath = gSettingsPath = "";
     gDataFolder = nullptr;
-    if (!o.test) std::fprintf(stderr, "gromby: no folder for the save (%s): progress and the mute choice will not be saved\n",
-                              o.data ? o.data : "cannot create $XDG_DATA_HOME/gromby or ~/.local/share/gromby");
+    if (!o.test) std::fprintf(stderr, "gromby: no folder for the save (%s%s%s): progress and the mute choice will not be saved\n",
+                              o.data ? o.data : "", o.data ? ": " : "", why);
     return;
   }
   if (!o.test && !o.data) {
     int n = CopyOldFiles("", dir);
     if (n > 0) std::fprintf(stderr, "gromby: copied %d file(s) of an older version from the working directory to %s\n", n, dir);
   }
-  std::snprintf(save, sizeof save, "%s%s", dir, SAVE_NAME);
-  std::snprintf(mute, sizeof mute, "%s%s", dir, MUTE_NAME);
-  std::snprintf(settings, sizeof settings, "%s%s", dir, SETTINGS_NAME);
-  gSavePath = save;
-  gMutePath = mute;
-  gSettingsPath = settings;
+  save = std::string(dir) + SAVE_NAME;
+  mute = std::string(dir) + MUTE_NAME;
+  settings = std::string(dir) + SETTINGS_NAME;
+  gSavePath = save.c_str();
+  gMutePath = mute.c_str();
+  gSettingsPath = settings.c_str();
   gDataFolder = dir;
+  if (!o.test) NoteOtherCopy(dir);
 }
+
+bool AnotherCopyRunning() { return sOtherCopy; }

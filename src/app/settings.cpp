@@ -8,6 +8,7 @@
 #include "render/render.h"
 #include "sound/sound.h"
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -216,6 +217,10 @@ bool ParseSettings(const char *text, size_t len, Settings &s, Binding bind[ACTIO
     kept->damaged = 0;
   }
   if (!text) return len == 0;
+  if (len >= 3 && (unsigned char)text[0] == 0xEF && (unsigned char)text[1] == 0xBB && (unsigned char)text[2] == 0xBF) {
+    text += 3;  // a byte-order mark some editors put first
+    len -= 3;
+  }
   // A binary file is not a settings file at all, however many '=' it happens to hold.
   for (size_t i = 0; i < len; i++) {
     unsigned char c = (unsigned char)text[i];
@@ -286,12 +291,14 @@ size_t FormatSettings(const Settings &s, const Binding bind[ACTION_COUNT][BIND_S
 
 namespace {
 SettingsKept sKept;  // the file's lines this version does not know, written back on save
+bool sLeaveAlone = false;  // the file could not be read, or not kept as .bad: never replace it
 }  // namespace
 
 void LoadSettings() {
   if (gTestMode || !gSettingsPath || !*gSettingsPath) return;
   sKept = SettingsKept{};  // what an earlier file kept or counted is not this file's
-  static char buf[64 * 1024];
+  static char buf[KEPT_FILE_MAX];
+  sLeaveAlone = false;
   FileRead r = ReadSmallFile(gSettingsPath, buf, sizeof buf);
   Settings s;
   Binding bind[ACTION_COUNT][BIND_SLOTS];
@@ -300,15 +307,38 @@ void LoadSettings() {
   if (r.state == FILE_BAD) problem = r.why ? r.why : std::strerror(r.err ? r.err : EIO);
   else if (r.cut) problem = "too long";
   else if (r.state == FILE_PRESENT && !ParseSettings(buf, r.len, s, bind, &sKept)) problem = "not a settings file";
+  // A damaged file is kept as .bad before anything replaces it (every byte: a file too long to
+  // read whole included); one that could not be read, or kept, is never replaced.
+  char kept[PATH_MAX + 16] = "";
+  const char *keepWhy = nullptr;
+  if (r.state == FILE_BAD) {
+    sLeaveAlone = true;
+  } else if (problem || sKept.damaged > 0) {
+    char target[PATH_MAX];
+    int err = 0;
+    if (CheckFile(gSettingsPath, target, sizeof target).state != FILE_PRESENT ||
+        !KeepBadCopy(gSettingsPath, target, buf, r.len, kept, sizeof kept, &err)) {
+      sLeaveAlone = true;
+      kept[0] = 0;
+      keepWhy = std::strerror(err ? err : EIO);
+    }
+  }
+  char tail[PATH_MAX + 128];
+  if (sLeaveAlone)
+    std::snprintf(tail, sizeof tail, "; the file is left as it is and changes will not be kept%s%s%s",
+                  keepWhy ? " (cannot keep a copy: " : "", keepWhy ? keepWhy : "", keepWhy ? ")" : "");
+  else
+    std::snprintf(tail, sizeof tail, "; the file is kept as %s", kept);
   if (problem) {
     s = Settings{};
     DefaultBindings(bind);
     sKept.len = 0;
     sKept.damaged = 0;
-    std::fprintf(stderr, "gromby: could not read the settings (%s): %s; playing with the defaults\n", gSettingsPath, problem);
+    std::fprintf(stderr, "gromby: could not read the settings (%s): %s; playing with the defaults%s\n", gSettingsPath,
+                 problem, tail);
   } else if (sKept.damaged > 0) {
-    std::fprintf(stderr, "gromby: the settings (%s) have %d damaged line(s); those keep their defaults\n", gSettingsPath,
-                 sKept.damaged);
+    std::fprintf(stderr, "gromby: the settings (%s) have %d damaged line(s); those keep their defaults%s\n", gSettingsPath,
+                 sKept.damaged, tail);
   }
   gSettings = s;
   std::memcpy(gBind, bind, sizeof bind);
@@ -317,8 +347,8 @@ void LoadSettings() {
 }
 
 bool SaveSettings() {
-  if (gTestMode || !gSettingsPath || !*gSettingsPath) return false;
-  static char text[16 * 1024];
+  if (gTestMode || !gSettingsPath || !*gSettingsPath || sLeaveAlone) return false;
+  static char text[KEPT_FILE_MAX + 16 * 1024];  // every kept line fits
   size_t n = FormatSettings(gSettings, gBind, &sKept, text, sizeof text);
   const char *why = nullptr;
   int err = 0;

@@ -128,7 +128,7 @@ void ToggleDisplayMode();  // F11: windowed <-> borderless
 
 // ---- guard.cpp: signals and the watchdog
 extern float gStallSeconds;  // a frame loop silent this long counts as stuck (default 5)
-// SIGTERM, SIGINT and SIGHUP end the run through the frame loop; a second one, or one the
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT end the run through the frame loop; a second one, or one the
 // loop does not answer within gStallSeconds, writes EmergencySave and exits with 128 + signal.
 void InstallSignalHandlers();
 int CaughtSignal();   // the last signal received, 0 none

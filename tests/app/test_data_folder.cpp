@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -268,4 +271,91 @@ TEST_F(DataFolder, CopyOldFilesTakesWhatThereIs) {
   EXPECT_EQ(Get(to + "gromby_mute.txt"), "0");
   EXPECT_FALSE(Exists(to + "gromby_save.txt"));
   EXPECT_FALSE(Exists(to + "gromby_mute.txt.tmp"));
+}
+
+TEST_F(DataFolder, ASecondCopyOfTheGameSaysSoOnce) {
+  testing::internal::CaptureStderr();
+  UseDataFolder(Parse({}));
+  EXPECT_FALSE(AnotherCopyRunning());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  int other = open((xdg + "/gromby").c_str(), O_RDONLY | O_DIRECTORY);  // the first copy, still running
+  ASSERT_EQ(flock(other, LOCK_SH), 0);
+  testing::internal::CaptureStderr();
+  UseDataFolder(Parse({}));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(AnotherCopyRunning());
+  EXPECT_NE(err.find("another copy of the game is running"), std::string::npos) << err;
+  close(other);
+  UseDataFolder(Parse({"--soak", "x", "5"}));  // scripted runs share nothing and say nothing
+  EXPECT_FALSE(AnotherCopyRunning());
+}
+
+// The XDG rules: an empty or relative XDG_DATA_HOME is ignored; an empty HOME names no folder
+// (the game plays, saves nothing and says so once).
+TEST_F(DataFolder, OddVariablesNeverPutTheFolderSomewhereElse) {
+  const struct { const char *what; const char *xdg; const char *home; const char *dir; const char *said; } rows[] = {
+      {"empty XDG_DATA_HOME", "", nullptr, "/.local/share/gromby/", ""},
+      {"relative XDG_DATA_HOME", "rel/data", nullptr, "/.local/share/gromby/", ""},
+      {"empty HOME", nullptr, "", nullptr, "HOME is empty"},
+      {"relative HOME", nullptr, "rel", nullptr, "HOME is not an absolute path"},
+      {"empty XDG_DATA_HOME and HOME", "", "", nullptr, "HOME is empty"},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.what);
+    r.xdg ? (void)setenv("XDG_DATA_HOME", r.xdg, 1) : (void)unsetenv("XDG_DATA_HOME");
+    setenv("HOME", r.home ? r.home : home.c_str(), 1);
+    testing::internal::CaptureStderr();
+    UseDataFolder(Parse({}));
+    std::string err = testing::internal::GetCapturedStderr();
+    if (r.dir) {
+      EXPECT_EQ(std::string(gSavePath), home + r.dir + "gromby_save.txt");
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_STREQ(gSavePath, "");
+      EXPECT_NE(err.find(r.said), std::string::npos) << err;
+      EXPECT_NE(err.find("will not be saved"), std::string::npos) << err;
+    }
+    EXPECT_FALSE(Exists(cwd + "/rel"));
+    EXPECT_FALSE(Exists(cwd + "/gromby"));
+  }
+}
+
+// Only the player's own regular file in the working directory is adopted.
+TEST_F(DataFolder, TheOneTimeCopyTakesOnlyThePlayersOwnFile) {
+  std::string from = root + "/old/", to = root + "/new/", mine = root + "/mine.txt";
+  mkdir(from.c_str(), 0700);
+  mkdir(to.c_str(), 0700);
+  Put(mine, "1");
+  ASSERT_EQ(symlink(mine.c_str(), (from + "gromby_mute.txt").c_str()), 0);  // a link, even to the player's file
+  Put(from + "gromby_save.txt", "3 3 3 3 3 3 3 3 3 3 3 0 0 0 0 0 \n9000000000\n");
+  if (geteuid() == 0) {  // another user's save (only root can make one here)
+    ASSERT_EQ(chown((from + "gromby_save.txt").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(CopyOldFiles(from.c_str(), to.c_str()), 0);
+    EXPECT_FALSE(Exists(to + "gromby_save.txt"));
+    ASSERT_EQ(chown((from + "gromby_save.txt").c_str(), 0, 0), 0);
+  }
+  EXPECT_EQ(CopyOldFiles(from.c_str(), to.c_str()), 1);  // the player's own save only
+  EXPECT_TRUE(Exists(to + "gromby_save.txt"));
+  EXPECT_FALSE(Exists(to + "gromby_mute.txt"));
+}
+
+// A --data path longer than 1024 characters works; one longer than the system takes is named.
+TEST_F(DataFolder, LongDataPathsSaveOrSaySo) {
+  std::string deep = root;
+  while (deep.size() < 1500) {
+    deep += "/" + std::string(200, 'd');
+    mkdir(deep.c_str(), 0700);
+  }
+  std::string data = deep + "/gromby_data";
+  UseDataFolder(Parse({"--data", data}));
+  EXPECT_EQ(std::string(gSavePath), data + "/gromby_save.txt");
+  gXP = 42;
+  WriteSave();
+  EXPECT_EQ(Get(data + "/gromby_save.txt"), "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n42\n");
+  std::string tooLong = root + "/" + std::string(PATH_MAX, 'x');
+  testing::internal::CaptureStderr();
+  UseDataFolder(Parse({"--data", tooLong}));
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(gSavePath, "");
+  EXPECT_NE(err.find("longer than the system takes"), std::string::npos) << err.substr(err.size() > 200 ? err.size() - 200 : 0);
 }

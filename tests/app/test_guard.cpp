@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +66,8 @@ TEST_F(Emergency, ASecondSignalOrAStuckLoopSavesAndExits) {
       {"second SIGTERM", SIGTERM, 2, 5.0f, false},
       {"second SIGINT", SIGINT, 2, 5.0f, false},
       {"second SIGHUP", SIGHUP, 2, 5.0f, false},
+      {"second SIGQUIT", SIGQUIT, 2, 5.0f, false},
+      {"first SIGQUIT to a loop silent for longer than the limit", SIGQUIT, 1, 0.05f, false},
       {"first SIGTERM to a loop silent for longer than the limit", SIGTERM, 1, 0.05f, false},
       {"first SIGINT, then the loop stops answering", SIGINT, 1, 0.2f, true},
   };
@@ -96,6 +100,13 @@ TEST_F(Emergency, OneSignalToAnAnsweringLoopOnlyAsksItToFinish) {
         Play(CAREER);
         raise(SIGHUP);
         _exit(CaughtSignal() == SIGHUP ? 7 : 8);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(  // the quit key of a terminal (Ctrl+Backslash) too: no core dump, the normal shutdown
+      {
+        Play(CAREER);
+        raise(SIGQUIT);
+        _exit(CaughtSignal() == SIGQUIT ? 7 : 8);
       },
       ::testing::ExitedWithCode(7), "");
   EXPECT_EQ(Get(save), CAREER);  // the normal shutdown saves; nothing was written in between
@@ -166,4 +177,40 @@ TEST_F(Emergency, SavesWhileTheMainThreadIsStuckInAGlCall) {
   GTEST_FLAG_SET(death_test_style, style);
   unsetenv("GUARD_TEST_SAVE");
   EXPECT_EQ(Get(save), CAREER_PLUS);
+}
+
+// Another copy saved after this run last saw the file, or is saving right now: the emergency
+// save writes beside the save instead of over it, and the next start merges both.
+TEST_F(Emergency, NeverWritesOverAnotherCopysProgress) {
+  const std::string other = "3 3 3 3 3 3 3 3 3 3 0 3 0 0 0 0 \n9000000000\n";
+  const std::string both = "3 3 3 3 3 3 3 3 3 3 1 3 0 0 0 0 \n9000000000\n";
+  for (bool holdsLock : {false, true}) {
+    SCOPED_TRACE(holdsLock ? "the other copy is saving" : "the other copy saved in between");
+    EXPECT_EQ(std::system(("rm -f '" + dir + "'/*").c_str()), 0);
+    int fd = -1;
+    EXPECT_EXIT(
+        {
+          Play(CAREER);
+          if (holdsLock) {
+            fd = open((dir + "/gromby.lock").c_str(), O_RDWR | O_CREAT, 0600);
+            if (flock(fd, LOCK_EX) != 0) _exit(3);
+          } else {
+            std::ofstream(save) << other;
+          }
+          raise(SIGTERM);
+          raise(SIGTERM);
+          _exit(4);
+        },
+        ::testing::ExitedWithCode(143), "");
+    if (!holdsLock) EXPECT_EQ(Get(save), other);  // untouched
+    else EXPECT_EQ(Get(save), CAREER);
+    if (holdsLock) std::ofstream(save) << other;  // what the other copy then wrote
+    for (int &s : gStars) s = 0;
+    gXP = 0;
+    LoadSave();  // the next start
+    EXPECT_EQ(Get(save), both);
+    EXPECT_EQ(gStars[10], 1);
+    EXPECT_EQ(gXP, 9000000000.0);
+    EXPECT_EQ(std::system(("ls '" + dir + "' | grep -q rescue").c_str()) == 0, false) << "the rescue file is merged and gone";
+  }
 }

@@ -17,6 +17,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -367,8 +369,9 @@ int DenyOne(const char *path, int flags, int mode) {
 std::vector<std::string> Names(const std::string &dir) {
   std::vector<std::string> v;
   if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") v.push_back(e->d_name);
+    while (dirent *e = readdir(d))  // the saves' lock file belongs there
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != ".." && std::string(e->d_name) != "gromby.lock")
+        v.push_back(e->d_name);
     closedir(d);
   }
   std::sort(v.begin(), v.end());
@@ -484,7 +487,8 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
        [&](const std::string &err) {
          EXPECT_EQ(Get(save), "3 3 0 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n");
          EXPECT_EQ(Get(save + ".bad"), "3 3 3.5 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n");
-         EXPECT_EQ(err, "");
+         EXPECT_EQ(Lines(err), 1u) << err;  // named once, though the run saved twice
+         EXPECT_NE(err.find(save + ".bad"), std::string::npos) << err;
        }},
   };
   for (const Row &r : rows) {
@@ -562,4 +566,113 @@ TEST(SaveText, FormatSaveNeverWritesPastItsBuffer) {
     EXPECT_EQ(buf[n], 0) << cap;
     EXPECT_EQ(std::string(buf, n), std::string(full, n)) << cap;  // the start of the whole text
   }
+}
+
+// A save the reader cannot take whole (a NUL byte, more than it reads) keeps every byte as .bad,
+// named in one line, and what could be read still counts.
+TEST_F(SaveFiles, ASaveReadOnlyInPartIsKeptWholeAsBad) {
+  const std::string NUL(1, '\0');
+  const struct { const char *what; std::string text; double xp; int star9; } rows[] = {
+      {"a NUL byte after the first star", "3" + NUL + " 3 3 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n", 5e9, 3},
+      {"a NUL byte inside the XP", "3 3 3 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000" + NUL + "000000\n", 5000, 3},
+      {"64 KiB of blanks before the items", std::string(KEPT_FILE_MAX, ' ') + CAREER, 0, 0},
+  };
+  for (const auto &r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(std::system(("rm -f '" + dir + "'/*").c_str()), 0);
+    Put(save, r.text);
+    for (int &st : gStars) st = 0;
+    gXP = 0;
+    gSaveWarned = false;
+    testing::internal::CaptureStderr();
+    LoadSave();
+    EXPECT_EQ(gXP, r.xp);
+    EXPECT_EQ(gStars[9], r.star9);
+    gXP += 1000;
+    WriteSave();
+    WriteSave();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Get(save + ".bad"), r.text);  // every byte, the ones past what was read included
+    EXPECT_EQ(Lines(err), 1u) << err;
+    EXPECT_NE(err.find(save + ".bad"), std::string::npos) << err;
+    SaveData back = ParseSave(Get(save).c_str());
+    EXPECT_FALSE(back.damaged);
+    EXPECT_EQ(back.xp, r.xp + 1000);
+  }
+}
+
+// Each damaged save gets a .bad of its own, up to BAD_COPIES; after that the oldest gives way.
+TEST_F(SaveFiles, EachDamagedSaveKeepsItsOwnBadCopy) {
+  std::vector<std::string> damaged;
+  for (int i = 0; i < BAD_COPIES + 2; i++) {
+    damaged.push_back("3 x" + std::to_string(i) + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n" + std::to_string(i) + "\n");
+    Put(save, damaged.back());
+    testing::internal::CaptureStderr();
+    LoadSave();
+    WriteSave();
+    testing::internal::GetCapturedStderr();
+    usleep(2000);  // distinct times, so "oldest" is well defined
+  }
+  std::vector<std::string> kept;
+  for (int i = 0; i < BAD_COPIES; i++) kept.push_back(Get(save + ".bad" + (i ? "." + std::to_string(i) : "")));
+  // The first two gave way to the last two; the others are where they were put.
+  EXPECT_EQ(kept[0], damaged[5]);
+  EXPECT_EQ(kept[1], damaged[6]);
+  for (int i = 2; i < BAD_COPIES; i++) EXPECT_EQ(kept[i], damaged[i]) << i;
+  EXPECT_FALSE(std::ifstream(save + ".bad." + std::to_string(BAD_COPIES)).good());
+  std::vector<std::string> names = Names(dir);
+  EXPECT_EQ(names.size(), (size_t)BAD_COPIES + 1) << "no temporary file is left";
+}
+
+// Two copies saving at overlapping moments: the second waits for the first's read-merge-write
+// and then keeps what it wrote.
+TEST_F(SaveFiles, ASaveWaitsForAnotherCopysSaveAndKeepsItsProgress) {
+  Put(save, CAREER);
+  LoadSave();
+  gStars[10] = 1;
+  gXP += 1000;
+  int fd = open((dir + "/gromby.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // the other copy is between its read and its write
+  std::thread other([&] {
+    usleep(300 * 1000);
+    Put(save, "3 3 3 3 3 3 3 3 3 3 0 3 0 0 0 0 \n9000000000\n");
+    close(fd);
+  });
+  WriteSave();
+  other.join();
+  EXPECT_EQ(Get(save), "3 3 3 3 3 3 3 3 3 3 1 3 0 0 0 0 \n9000000000\n");
+}
+
+// A link at a kept file's name that leads out of the data folder is never followed, even to a
+// file this user owns (root's system files, in CI): the file stays as it was and no .bad
+// appears beside it.
+TEST_F(SaveFiles, ALinkOutOfTheDataFolderIsNeverFollowed) {
+  char tmpl[] = "/tmp/gromby_elsewhere_XXXXXX";
+  std::string outside = mkdtemp(tmpl);
+  std::string system = outside + "/passwd";
+  const std::string text = "root:x:0:0 3 3 3\n";  // stands for a system file
+  Put(system, text);
+  std::string settings = dir + "/gromby_settings.txt";
+  for (const std::string &p : {save, mute, settings}) ASSERT_EQ(symlink(system.c_str(), p.c_str()), 0);
+  const char *oldSettings = gSettingsPath;
+  gSettingsPath = settings.c_str();
+  gSaveWarned = gMuteWarned = gSettingsWarned = false;
+  testing::internal::CaptureStderr();
+  LoadSave();
+  LoadSettings();
+  gXP = 1000;
+  WriteSave();
+  WriteMute(true);
+  EXPECT_FALSE(SaveSettings());
+  std::string err = testing::internal::GetCapturedStderr();
+  gSettingsPath = oldSettings;
+  gSettings = Settings{};
+  ApplySettings();
+  EXPECT_EQ(Get(system), text);
+  EXPECT_EQ(Names(outside), std::vector<std::string>{"passwd"});
+  for (const std::string &p : {save, mute, settings}) EXPECT_TRUE(IsLink(p)) << p;
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"gromby_mute.txt", "gromby_save.txt", "gromby_settings.txt"}));
+  EXPECT_NE(err.find("outside its folder"), std::string::npos) << err;
+  EXPECT_EQ(std::system(("rm -rf '" + outside + "'").c_str()), 0);
 }

@@ -337,6 +337,52 @@ TEST_F(SettingsFiles, AFolderInItsPlaceIsNotReplaced) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
 }
 
+// A damaged file is kept whole as .bad (one .bad each) before the defaults replace it, named in
+// the one line; a file that could not be read is never replaced.
+TEST_F(SettingsFiles, DamagedFilesAreKeptAsBadAndUnreadableOnesNeverReplaced) {
+  struct Case { const char *what; std::string text; };
+  const Case cases[] = {
+      {"one control byte", "comic = off\n\x01\nvsync = off\n"},
+      {"binary", std::string("\x7f" "ELF\x02\x01\x01\x00\x00garbage=1", 18)},
+      {"longer than the game reads", "comic = off\n" + std::string(200000, '#')},
+      {"one damaged line", "mouse_sensitivity = 2\nmaster_volume = loud\n"},
+  };
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    PutFile(path, c.text);
+    std::string said = Load();
+    std::string bad = path + ".bad" + (n ? "." + std::to_string(n) : "");
+    n++;
+    EXPECT_EQ(Lines(said), 1) << said;
+    EXPECT_NE(said.find(bad), std::string::npos) << said;
+    EXPECT_EQ(GetFile(bad), c.text);  // every byte
+    EXPECT_TRUE(SaveSettings());
+    EXPECT_EQ(GetFile(bad), c.text);
+  }
+  // Unreadable: the defaults are played, the file is left as it is.
+  PutFile(path, "mouse_sensitivity = 2\n");
+  gFileOpen = [](const char *, int, int) { errno = EACCES; return -1; };
+  std::string said = Load();
+  EXPECT_EQ(Lines(said), 1) << said;
+  gFileOpen = [](const char *p, int f, int m) { return ::open(p, f, m); };
+  gSettings.mouseSens = 3;
+  EXPECT_FALSE(SaveSettings());
+  EXPECT_EQ(GetFile(path), "mouse_sensitivity = 2\n");
+}
+
+TEST_F(SettingsFiles, EveryUnknownLineSurvivesAndAByteOrderMarkIsSkipped) {
+  std::string text = "\xEF\xBB\xBF" "comic = off\n", unknown;
+  for (int i = 0; i < 300; i++) unknown += "another_program_setting_" + std::to_string(i) + " = something\n";
+  PutFile(path, text + unknown);
+  EXPECT_EQ(Load(), "");
+  EXPECT_FALSE(gSettings.comic);  // the first line still counts
+  ASSERT_TRUE(SaveSettings());
+  std::string back = GetFile(path);
+  EXPECT_NE(back.find(unknown), std::string::npos) << "all 300 unknown lines, in order";
+  EXPECT_EQ(GetFile(path + ".bad"), "");  // nothing was damaged
+}
+
 TEST_F(SettingsFiles, ScriptedRunsNeitherReadNorWrite) {
   PutFile(path, "mouse_sensitivity = 3\n");
   gTestMode = true;
