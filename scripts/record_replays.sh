@@ -6,7 +6,8 @@
 #   sessions: claim1_cleared claim1_denied claim_failed roam_chaos (default: all four)
 # The steps are timed in wall-clock seconds while the game's step is capped at 0.04 s, so a slow
 # frame rate makes a session shorter in game time: raise ROUNDS on a slow machine (the defaults
-# suit about 5 frames a second). A claim that must end is waited for, however slow the game runs
+# suit about 5 frames a second; on a fast one, where game time keeps up with the clock, SPRINT=4
+# ROUNDS=15 take the first claim as planned; REC_TARGET=WxH sets the drawn size, default 320x180). A claim that must end is waited for, however slow the game runs
 # (at most CLAIM_WAIT seconds, default 2400). Each recording is checked for the outcome its name
 # says (from the replay's own header) and made again, up to TRIES times (default 3), when it missed.
 set -u
@@ -20,14 +21,14 @@ trap '[ -n "$gpid" ] && kill "$gpid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid"
 # small screen: the window takes its size, so a software renderer keeps up.
 num=${XVFB_DISPLAY:-97}
 [ -e "/tmp/.X11-unix/X$num" ] && { echo "display :$num is taken (set XVFB_DISPLAY)"; exit 1; }
-Xvfb ":$num" -screen 0 640x360x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & xpid=$!
+Xvfb ":$num" -screen 0 ${REC_SCREEN:-640x360}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 & xpid=$!
 for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$num" ] && break; sleep 0.1; done
 export DISPLAY=":$num"
 
 start() {  # start NAME [SAVE_TEXT]: a fresh data folder, the game recording into OUT/NAME.rpl
   rm -rf "$work/data" "$OUT/$1.rpl"; mkdir -p "$work/data"
   [ -n "${2:-}" ] && printf '%b' "$2" >"$work/data/gromby_save.txt"
-  GROMBY_TARGET=320x180 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" --data "$work/data" --record "$OUT/$1.rpl" \
+  GROMBY_TARGET=${REC_TARGET:-320x180} SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$BIN" --data "$work/data" --record "$OUT/$1.rpl" \
     >"$work/$1.log" 2>&1 & gpid=$!
   for _ in $(seq 1 100); do w=$(xdotool search --name GROMBY 2>/dev/null | head -1); [ -n "$w" ] && break; sleep 0.2; done
   sleep 6  # start-up ends (a key pressed before the first frame is lost)
@@ -61,7 +62,7 @@ claim1_cleared() {
   start claim1_cleared
   xdotool key Return; sleep 1; xdotool key Return; sleep 1.5   # CAREER, then the first claim
   turn -110; sleep 0.3                                          # face the car park
-  hold shift w; sleep 12; let_go shift w
+  hold shift w; sleep "${SPRINT:-12}"; let_go shift w
   # Grab and throw cars, clap and punch around the car park, walking (sprinting wrecks so much
   # that the heat's soldiers put the hero in hospital), then sprint through a building.
   for i in $(seq 1 "${ROUNDS:-40}"); do

@@ -138,6 +138,9 @@ RunOpts ParseArgs(int argc, char **argv) {
     } else if (!std::strcmp(a, "--replay")) {
       const char *f = value(i + 1);
       if (f && *f) { o.replay = f; i++; }
+    } else if (!std::strcmp(a, "--reseal") && i + 1 < argc) {
+      o.reseal = argv[++i];
+      o.verify = true;
     } else if (!std::strcmp(a, "--verify")) {
       o.verify = true;
     } else if (!std::strcmp(a, "--data")) {
@@ -170,6 +173,7 @@ const char *UsageText() {
          "  --record FILE                 also record every attempt of this run into FILE\n"
          "  --replay FILE                 play the replay FILE (SPACE pause, F faster, ESC leave)\n"
          "  --verify                      with --replay: no window, check every checksum (exit 0, 3 diverged, 2 unreadable)\n"
+         "  --reseal FILE                 with --replay: play it under this game's rules and write it to FILE with their checksums\n"
          "  --help, -h                    print this help and exit\n"
          "  --version                     print the version and exit\n"
          "  --list-scenes                 print the scripted scenes (for --shot and --soak), one a line, and exit\n"

@@ -167,6 +167,7 @@ static int StartRun(const RunOpts &o, const Replay &replay) {
   } else {
     gGameState = GameState::Title;
   }
+  if (o.replay && o.reseal) ReplayResealTo(o.reseal);
   if (o.replay) ReplayPlay(replay, o.verify);
   if (o.record && !o.replay) ReplayRecordTo(o.record);
   gBotLog = (o.test && o.soak) ? OpenLogFile("bot_log.txt") : nullptr;
@@ -253,7 +254,7 @@ int GameMain(int argc, char **argv) {
   Replay replay;
   if (o.replay) {
     char why[600];
-    if (!ReplayLoadFile(o.replay, replay, why, sizeof why)) {
+    if (!ReplayLoadFile(o.replay, replay, why, sizeof why, o.reseal != nullptr)) {
       std::fprintf(stderr, "gromby: %s\n", why);
       return 2;
     }

@@ -84,7 +84,8 @@ void ReplayShutdown();                // finishes and waits for pending writes
 void ReplayWaitForWrites();           // the last attempt's files are written
 void ReplayRecordTo(const char *path); // --record FILE
 // Playback.
-bool ReplayLoadFile(const char *path, Replay &out, char *why, size_t whySize); // also checks the rules revision
+// Also checks the rules revision, unless anyRules (--reseal, which plays it under these rules).
+bool ReplayLoadFile(const char *path, Replay &out, char *why, size_t whySize, bool anyRules = false);
 void ReplayPlay(const Replay &r, bool verify);  // from its start
 float ReplayDt();                     // dt of the next frame
 bool ReplayStartFrame();              // the next frame starts a segment (no clock advance)
@@ -109,5 +110,9 @@ bool WatchKeptReplay(int claim);      // from the board; false when it cannot be
 // One shown frame of a replay (game.cpp): the frames its speed asks for, or the frame drawn
 // again while paused or over. -1 to go on, else the run's exit status.
 int PlayReplayFrames(const RunOpts &o);
+// --reseal FILE: the replay's inputs played under this game's rules, written to FILE with
+// their checksums and results (for kept sessions after a change of rules). Failed: not written.
+void ReplayResealTo(const char *path);
+bool ReplayResealFailed();
 // replay_draw.cpp
 void DrawReplayTag();                 // the tag and the keys, clear of the HUD, in the post pass

@@ -383,7 +383,7 @@ bool ParseReplay(const unsigned char *data, size_t len, Replay &out, char *why, 
 
 // Opened like every other file the game reads: a regular file only (never a FIFO or a device it
 // would wait on or read forever), a link only where CheckFile allows one, its size known first.
-bool ReplayLoadFile(const char *path, Replay &out, char *why, size_t whySize) {
+bool ReplayLoadFile(const char *path, Replay &out, char *why, size_t whySize, bool anyRules) {
   char target[PATH_MAX];
   FileCheck c = CheckFile(path, target, sizeof target);
   if (c.state != FILE_PRESENT) {
@@ -433,7 +433,7 @@ bool ReplayLoadFile(const char *path, Replay &out, char *why, size_t whySize) {
     std::snprintf(why, whySize, "%s is not a readable replay: %s", path, inner);
     return false;
   }
-  if (out.rules != (uint32_t)RULES_REVISION) {
+  if (!anyRules && out.rules != (uint32_t)RULES_REVISION) {
     std::snprintf(why, whySize, "%s was recorded under rules revision %u (game %s); this game plays rules revision %d (game %s)",
                   path, out.rules, out.game, RULES_REVISION, GAME_VERSION);
     out.segs.clear();

@@ -1,5 +1,6 @@
 // Playback: a replay's attempts fed back into the frame loop from their recorded start, each
 // frame's checksums compared, with the career the player had put aside until it ends.
+#include "app/files.h"
 #include "app/replay_file.h"
 #include "claims/claims.h"
 #include "feedback/feedback.h"
@@ -34,6 +35,10 @@ struct Player {
   Career career;
   Settings settings;
   bool audio = false, sfxDraws = false;
+  // Resealing (a maintainer's tool for a change of rules): the recorded inputs are played under
+  // this game's rules and their checksums and results written into a new file instead of compared.
+  const char *reseal = nullptr;
+  bool resealFailed = false;
 } play;
 
 const ReplayFrame &Cur() { return play.r.segs[play.seg].frames[play.frame]; }
@@ -82,6 +87,36 @@ void PlaybackFrameEnd() {
   const ReplayFrame &f = Cur();
   const ReplaySegment &s = play.r.segs[play.seg];
   play.played++;
+  if (play.reseal) {
+    ReplaySegment &rs = play.r.segs[play.seg];
+    if (f.flags & RF_SUM) { rs.frames[play.frame].sum = ReplayChecksum(); play.compared++; }
+    if (play.frame + 1 == rs.frames.size()) {
+      ReplayHead &h = rs.head;
+      h.finalSum = ReplayChecksum();
+      play.compared++;
+      h.result = gMis == h.start && h.start >= 0 ? gMisEnd : 0;
+      h.resultStars = 0;
+      h.resultTime = 0;
+      if (h.result == 1 && gMis >= 0 && gMis < (int)gMissions.size()) {
+        h.resultStars = ClaimStars(gMissions[gMis], gMisT, gMoney);
+        h.resultTime = gMisT;
+      }
+    }
+    if (++play.frame >= rs.frames.size()) {
+      play.frame = 0;
+      play.segStart = true;
+      if (++play.seg >= play.r.segs.size()) {
+        play.done = true;
+        std::vector<unsigned char> bytes;
+        const char *why = nullptr;
+        int err = 0;
+        play.resealFailed = !EncodeReplay(play.r, bytes) ||
+                            !WriteFileSafely(play.reseal, (const char *)bytes.data(), bytes.size(), &why, &err);
+        if (play.resealFailed) std::fprintf(stderr, "gromby: could not write %s\n", play.reseal);
+      }
+    }
+    return;
+  }
   if (f.flags & RF_SUM) Compare(f.sum, ++play.secondInSeg);
   // The last frame too, so the last part of a second (or an attempt shorter than one) is checked.
   if (play.frame + 1 == s.frames.size()) Compare(s.head.finalSum, play.secondInSeg + ((f.flags & RF_SUM) ? 0 : 1));
@@ -91,6 +126,9 @@ void PlaybackFrameEnd() {
     if (++play.seg >= play.r.segs.size()) play.done = true;
   }
 }
+
+void ReplayResealTo(const char *path) { play.reseal = path; }
+bool ReplayResealFailed() { return play.resealFailed; }
 
 void ReplayPlay(const Replay &r, bool verify) {
   if (!gReplayPlaying) {
@@ -186,6 +224,10 @@ int ReplayVerdict(int signal, double seconds, char *line, size_t size) {
   if (signal) {
     std::snprintf(line, size, "replay not verified: stopped by signal %d after %ld frames", signal, play.played);
     return 128 + signal;
+  }
+  if (play.resealFailed) {
+    std::snprintf(line, size, "replay not resealed: %s could not be written", play.reseal);
+    return 1;
   }
   if (!play.done) {
     std::snprintf(line, size, "replay not verified: stopped after %ld frames", play.played);

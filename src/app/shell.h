@@ -33,6 +33,7 @@ struct RunOpts {
   const char *record = nullptr; // --record FILE: every attempt of this run also goes to FILE
   const char *replay = nullptr; // --replay FILE: play that replay instead of the game
   bool verify = false;          // --verify (with --replay): no window, check every checksum
+  const char *reseal = nullptr; // --reseal FILE (with --replay, --verify): the replay played under these rules, written with their checksums
   const char *unknown[8] = {}; // options not recognised (ignored; named once on stderr)
   int unknownCount = 0;
 };
