@@ -10,11 +10,11 @@ struct Input;
 // ======================================================================== screens and menus (screens.cpp, options.cpp, attract.cpp)
 
 // ---- screens.cpp: keys of the four screens
-enum { MENU_CAREER, MENU_FREE_ROAM, MENU_OPTIONS, MENU_ITEMS };
+enum { MENU_CAREER, MENU_FREE_ROAM, MENU_OPTIONS, MENU_QUIT, MENU_ITEMS };
 extern int gMenuSel;       // title menu selection (MENU_*)
-constexpr float MENU_Y0 = 790, MENU_DY = 90; // centre y of the first title item and the step
+constexpr float MENU_Y0 = 700, MENU_DY = 90; // centre y of the first title item and the step
 extern int gBoardSel;      // claims board selection
-extern bool gQuit;         // leave the frame loop (X on the pause screen)
+extern bool gQuit;         // leave the frame loop (X on the pause screen, QUIT or ESC on the title)
 extern bool gShowMap;      // map overlay shown this frame (TAB held while playing)
 Vector2 MouseVirtual();    // mouse position in the 1920x1080 target
 void ScreenKeys();         // global toggles and the keys of the current screen
@@ -100,6 +100,7 @@ void DrawAttract();           // attract_draw.cpp: the fade, the DEMO tag and th
 
 // ---- screens_draw.cpp
 void DrawTitle();
+void TitleStarTally(int *earned, int *possible); // the title's "earned / possible" stars
 void DrawPause();
 // ---- options_draw.cpp
 void DrawOptions();

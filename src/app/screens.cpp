@@ -117,6 +117,8 @@ static void ActivateMenu(int item) {
     gStateT = 0;
     Sfx(SFX_CHIME, 0.8f, 1);
     gBoardSel = FirstOpenClaim();
+  } else if (item == MENU_QUIT) {
+    gQuit = true;  // the frame loop ends and the normal shutdown saves, as X on the pause screen
   } else {
     ReplayAttemptStart(REPLAY_ROAM);
     StartFreeRoam();
@@ -124,6 +126,15 @@ static void ActivateMenu(int item) {
 }
 
 static void TitleKeys() {
+  if (KeyPressed(Key::Escape)) {
+    // With a pad in hand ESC is B, the back button: pressed once too often coming back from
+    // the board it must not end the game, so it only moves to QUIT and A takes it.
+    if (!PadLastUsed()) {
+      ActivateMenu(MENU_QUIT);
+      return;
+    }
+    if (gMenuSel != MENU_QUIT) { gMenuSel = MENU_QUIT; Sfx(SFX_POP, 0.6f, 1); }
+  }
   bool up = KeyPressed(Key::W) || KeyPressed(Key::Up);
   bool down = KeyPressed(Key::S) || KeyPressed(Key::Down);
   if (up && gMenuSel > 0) { gMenuSel--; Sfx(SFX_POP, 0.6f, 1); }

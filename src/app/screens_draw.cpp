@@ -12,15 +12,24 @@ const Color WHITE = {255, 255, 255, 255};
 const Color YELLOW = {255, 226, 40, 255};
 }  // namespace
 
+void TitleStarTally(int *earned, int *possible) {
+  // Before the claims are made up the career still has its ten.
+  int claims = gMissions.empty() ? 10 : (int)gMissions.size();
+  if (claims > STAR_SLOTS) claims = STAR_SLOTS;
+  *earned = 0;
+  for (int i = 0; i < claims; i++) *earned += gStars[i];
+  *possible = 3 * claims;  // three stars a claim at best
+}
+
 void DrawTitle() {
   float big = 300 * (1 + 0.02f * Sin(3 * gTime));
   TextO("GROMBY", 972, 232, big, Color{226, 40, 40, 255}, 10, OUTLINE, 0.5f, -3);
   TextO("GROMBY", 960, 220, big, Color{70, 140, 255, 255}, 10, OUTLINE, 0.5f, -3);
   TextO("YOUR PREMIUM IS ABOUT TO GO UP", 960, 400, 54, YELLOW, 4, OUTLINE, 0.5f, 0);
 
-  static const char *ITEMS[MENU_ITEMS] = {"CAREER", "FREE ROAM", "OPTIONS"};
+  static const char *ITEMS[MENU_ITEMS] = {"CAREER", "FREE ROAM", "OPTIONS", "QUIT"};
   static const char *SUBS[MENU_ITEMS] = {"10 CLAIMS TO PROCESS", "THE WHOLE CITY. NO PAPERWORK",
-                                         "CONTROLS, SOUND, DISPLAY, COMFORT"};
+                                         "CONTROLS, SOUND, DISPLAY, COMFORT", "YOUR PROGRESS IS SAVED"};
   for (int i = 0; i < MENU_ITEMS; i++) {
     float y = MENU_Y0 + MENU_DY * (float)i;
     if (i == gMenuSel) {
@@ -32,12 +41,12 @@ void DrawTitle() {
     }
   }
 
-  int stars = 0;
-  for (int i = 0; i < STAR_SLOTS; i++) stars += gStars[i];
+  int stars = 0, possible = 0;
+  TitleStarTally(&stars, &possible);
   DrawStar(1730, 1020, 27, OUTLINE, 0);
   DrawStar(1730, 1020, 22, Color{255, 214, 80, 255}, 0);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%d / %d", stars, gMissions.empty() ? 10 : (int)gMissions.size());
+  std::snprintf(buf, sizeof buf, "%d / %d", stars, possible);
   TextO(buf, 1760, 1020, 38, WHITE, 3, OUTLINE, 0, 0);
 }
 

@@ -404,6 +404,32 @@ TEST_F(PadPlay, MenusWorkWithThePadAndAChoosingPressIsUsedUp) {
   EXPECT_EQ(gBoardSel, 2);
 }
 
+// QUIT is the title's last item; B, the back button, only moves to it so that one press too many
+// coming back from the board never ends the game. A on QUIT does.
+TEST_F(PadPlay, OnTheTitleBComesToQuitAndAQuits) {
+  auto press = [&](SDL_GameControllerButton b) {
+    pad->Button(b, true);
+    Step();
+    pad->Button(b, false);
+    Step();
+  };
+  gGameState = GameState::Title;
+  gMenuSel = MENU_CAREER;
+  gQuit = false;
+  for (int i = 0; i < MENU_ITEMS; i++) press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // one more than needed
+  EXPECT_EQ(gMenuSel, MENU_QUIT);
+  EXPECT_FALSE(gQuit);
+  gMenuSel = MENU_CAREER;
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_EQ(gMenuSel, MENU_QUIT);
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(gQuit);
+  EXPECT_EQ(gGameState, GameState::Title);
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(gQuit);
+  gQuit = false;
+}
+
 TEST_F(PadPlay, RumbleFollowsTheShakeCappedAndStopsOffPlay) {
   struct Case { GameState state; float shake, hurt, want; };
   const Case cases[] = {

@@ -44,6 +44,7 @@ struct Row {
   bool wantMap;
   Claim claim = {};
   int wantMis = ANY;
+  bool wantQuit = false;               // the game is told to end
 };
 
 class ScreenKeyTable : public ::testing::Test {
@@ -130,6 +131,7 @@ class ScreenKeyTable : public ::testing::Test {
     gStateT = 5;
     gMenuSel = r.menuSel;
     gBoardSel = r.boardSel;
+    gQuit = false;
     bool pink = H.pink;
     for (const auto &frame : r.frames) {
       for (const Ev &e : frame) Queue(e);
@@ -148,6 +150,8 @@ class ScreenKeyTable : public ::testing::Test {
     if (r.wantMis != ANY) {
       EXPECT_EQ(gMis, r.wantMis);
     }
+    EXPECT_EQ(gQuit, r.wantQuit);
+    gQuit = false;
   }
   static bool ok;
   const char *savePath = nullptr;
@@ -159,6 +163,7 @@ bool ScreenKeyTable::ok = false;
 
 TEST_F(ScreenKeyTable, KeysOfEachScreen) {
   const float item0 = MENU_Y0, item1 = MENU_Y0 + MENU_DY;  // title menu rows (centre y)
+  const float itemQuit = MENU_Y0 + MENU_DY * MENU_QUIT;
   const Row rows[] = {
       // P flips the suit once per press on every screen, held or not.
       {"P while playing", 1, 0, 0, {{Down(Key::P)}, {}, {Up(Key::P)}}, 1, ANY, ANY, true, false},
@@ -183,6 +188,18 @@ TEST_F(ScreenKeyTable, KeysOfEachScreen) {
       {"title moving click on CAREER", 0, 1, 0, {{MoveTo(700, item0 - 30), ClickAt(700, item0 - 30)}}, 3, 0,
        ANY, false, false},
       {"title down arrow then ENTER", 0, 0, 0, {{Down(Key::Down)}, {Down(Key::Enter)}}, 1, 1, ANY, false, false},
+
+      // QUIT, the last item, ends the game; so does ESC on the title, whatever is highlighted.
+      {"title ENTER on QUIT", 0, MENU_QUIT, 0, {{Down(Key::Enter)}}, 0, ANY, ANY, false, false, {}, ANY, true},
+      {"title ESC", 0, MENU_CAREER, 0, {{Down(Key::Escape)}}, 0, ANY, ANY, false, false, {}, ANY, true},
+      {"title moving click on QUIT", 0, 0, 0, {{MoveTo(960, itemQuit - 30), ClickAt(960, itemQuit - 30)}}, 0,
+       MENU_QUIT, ANY, false, false, {}, ANY, true},
+      {"title down arrow stops at QUIT", 0, MENU_OPTIONS, 0,
+       {{Down(Key::Down)}, {Up(Key::Down)}, {Down(Key::Down)}}, 0, MENU_QUIT, ANY, false, false},
+      {"title click just below QUIT", 0, MENU_QUIT, 0, {{MoveTo(960, itemQuit + 45), ClickAt(960, itemQuit + 45)}},
+       0, MENU_QUIT, ANY, false, false},
+      // The ESC that leaves the board for the title does not go on to quit.
+      {"ESC on the board", 3, 0, 2, {{Down(Key::Escape)}, {}}, 0, ANY, ANY, false, false},
 
       // TAB shows the map only while playing.
       {"TAB on the title", 0, 0, 0, {{Down(Key::Tab)}, {}}, 0, 0, ANY, false, false},

@@ -45,6 +45,27 @@ TEST_F(ScreenFixture, CareerStartsOnTheFirstOpenUnstarredClaim) {
   EXPECT_EQ(FirstOpenClaim(), 1);
 }
 
+// The title's tally is stars earned over stars possible: ten claims at three stars read 30 / 30.
+TEST_F(ScreenFixture, TheTitleTallyIsStarsEarnedOverStarsPossible) {
+  struct Case { const char *what; int claims; std::vector<int> stars; int earned, possible; };
+  const Case cases[] = {
+      {"every claim at three stars", 10, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, 30, 30},
+      {"a new career", 10, {}, 0, 30},
+      {"some claims starred", 10, {3, 2, 1}, 6, 30},
+      {"before the claims are made", 0, {2}, 2, 30},
+      {"a slot past the claims", 4, {1, 0, 0, 0, 3}, 1, 12},  // a save from a longer career
+  };
+  for (const Case &c : cases) {
+    gMissions.assign(c.claims, Mission{});
+    for (int &s : gStars) s = 0;
+    for (size_t i = 0; i < c.stars.size(); i++) gStars[i] = c.stars[i];
+    int earned = -1, possible = -1;
+    TitleStarTally(&earned, &possible);
+    EXPECT_EQ(earned, c.earned) << c.what;
+    EXPECT_EQ(possible, c.possible) << c.what;
+  }
+}
+
 TEST_F(ScreenFixture, BoardOpensOnTheNextClaimAfterAClear) {
   struct Case { int mis, end, want; };
   const Case cases[] = {{4, 1, 5}, {4, -1, 4}, {9, 1, 9}, {0, 0, 0}};
