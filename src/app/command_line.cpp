@@ -11,17 +11,21 @@
 #include "progress/progress.h"
 #include "sound/sound.h"
 #include "world/world.h"
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
-// A whole decimal number (optional sign); anything else is not a value.
-static bool ParseInt(const char *s, long *out) {
-  if (!s || !*s) return false;
+// A whole decimal number (optional sign); anything else, or one beyond 64 bits, is not a value.
+// 64 bits on every target, so that range checks see the number given (long is 32 bits on some).
+static bool ParseInt(const char *s, long long *out) {
+  if (!s || !*s || std::isspace((unsigned char)*s)) return false;
   char *end = nullptr;
-  long v = std::strtol(s, &end, 10);
-  if (*end != '\0') return false;
+  errno = 0;
+  long long v = std::strtoll(s, &end, 10);
+  if (end == s || *end != '\0' || errno == ERANGE) return false;
   *out = v;
   return true;
 }
@@ -29,22 +33,23 @@ static bool ParseInt(const char *s, long *out) {
 static bool IsOption(const char *s) { return s[0] == '-' && s[1] == '-'; }
 
 // --shot's frame list, comma separated whole numbers, into o.shots; false with o.error set
-// when an item is not a frame number or there are too many.
+// when an item is not a frame number or there are too many. Frames count from 1: a frame 0
+// would never be saved.
 static bool ParseFrameList(const char *fr, RunOpts &o) {
   int n = 0, lim = 0;
   for (const char *p = fr;;) {
     const char *comma = std::strchr(p, ',');
     size_t len = comma ? (size_t)(comma - p) : std::strlen(p);
     char item[16];
-    long v;
+    long long v;
     bool ok = len < sizeof item;
     if (ok) {
       std::memcpy(item, p, len);
       item[len] = 0;
-      ok = ParseInt(item, &v) && v >= 0 && v <= 100000000;
+      ok = ParseInt(item, &v) && v >= 1 && v <= 100000000;
     }
     if (!ok) {
-      std::snprintf(o.error, sizeof o.error, "--shot: '%.*s' in the frame list '%.60s%s' is not a frame number",
+      std::snprintf(o.error, sizeof o.error, "--shot: '%.*s' in the frame list '%.60s%s' is not a frame number (1 to 100000000)",
                     (int)(len < 40 ? len : 40), p, fr, std::strlen(fr) > 60 ? "..." : "");
       return false;
     }
@@ -58,8 +63,23 @@ static bool ParseFrameList(const char *fr, RunOpts &o) {
     p = comma + 1;
   }
   o.shotCount = n;
-  o.frameLimit = lim < 1 ? 1 : lim; // a lone frame 0 still runs frame 1
+  o.frameLimit = lim;
   return true;
+}
+
+// A claim scene "misN" names one of the claims by its number ("mis" alone is the first); a
+// number that names none, or letters, would quietly run another claim or none. False with
+// o.error set. Any other name is a scene or, unknown, a plain run.
+static bool ClaimSceneOk(const char *opt, const char *sc, RunOpts &o) {
+  if (std::strncmp(sc, "mis", 3) != 0 || !sc[3]) return true;
+  if (gMissions.empty()) GenMissions();  // a fixed list: building it early changes nothing
+  const int count = (int)gMissions.size();
+  bool digits = true;
+  for (const char *p = sc + 3; *p; p++) digits = digits && *p >= '0' && *p <= '9';
+  long long v;
+  if (digits && ParseInt(sc + 3, &v) && v < count) return true;
+  std::snprintf(o.error, sizeof o.error, "%s: '%.40s' names no claim (mis0 to mis%d)", opt, sc, count - 1);
+  return false;
 }
 
 // --shot SCENE PREFIX FRAMES; false with o.error set when a value cannot be used. A scripted
@@ -74,7 +94,7 @@ static bool ParseShot(const char *sc, const char *pre, const char *fr, RunOpts &
     std::snprintf(o.error, sizeof o.error, "--shot: the prefix is too long (at most %d characters)", (int)sizeof o.prefix - 1);
     return false;
   }
-  if (!ParseFrameList(fr, o)) return false;
+  if (!ClaimSceneOk("--shot", sc, o) || !ParseFrameList(fr, o)) return false;
   o.test = true; o.soak = false;
   std::snprintf(o.scene, sizeof o.scene, "%s", sc);
   std::snprintf(o.prefix, sizeof o.prefix, "%s", pre);
@@ -83,11 +103,12 @@ static bool ParseShot(const char *sc, const char *pre, const char *fr, RunOpts &
 
 // --soak SCENE SECONDS; false with o.error set when a value cannot be used.
 static bool ParseSoak(const char *sc, const char *sec, RunOpts &o) {
-  long v;
+  long long v;
   if (std::strlen(sc) >= sizeof o.scene) {
     std::snprintf(o.error, sizeof o.error, "--soak: the scene name is too long (at most %d characters)", (int)sizeof o.scene - 1);
     return false;
   }
+  if (!ClaimSceneOk("--soak", sc, o)) return false;
   if (!ParseInt(sec, &v) || v < 0 || v > 10000000) {
     std::snprintf(o.error, sizeof o.error, "--soak: '%.60s' is not a whole number of seconds (0 to 10000000)", sec);
     return false;
@@ -105,16 +126,23 @@ RunOpts ParseArgs(int argc, char **argv) {
   for (int i = 1; i < argc; i++) {
     const char *a = argv[i];
     if (!std::strcmp(a, "--monitor")) {
-      long v;
-      if (ParseInt(value(i + 1), &v)) { o.monitor = (int)v; o.monitorSet = true; i++; }
+      long long v;
+      // Any index outside the monitors leaves the window where the system put it.
+      if (ParseInt(value(i + 1), &v)) { o.monitor = v >= 0 && v <= 1000 ? (int)v : -1; o.monitorSet = true; i++; }
     } else if (!std::strcmp(a, "--shot")) {
       const char *sc = value(i + 1), *pre = value(i + 2), *fr = value(i + 3);
-      if (!sc || !pre || !fr) continue;
+      if (!sc || !pre || !fr) {
+        std::snprintf(o.error, sizeof o.error, "--shot needs SCENE PREFIX F1,F2,... (see gromby --help)");
+        return o;
+      }
       if (!ParseShot(sc, pre, fr, o)) return o;
       i += 3;
     } else if (!std::strcmp(a, "--soak")) {
       const char *sc = value(i + 1), *sec = value(i + 2);
-      if (!sc || !sec) continue;
+      if (!sc || !sec) {
+        std::snprintf(o.error, sizeof o.error, "--soak needs SCENE SECONDS (see gromby --help)");
+        return o;
+      }
       if (!ParseSoak(sc, sec, o)) return o;
       i += 2;
     } else if (!std::strcmp(a, "--audio")) {
@@ -124,8 +152,20 @@ RunOpts ParseArgs(int argc, char **argv) {
     } else if (!std::strcmp(a, "--autopilot")) {
       o.autopilot = true;
     } else if (!std::strcmp(a, "--seed")) {
-      long v;
-      if (ParseInt(value(i + 1), &v) && v >= 1 && v <= 4294967295L) { o.seed = (uint32_t)v; o.seedSet = true; i++; }
+      // 0 would stick the generator at zero; a number cut to 32 bits would be another seed.
+      const char *n = value(i + 1);
+      long long v;
+      if (!n) {
+        std::snprintf(o.error, sizeof o.error, "--seed needs a number from 1 to 4294967295");
+        return o;
+      }
+      if (!ParseInt(n, &v) || v < 1 || v > 4294967295LL) {
+        std::snprintf(o.error, sizeof o.error, "--seed: '%.60s' is not a seed (a whole number from 1 to 4294967295)", n);
+        return o;
+      }
+      o.seed = (uint32_t)v;
+      o.seedSet = true;
+      i++;
     } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       o.help = true;
     } else if (!std::strcmp(a, "--version")) {
@@ -168,7 +208,7 @@ const char *UsageText() {
          "  --shot SCENE PREFIX F1,F2,... scripted run of SCENE; saves the listed frames as PREFIX_F.png\n"
          "  --soak SCENE SECONDS          scripted run with the built-in bot; writes bot_log.txt\n"
          "  --autopilot                   with --soak misN: the autopilot plays the claim instead of the bot\n"
-         "  --seed N                      in a scripted run, seed the generator with N instead of the fixed seed\n"
+         "  --seed N                      in a scripted run, seed the generator with N (1 to 4294967295) instead of the fixed seed\n"
          "  --audio                       in a scripted run, still create the sounds (muted)\n"
          "  --record FILE                 also record every attempt of this run into FILE\n"
          "  --replay FILE                 play the replay FILE (SPACE pause, F faster, ESC leave)\n"

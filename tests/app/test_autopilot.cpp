@@ -289,17 +289,13 @@ TEST(ParseArgs, AutopilotAndSeed) {
   EXPECT_EQ(gSeed, 42u);
   EXPECT_TRUE(gAutopilot);
 
-  // Absent, zero (the generator would stick at zero) or not a number: today's fixed seed.
-  for (const std::vector<std::string> &args :
-       {std::vector<std::string>{"--soak", "x", "5"}, {"--soak", "x", "5", "--seed", "0"},
-        {"--soak", "x", "5", "--seed", "ten"}, {"--soak", "x", "5", "--seed"}}) {
-    o = Parse(args);
-    EXPECT_FALSE(o.seedSet) << args.size();
-    EXPECT_FALSE(o.autopilot);
-    StartUpState(o);
-    EXPECT_EQ(gSeed, GAME_SEED);
-    EXPECT_FALSE(gAutopilot);
-  }
+  // Absent: today's fixed seed (unusable seeds stop the run: test_loop.cpp).
+  o = Parse({"--soak", "x", "5"});
+  EXPECT_FALSE(o.seedSet);
+  EXPECT_FALSE(o.autopilot);
+  StartUpState(o);
+  EXPECT_EQ(gSeed, GAME_SEED);
+  EXPECT_FALSE(gAutopilot);
   // --autopilot only steers a soak: a screenshot run keeps the soak bot's scripted play.
   o = Parse({"--shot", "mis0", "p", "1", "--autopilot"});
   StartUpState(o);

@@ -33,67 +33,97 @@ TEST(ParseArgs, ShotSoakAndFlags) {
   EXPECT_EQ(o.shotCount, 0);
   EXPECT_EQ(o.monitor, 1);
 
-  // a lone frame 0 still runs one frame; a repeated number stays listed twice
-  o = Parse({"--shot", "a", "p", "0"});
-  EXPECT_EQ(o.frameLimit, 1);
+  // a repeated number stays listed twice
   o = Parse({"--shot", "a", "p", "3,3"});
   EXPECT_EQ(o.shotCount, 2);
   EXPECT_EQ(o.frameLimit, 3);
+
+  // The edges that are still runs: the last claim, "mis" alone (the first claim), the largest
+  // seed, and a scene nobody knows (a plain run, as CI uses it).
+  for (const char *scene : {"mis9", "mis", "mis09", "boos", "x"}) {
+    o = Parse({"--soak", scene, "5", "--seed", "4294967295"});
+    EXPECT_STREQ(o.error, "") << scene;
+    EXPECT_TRUE(o.test && o.soak) << scene;
+    EXPECT_STREQ(o.scene, scene);
+    EXPECT_EQ(o.seed, 4294967295u);
+  }
+  o = Parse({"--shot", "mis0", "p", "1,100000000"});
+  EXPECT_STREQ(o.error, "");
+  EXPECT_EQ(o.frameLimit, 100000000);
+  o = Parse({"--monitor", "4294967296"});  // not monitor 0 once cut to 32 bits
+  EXPECT_EQ(o.monitor, -1);
 }
 
-TEST(ParseArgs, MissingValuesAreIgnored) {
-  struct Case { std::vector<std::string> args; };
-  const Case cases[] = {
-      {{"--shot", "title", "shot"}},             // frames missing
-      {{"--shot", "title"}},
-      {{"--shot"}},
-      {{"--shot", "title", "--audio", "5"}},     // an option is not a value
-      {{"--soak", "x"}},
-      {{"--soak", "--audio", "10"}},
-  };
-  for (const Case &c : cases) {
-    RunOpts o = Parse(c.args);
-    EXPECT_FALSE(o.test) << c.args[0] << " " << c.args.size();
-    EXPECT_EQ(o.frameLimit, 0);
-    EXPECT_STREQ(o.prefix, "shot");
-    EXPECT_STREQ(o.error, "");
-  }
+// Values of other options that are missing or not numbers are ignored; the next option still
+// counts.
+TEST(ParseArgs, MissingMonitorIsIgnored) {
   EXPECT_EQ(Parse({"--monitor"}).monitor, -1);
   EXPECT_EQ(Parse({"--monitor", "two"}).monitor, -1);
   EXPECT_EQ(Parse({"--monitor", "--audio"}).monitor, -1);
-  EXPECT_TRUE(Parse({"--monitor", "--audio"}).audio);  // the next option still counts
+  EXPECT_TRUE(Parse({"--monitor", "--audio"}).audio);
 }
 
-// A value that is there but unusable must stop the run (a scripted run that turned into a game
-// waiting for a player would hang a CI job); the message names the option and the value.
-TEST(ParseArgs, UnusableScriptedRunValuesAreErrors) {
+// A scripted-run value that is missing or unusable must stop the run (a scripted run that
+// turned into a game waiting for a player would hang a CI job and write the player's folder;
+// one that ran something else would pass unnoticed); the one message names the option and the
+// value, and nothing after it is read.
+TEST(ParseArgs, MissingOrUnusableScriptedRunValuesAreErrors) {
   std::string frames65, longList;
   for (int i = 1; i <= 65; i++) frames65 += (i > 1 ? "," : "") + std::to_string(i);
   for (int i = 0; i < 60; i++) longList += "0000000001,";  // long, but every item a frame
   longList += "30";
   const struct { std::vector<std::string> args; const char *names; } bad[] = {
+      {{"--shot", "title", "shot"}, "--shot needs SCENE PREFIX"},  // frames missing
+      {{"--shot", "title"}, "--shot needs"},
+      {{"--shot"}, "--shot needs"},
+      {{"--shot", "title", "--audio", "5"}, "--shot needs"},        // an option is not a value
+      {{"--soak", "heat"}, "--soak needs SCENE SECONDS"},
+      {{"--soak", "--audio", "10"}, "--soak needs"},
+      {{"--soak", "x", "5", "--seed"}, "--seed needs a number"},
+      {{"--seed", "--soak", "x", "5"}, "--seed needs"},
       {{"--soak", "x", "-5"}, "-5"},
       {{"--soak", "x", "nan"}, "nan"},
       {{"--soak", "x", "inf"}, "inf"},
       {{"--soak", "x", "1.5"}, "1.5"},
       {{"--soak", "x", "0x10"}, "0x10"},
+      {{"--soak", "x", " 5"}, " 5"},
       {{"--soak", "x", "ten"}, "ten"},
       {{"--soak", "x", "99999999999"}, "99999999999"},
+      {{"--soak", "x", "99999999999999999999"}, "99999999999999999999"},  // beyond 64 bits
       {{"--soak", std::string(64, 's'), "10"}, "scene"},
+      {{"--soak", "misx", "10"}, "'misx' names no claim (mis0 to mis9)"},
+      {{"--soak", "mis42", "10"}, "mis42"},
+      {{"--soak", "mis10", "10"}, "mis10"},
+      {{"--soak", "mis-1", "10"}, "mis-1"},
+      {{"--soak", "mis+1", "10"}, "mis+1"},
+      {{"--soak", "mis1x", "10"}, "mis1x"},
+      {{"--soak", "mis4294967296", "10"}, "mis4294967296"},  // claim 0 once cut to 32 bits
+      {{"--shot", "mission", "p", "1"}, "mission"},
       {{"--shot", "title", "shot", "5,x"}, "x"},
       {{"--shot", "title", "shot", "1,,2"}, "1,,2"},
       {{"--shot", "title", "shot", "-1"}, "-1"},
+      {{"--shot", "title", "shot", "0"}, "'0'"},    // frame 0 is never drawn, so never saved
+      {{"--shot", "title", "p", "0,2"}, "'0'"},
       {{"--shot", "title", "shot", "1e3"}, "1e3"},
+      {{"--shot", "title", "shot", "100000001"}, "100000001"},
       {{"--shot", "title", "shot", frames65}, "64"},
       {{"--shot", "title", std::string(200, 'p'), "1"}, "prefix"},
       {{"--shot", std::string(64, 's'), "p", "1"}, "scene"},
+      {{"--soak", "x", "5", "--seed", "0"}, "'0' is not a seed (a whole number from 1 to 4294967295)"},
+      {{"--soak", "x", "5", "--seed", "4294967296"}, "'4294967296'"},  // 0 once cut to 32 bits
+      {{"--soak", "x", "5", "--seed", "-1"}, "'-1'"},                  // 4294967295 once cut
+      {{"--soak", "x", "5", "--seed", "ten"}, "'ten'"},
+      {{"--soak", "x", "5", "--seed", "18446744073709551617"}, "'18446744073709551617'"},
   };
   for (const auto &c : bad) {
     RunOpts o = Parse(c.args);
-    std::string err = o.error;
-    EXPECT_NE(err.find(c.args[0]), std::string::npos) << err;
+    std::string err = o.error, opt = c.args[0];
+    for (const std::string &a : c.args)
+      if (a == "--seed") opt = a;
+    EXPECT_NE(err.find(opt), std::string::npos) << err;
     EXPECT_NE(err.find(c.names), std::string::npos) << err;
-    EXPECT_FALSE(o.test) << err;
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    EXPECT_EQ(o.unknownCount, 0) << err;  // "-1" is the seed's value, not an unknown option
   }
   // Long lists and prefixes that fit are kept whole, never cut.
   RunOpts o = Parse({"--shot", "title", std::string(199, 'p'), longList});

@@ -10,7 +10,8 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 fail=0
 bad() { echo "$*"; fail=1; }
 
-# Unusable values: one line naming the option and the value, status 2, no game started.
+# Missing and unusable values: one line naming the option and the value, status 2, no game
+# started (a missing value used to start an interactive game; misx, claim 1; mis42, nothing).
 while IFS='|' read -r want args; do
   mkdir run && cd run
   out=$(timeout 60 "$BIN" $args 2>&1 </dev/null); rc=$?
@@ -27,6 +28,16 @@ inf|--soak x inf
 0x10|--soak x 0x10
 1,a|--shot title p 1,a
 64|--shot title p 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50,51,52,53,54,55,56,57,58,59,60,61,62,63,64,65
+'0'|--shot title p 0,2
+--shot needs SCENE PREFIX|--shot title P
+--soak needs SCENE SECONDS|--soak heat
+'misx' names no claim|--soak misx 5
+'mis42' names no claim|--soak mis42 5
+'mis42' names no claim|--shot mis42 p 1
+--seed needs a number|--soak x 5 --seed
+'0' is not a seed|--soak x 5 --seed 0
+'4294967296' is not a seed|--soak x 5 --seed 4294967296
+'-1' is not a seed|--soak x 5 --seed -1
 CASES
 
 # A screenshot that cannot be written: a missing folder, a full disk (a file-size limit), and
