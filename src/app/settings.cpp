@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 Settings gSettings;
 const char *gSettingsPath = "gromby_settings.txt";
@@ -292,6 +293,8 @@ size_t FormatSettings(const Settings &s, const Binding bind[ACTION_COUNT][BIND_S
 namespace {
 SettingsKept sKept;  // the file's lines this version does not know, written back on save
 bool sLeaveAlone = false;  // the file could not be read, or not kept as .bad: never replace it
+std::string sLeftPath;     // the file that verdict is about: another path starts clean
+bool LeaveAlone() { return sLeaveAlone && sLeftPath == gSettingsPath; }
 }  // namespace
 
 void LoadSettings() {
@@ -299,6 +302,7 @@ void LoadSettings() {
   sKept = SettingsKept{};  // what an earlier file kept or counted is not this file's
   static char buf[KEPT_FILE_MAX];
   sLeaveAlone = false;
+  sLeftPath = gSettingsPath;
   FileRead r = ReadSmallFile(gSettingsPath, buf, sizeof buf);
   Settings s;
   Binding bind[ACTION_COUNT][BIND_SLOTS];
@@ -347,7 +351,7 @@ void LoadSettings() {
 }
 
 bool SaveSettings() {
-  if (gTestMode || !gSettingsPath || !*gSettingsPath || sLeaveAlone) return false;
+  if (gTestMode || !gSettingsPath || !*gSettingsPath || LeaveAlone()) return false;
   static char text[KEPT_FILE_MAX + 16 * 1024];  // every kept line fits
   size_t n = FormatSettings(gSettings, gBind, &sKept, text, sizeof text);
   const char *why = nullptr;

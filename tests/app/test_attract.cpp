@@ -116,6 +116,7 @@ TEST_F(AttractTest, TheCareerAndTheSaveComeOutUntouched) {
   char tmpl[] = "/tmp/gromby_attract_XXXXXX";
   std::string dir = mkdtemp(tmpl), save = dir + "/gromby_save.txt";
   gSavePath = save.c_str();
+  gTier = 0;  // the tier only ever rises: another test's tier must not carry over
   gStars[0] = 3;
   gStars[4] = 1;
   gXP = 450000000.0;

@@ -8,6 +8,7 @@
 
 #include "../../bench/chaos.h"
 
+#include "sound/sound.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -15,6 +16,10 @@ namespace {
 TEST(FrameAlloc, PeakChaosFramesDoNotAllocate) {
   const int savedTier = gTier;
   const double savedXP = gXP;
+  // Whether sounds draw from the generator decides how the chaos plays out; another test may
+  // have left it either way.
+  const bool savedDraws = gSfxDraws;
+  gSfxDraws = false;
   gCounting = false;  // only the frames below are counted
   chaos::Build();
   for (int i = 0; i < 120; i++) {
@@ -40,6 +45,7 @@ TEST(FrameAlloc, PeakChaosFramesDoNotAllocate) {
   EXPECT_GT(standing, 600 * 30);
   EXPECT_GT(buildingsHit, 5);
   gTier = savedTier;
+  gSfxDraws = savedDraws;
   gXP = savedXP;
   ResetGame();
   gTestMode = false;
