@@ -3,28 +3,28 @@
 
 namespace {
 // A row of KIND written field by field, so each number is read by its name.
-struct Spec {
+struct KindRow {
   CarSpec k;
-  constexpr explicit Spec(const char *name) : k{} { k.name = name; }
-  constexpr Spec HalfW(float v) const { Spec s = *this; s.k.halfW = v; return s; }
-  constexpr Spec HalfH(float v) const { Spec s = *this; s.k.halfH = v; return s; }
-  constexpr Spec HalfL(float v) const { Spec s = *this; s.k.halfL = v; return s; }
-  constexpr Spec Mass(float v) const { Spec s = *this; s.k.mass = v; return s; }
-  constexpr Spec Hp(float v) const { Spec s = *this; s.k.hp = v; return s; }
-  constexpr Spec Value(float v) const { Spec s = *this; s.k.value = v; return s; }
+  constexpr explicit KindRow(const char *name) : k{} { k.name = name; }
+  constexpr KindRow HalfW(float v) const { KindRow s = *this; s.k.halfW = v; return s; }
+  constexpr KindRow HalfH(float v) const { KindRow s = *this; s.k.halfH = v; return s; }
+  constexpr KindRow HalfL(float v) const { KindRow s = *this; s.k.halfL = v; return s; }
+  constexpr KindRow Mass(float v) const { KindRow s = *this; s.k.mass = v; return s; }
+  constexpr KindRow Hp(float v) const { KindRow s = *this; s.k.hp = v; return s; }
+  constexpr KindRow Value(float v) const { KindRow s = *this; s.k.value = v; return s; }
   constexpr operator CarSpec() const { return k; }
 };
 }  // namespace
 
 // By CarKind.
 const CarSpec KIND[7] = {
-    Spec("SEDAN").HalfW(1.05f).HalfH(0.75f).HalfL(2.3f).Mass(1.0f).Hp(60).Value(38000),
-    Spec("TAXI").HalfW(1.05f).HalfH(0.75f).HalfL(2.3f).Mass(1.0f).Hp(60).Value(52000),
-    Spec("COP CAR").HalfW(1.05f).HalfH(0.75f).HalfL(2.4f).Mass(1.1f).Hp(90).Value(95000),
-    Spec("VAN").HalfW(1.2f).HalfH(1.25f).HalfL(2.8f).Mass(1.5f).Hp(90).Value(64000),
-    Spec("CITY BUS").HalfW(1.45f).HalfH(1.7f).HalfL(6.2f).Mass(2.6f).Hp(160).Value(410000),
-    Spec("TANK").HalfW(2.1f).HalfH(1.15f).HalfL(4.0f).Mass(3.2f).Hp(220).Value(4300000),
-    Spec("MOON BUGGY").HalfW(1.1f).HalfH(0.8f).HalfL(2.2f).Mass(0.9f).Hp(80).Value(2500000),
+    KindRow("SEDAN").HalfW(1.05f).HalfH(0.75f).HalfL(2.3f).Mass(1.0f).Hp(60).Value(38000),
+    KindRow("TAXI").HalfW(1.05f).HalfH(0.75f).HalfL(2.3f).Mass(1.0f).Hp(60).Value(52000),
+    KindRow("COP CAR").HalfW(1.05f).HalfH(0.75f).HalfL(2.4f).Mass(1.1f).Hp(90).Value(95000),
+    KindRow("VAN").HalfW(1.2f).HalfH(1.25f).HalfL(2.8f).Mass(1.5f).Hp(90).Value(64000),
+    KindRow("CITY BUS").HalfW(1.45f).HalfH(1.7f).HalfL(6.2f).Mass(2.6f).Hp(160).Value(410000),
+    KindRow("TANK").HalfW(2.1f).HalfH(1.15f).HalfL(4.0f).Mass(3.2f).Hp(220).Value(4300000),
+    KindRow("MOON BUGGY").HalfW(1.1f).HalfH(0.8f).HalfL(2.2f).Mass(0.9f).Hp(80).Value(2500000),
 };
 
 const Color CARCOL[8] = {
