@@ -21,8 +21,9 @@ gcc           420  the GCC build (build/): game, unit tests, benchmarks
 autopilot     360  the autopilot plays every claim headless under three seeds; each must be paid
                    with a star (scripts/ci_autopilot.sh, two runs at a time)
 test          240  every ctest of the GCC build: unit tests, headless game runs, script checks
-shuffle       360  each GCC unit-test binary with --gtest_shuffle under the seeds 1..5 (printed, so
-                   a failure can be repeated with --gtest_shuffle --gtest_random_seed=N)
+shuffle       360  each GCC unit-test binary with --gtest_shuffle under the seeds 1..5, one run per
+                   core (printed, so a failure can be repeated with --gtest_shuffle
+                   --gtest_random_seed=N)
 clang         480  a Clang build (build-clang/) and its unit tests
 determinism   180  soaks of the same scenes from the GCC build twice and the Clang build give the
                    same log apart from fps (the first differing line is named)
@@ -73,22 +74,20 @@ stage_test() {
 }
 
 stage_shuffle() {
-  local seeds=${SHUFFLE_SEEDS:-1 2 3 4 5} fail=0 t s
+  local seeds=${SHUFFLE_SEEDS:-1 2 3 4 5} s t
   local bins=(build/test_*)
   [ -x "${bins[0]}" ] || { echo "need the GCC unit tests in build/ (stage gcc)"; return 1; }
+  echo "  ${#bins[@]} binaries under the seeds $seeds"
+  # Every binary under every seed, one run per core; each failure names its binary and seed.
   for s in $seeds; do
-    echo "  seed $s"
-    for t in build/test_*; do
-      [ -x "$t" ] && [ -f "$t" ] || continue
-      if ! (cd build && SDL_AUDIODRIVER=dummy "./$(basename "$t")" --gtest_shuffle --gtest_random_seed="$s" \
-            --gtest_brief=1 >"$out/shuffle.$(basename "$t").$s.txt" 2>&1); then
-        echo "  $(basename "$t") FAILED with --gtest_shuffle --gtest_random_seed=$s:"
-        grep -E '^\[  FAILED  \]' "$out/shuffle.$(basename "$t").$s.txt" | sort -u | head -20
-        fail=1
-      fi
-    done
-  done
-  return $fail
+    for t in "${bins[@]}"; do if [ -x "$t" ] && [ -f "$t" ]; then echo "$(basename "$t") $s"; fi; done
+  done | xargs -P "$jobs" -L 1 sh -c '
+    log="$0/shuffle.$1.$2.txt"
+    (cd build && SDL_AUDIODRIVER=dummy "./$1" --gtest_shuffle --gtest_random_seed="$2" --gtest_brief=1 \
+      >"$log" 2>&1) && exit 0
+    echo "  $1 FAILED with --gtest_shuffle --gtest_random_seed=$2:"
+    grep -E "^\[  FAILED  \]" "$log" | sort -u | head -20
+    exit 1' "$out"
 }
 
 stage_clang() {
@@ -122,16 +121,11 @@ stage_sanitize() {
     "${launcher[@]}" >/dev/null
   cmake --build build-san -j"$jobs" || return 1
   note "sanitizer unit tests"
-  # Mesa's software rasteriser (its LLVM JIT) frees with free() what it allocated with new, and
-  # keeps a few small blocks past unloading; both are inside the driver, not ours. The tests that
-  # draw through it (the GL window, the display settings, played and replayed sessions, texture
-  # filtering, the save while a draw is stuck) run without leak detection; everything else runs
-  # with it.
-  local gl='^(GlWindow|DisplayWindow|ReplayRun|TextureFilter)\.|^Emergency\.SavesWhileTheMainThreadIsStuckInAGlCall$'
+  # Mesa's software rasteriser (its LLVM JIT) frees with free() what it allocated with new: that
+  # one check is off. Leaks are checked everywhere; the platform keeps the GL driver loaded in this
+  # build so that the blocks Mesa holds to the end stay visible as its own.
   (cd build-san && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:alloc_dealloc_mismatch=0} \
-    ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT|$gl") || fail=1
-  (cd build-san && ASAN_OPTIONS=detect_leaks=0:alloc_dealloc_mismatch=0 \
-    ctest --output-on-failure -j"$jobs" -R "$gl") || fail=1
+    ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT") || fail=1
   note "sanitizer soaks: $secs s of each scene, $jobs at a time"
   # Every scripted scene, as the game lists them. One soak per core; each prints its scene and
   # status, failures their report.

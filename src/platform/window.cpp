@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "platform/gl.h"
 #include "platform/platform.h"
 
@@ -33,6 +38,29 @@ void PadPumpAlone();
 bool PadKeyPressed(Key k);
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GROMBY_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GROMBY_LEAK_CHECKED 1
+#endif
+#endif
+
+// Under the leak checker, the GL driver stays mapped once loaded. Mesa keeps a few blocks until
+// the process ends; when closing the window unloads the driver mid-run, the checker can no
+// longer see who holds them and reports them as ours. The released game is unaffected.
+void KeepGlDriverLoaded() {
+#if defined(GROMBY_LEAK_CHECKED) && defined(__linux__)
+  dl_iterate_phdr(
+      [](dl_phdr_info *info, size_t, void *) {
+        if (!info->dlpi_name || !info->dlpi_name[0]) return 0;
+        if (void *h = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+        return 0;
+      },
+      nullptr);
+#endif
+}
 
 constexpr int KEYS = (int)Key::Count;
 constexpr int BUTTONS = (int)MouseButton::Count;
@@ -169,6 +197,7 @@ bool WindowOpen(int width, int height, const char *title, unsigned flags) {
     WindowClose();
     return false;
   }
+  KeepGlDriverLoaded();
   glGetIntegerv(GL_MAJOR_VERSION, &sGlMajor);
   glGetIntegerv(GL_MINOR_VERSION, &sGlMinor);
   if (sGlMajor * 10 + sGlMinor < 33) {
