@@ -16,7 +16,7 @@ out=build-fuzz
 
 # The longest input of each target: one byte past what the game reads of that file, so the
 # path of a file too long to read whole is fuzzed too. A new target needs its line here.
-declare -A MAX_LEN=([save]=65537 [mute]=65537 [settings]=65537 [replay]=65536)
+declare -A MAX_LEN=([save]=65537 [mute]=65537 [settings]=65537 [replay]=65536 [font]=4096)
 
 launcher=()
 if command -v ccache >/dev/null; then

@@ -368,8 +368,15 @@ struct Font {
   Glyph glyphs[95];
 };
 constexpr float FONT_BASE_SIZE = 128.0f;
-// Loads a TrueType/OpenType file; glyphCount 0 (and no texture) when missing or unusable.
+// Loads a TrueType font file: a regular file of at most FONT_FILE_MAX bytes whose tables hold
+// everything the glyphs need. glyphCount 0 (and no texture) when missing or unusable; a file
+// that is there but refused is told in one line on stderr.
+constexpr size_t FONT_FILE_MAX = 32u << 20;
 Font FontLoadFile(const char *path);
+// The same from bytes in memory; *why (when given) says why they were refused, else null.
+Font FontLoadData(const unsigned char *data, size_t size, const char **why);
+// The system's Impact on Windows (C:/Windows/Fonts/impact.ttf); elsewhere no font (invalid).
+Font FontLoadSystem();
 // The font compiled into the binary (Bebas Neue Bold).
 Font FontLoadBuiltin();
 bool FontValid(const Font &f);

@@ -152,7 +152,7 @@ bool InitRender(int targetW, int targetH) {
   ShaderSetFloat(gFog, locAdd, 0.0f);
   ShaderSetVec3(gFog, locFogCol, V3(0.96f, 0.6f, 0.44f));
 
-  gFont = FontLoadFile("C:/Windows/Fonts/impact.ttf");
+  gFont = FontLoadSystem();
   gHasFont = FontValid(gFont) && !gFont.builtin;
   if (!gHasFont) gFont = FontLoadBuiltin();
 
