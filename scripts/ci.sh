@@ -74,13 +74,13 @@ stage_test() {
 }
 
 stage_shuffle() {
-  local seeds=${SHUFFLE_SEEDS:-1 2 3 4 5} s t
-  local bins=(build/test_*)
-  [ -x "${bins[0]}" ] || { echo "need the GCC unit tests in build/ (stage gcc)"; return 1; }
+  local seeds=${SHUFFLE_SEEDS:-1 2 3 4 5} s t bins=()
+  for t in build/test_*; do if [ -x "$t" ] && [ -f "$t" ]; then bins+=("$(basename "$t")"); fi; done
+  [ ${#bins[@]} -gt 0 ] || { echo "need the GCC unit tests in build/ (stage gcc)"; return 1; }
   echo "  ${#bins[@]} binaries under the seeds $seeds"
   # Every binary under every seed, one run per core; each failure names its binary and seed.
   for s in $seeds; do
-    for t in "${bins[@]}"; do if [ -x "$t" ] && [ -f "$t" ]; then echo "$(basename "$t") $s"; fi; done
+    for t in "${bins[@]}"; do echo "$t $s"; done
   done | xargs -P "$jobs" -L 1 sh -c '
     log="$0/shuffle.$1.$2.txt"
     (cd build && SDL_AUDIODRIVER=dummy "./$1" --gtest_shuffle --gtest_random_seed="$2" --gtest_brief=1 \

@@ -182,5 +182,3 @@ FileRead ReadSmallFile(const char *path, char *buf, size_t cap);
 bool WriteFileAtomic(const char *target, const char *data, size_t len, int *err);
 // CheckFile, then WriteFileAtomic on the file it names. On failure *why or *err says why.
 bool WriteFileSafely(const char *path, const char *data, size_t len, const char **why, int *err);
-// Opens a log for writing (truncated) without following a link; null when it cannot.
-FILE *OpenLogFile(const char *path);

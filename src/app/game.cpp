@@ -24,13 +24,15 @@ static bool SaveShot(const char *prefix, int frame) {
   char name[256];
   std::snprintf(name, sizeof name, "%s_%d.png", prefix, frame);
   Image img = TargetRead(gPostRT);
-  bool ok = img.pixels != nullptr;
-  if (ok) {
-    ImageFlipVertical(img);
-    ok = ImageSavePng(img, name);
-    ImageFree(img);
+  if (!img.pixels) {
+    std::fprintf(stderr, "gromby: could not read back the screenshot %s\n", name);
+    return false;
   }
-  if (!ok) std::fprintf(stderr, "gromby: could not write the screenshot %s\n", name);
+  ImageFlipVertical(img);
+  bool ok = ImageSavePng(img, name);
+  int err = errno;
+  ImageFree(img);
+  if (!ok) std::fprintf(stderr, "gromby: could not write the screenshot %s: %s\n", name, OutputError(err));
   return ok;
 }
 
@@ -170,9 +172,9 @@ static int StartRun(const RunOpts &o, const Replay &replay) {
   if (o.replay && o.reseal) ReplayResealTo(o.reseal);
   if (o.replay) ReplayPlay(replay, o.verify);
   if (o.record && !o.replay) ReplayRecordTo(o.record);
-  gBotLog = (o.test && o.soak) ? OpenLogFile("bot_log.txt") : nullptr;
+  gBotLog = (o.test && o.soak) ? OpenOutput("bot_log.txt") : nullptr;
   if (o.test && o.soak && !gBotLog) {
-    std::fprintf(stderr, "gromby: cannot write the soak log bot_log.txt: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "gromby: cannot write the soak log bot_log.txt: %s\n", OutputError(errno));
     PadShutdown();
     WindowClose();
     return 1;

@@ -303,12 +303,3 @@ void SayLine(const char *const *parts) {
   if (at + 1 < sizeof line) line[at++] = '\n';
   WriteAll(2, line, at);
 }
-
-FILE *OpenLogFile(const char *path) {
-  // A link planted under the log's name is not followed (the open fails instead).
-  int fd = gFileOpen(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  FILE *f = ::fdopen(fd, "w");
-  if (!f) ::close(fd);
-  return f;
-}

@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 void PlatformSetError(const char *msg);  // window.cpp
 
@@ -70,4 +74,40 @@ bool MakeFolder(const char *path) {
   if (!path || !*path) return false;
   if (mkdir(path, 0700) == 0) return true;
   return errno == EEXIST && FolderExists(path);
+}
+
+FILE *OpenOutput(const char *path) {
+  if (!path || !*path) {
+    errno = ENOENT;
+    return nullptr;
+  }
+#ifdef _WIN32
+  return std::fopen(path, "wb");
+#else
+  // Not blocking: a FIFO without a reader fails at once instead of holding the game. Emptied
+  // only once it is known to be a regular file, so a device is never truncated.
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  int err = 0;
+  if (fstat(fd, &st) != 0) err = errno;
+  else if (!S_ISREG(st.st_mode)) err = EINVAL;
+  else if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, 0) != 0) err = errno;
+  FILE *f = err ? nullptr : fdopen(fd, "wb");
+  if (!f) {
+    if (!err) err = errno;
+    ::close(fd);
+    errno = err;
+  }
+  return f;
+#endif
+}
+
+const char *OutputError(int err) {
+  switch (err) {
+    case EINVAL:
+    case ENXIO: return "not a regular file";  // ENXIO: a FIFO nobody reads
+    case ELOOP: return "a link, which is not followed";
+    default: return std::strerror(err);
+  }
 }

@@ -5,8 +5,7 @@
 #include <stb_image_write.h>
 #endif
 
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,12 +63,15 @@ void PngWrite(png_structp png, png_bytep data, png_size_t size) {
   if (std::fwrite(data, 1, size, f) != size) png_error(png, "write failed");
 }
 void PngFlush(png_structp) {}
+// The game says in one line which screenshot failed; libpng's own message would be a second.
+void PngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarn(png_structp, png_const_charp) {}
 
 // Screenshots are written while the game waits: the fastest zlib level with the Paeth filter
 // and run-length matching writes a 1920x1080 frame several times faster than a thorough
 // deflate and the file comes out no larger.
 bool WritePng(FILE *f, const Image &img) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngWarn);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
@@ -94,31 +96,35 @@ bool WritePng(FILE *f, const Image &img) {
 
 bool ImageSavePng(const Image &img, const char *path) {
   if (!img.pixels || img.width <= 0 || img.height <= 0 || !path || !*path) return false;
+  FILE *f = OpenOutput(path);
+  if (!f) return false;  // nothing of ours there to tidy
 #ifdef GROMBY_LIBPNG
-  FILE *f = std::fopen(path, "wb");
-  if (!f) return false;
   bool ok = WritePng(f, img);
 #else
   size_t n = (size_t)img.width * img.height;
   unsigned char *rgb = (unsigned char *)std::malloc(n * 3);
-  if (!rgb) return false;
-  for (size_t i = 0; i < n; i++) std::memcpy(rgb + i * 3, img.pixels + i * 4, 3);
-  FILE *f = std::fopen(path, "wb");
-  if (!f) {
-    std::free(rgb);
-    return false;
-  }
-  struct Sink { FILE *f; bool ok; } sink = {f, true};
+  struct Sink { FILE *f; bool ok; } sink = {f, rgb != nullptr};
   auto write = [](void *ctx, void *data, int size) {
     Sink *k = (Sink *)ctx;
     if (k->ok && std::fwrite(data, 1, (size_t)size, k->f) != (size_t)size) k->ok = false;
   };
-  bool ok = stbi_write_png_to_func(write, &sink, img.width, img.height, 3, rgb, img.width * 3) != 0 && sink.ok;
+  bool ok = false;
+  if (rgb) {
+    for (size_t i = 0; i < n; i++) std::memcpy(rgb + i * 3, img.pixels + i * 4, 3);
+    ok = stbi_write_png_to_func(write, &sink, img.width, img.height, 3, rgb, img.width * 3) != 0 && sink.ok;
+  }
   std::free(rgb);
 #endif
-  ok = std::fclose(f) == 0 && ok;
-  // Never leave a truncated picture behind (but only ever delete a plain file).
-  struct stat st;
-  if (!ok && stat(path, &st) == 0 && S_ISREG(st.st_mode)) std::remove(path);
+  int err = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  // Never leave a cut picture behind. The file is the one just opened: a regular file reached
+  // without following a link.
+  if (!ok) {
+    std::remove(path);
+    errno = err;
+  }
   return ok;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // ======================================================================== math
 // Plain records. Matrices are column-major with column vectors: p' = M * p.
@@ -145,6 +146,12 @@ bool UserDataFolder(const char *app, char *out, size_t size);
 bool FolderExists(const char *path);
 bool FileExists(const char *path);   // a regular file
 bool MakeFolder(const char *path);   // one level, mode 0700; true when it exists afterwards
+// Opens an output file (a screenshot, a log) for writing, emptied: a link planted under its
+// name is not followed, and anything but a regular file (a FIFO, a device, a folder) is refused
+// without waiting on it. Null, with errno set, when it cannot.
+FILE *OpenOutput(const char *path);
+// Why OpenOutput or a write failed, from its errno, in the player's words.
+const char *OutputError(int err);
 
 // The window icon (task bar, window switcher) from a PNG held in memory; false when it
 // cannot be decoded or no window is open.

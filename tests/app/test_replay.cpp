@@ -200,7 +200,7 @@ class ReplayRun : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ok = WindowOpen(1920, 1080, "replay", WINDOW_HIDDEN);
+    ok = WindowOpen(480, 270, "replay", WINDOW_HIDDEN);
   }
   static void TearDownTestSuite() {
     if (ok) WindowClose();

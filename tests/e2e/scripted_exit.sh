@@ -50,6 +50,22 @@ limited() { bash -c 'ulimit -f 0; "$@" 2>&1; echo "status=$?"' limited "$@" | ca
 out=$(limited "$BIN" --shot title full 1)
 printf '%s\n' "$out" | grep -qx 'status=1' || bad "full disk: want exit status 1: $out"
 [ -e full_1.png ] && bad "full disk: a cut screenshot was left"
+[ "$(printf '%s\n' "$out" | grep -c 'full_1.png')" = 1 ] && [ "$(printf '%s\n' "$out" | grep -ci 'png')" = 1 ] ||
+  bad "full disk: want one line naming the screenshot: $out"
+# A link planted at the screenshot's name is not written through, and a FIFO there (or at the
+# soak log) is refused at once instead of waiting for a reader.
+echo victim > victim && ln -s victim planted_1.png
+out=$(timeout 60 "$BIN" --shot title planted 1 2>&1); rc=$?
+[ "$rc" = 1 ] || bad "linked screenshot: exit status $rc, want 1"
+[ "$(cat victim)" = victim ] || bad "the screenshot was written through a planted link"
+[ -L planted_1.png ] || bad "the planted link was removed"
+printf '%s\n' "$out" | grep -q 'planted_1.png: a link' || bad "linked screenshot: no clear line: $out"
+mkfifo fifo_1.png
+out=$(timeout 60 "$BIN" --shot title fifo 1 2>&1); rc=$?
+[ "$rc" = 1 ] || bad "FIFO screenshot: exit status $rc, want 1"
+printf '%s\n' "$out" | grep -q 'fifo_1.png: not a regular file' || bad "FIFO screenshot: no clear line: $out"
+mkdir log_fifo && (cd log_fifo && mkfifo bot_log.txt && GROMBY_HEADLESS=1 timeout 60 "$BIN" --soak x 5 2>/dev/null); rc=$?
+[ "$rc" = 1 ] || bad "log is a FIFO: exit status $rc, want 1"
 if [ "$(id -u)" != 0 ]; then
   mkdir ro && chmod 500 ro
   "$BIN" --shot title ro/x 1 2>/dev/null; rc=$?

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
@@ -60,12 +66,86 @@ TEST(Image, UnwritablePngReturnsFalse) {
   EXPECT_FALSE(ImageSavePng(img, nullptr));
   std::string dir = TempPath("");  // a directory is not a file
   EXPECT_FALSE(ImageSavePng(img, dir.c_str()));
-  EXPECT_FALSE(ImageSavePng(img, "/dev/full"));  // opens, but every write fails
+  EXPECT_FALSE(ImageSavePng(img, "/dev/full"));  // a device, not a picture file
   Image empty = {nullptr, 0, 0};
   std::string path = TempPath("platform_empty.png");
   EXPECT_FALSE(ImageSavePng(empty, path.c_str()));
   EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
   ImageFree(img);
+}
+
+// Outputs are only ever regular files reached without a link: a planted link leaves its target
+// untouched, a FIFO without a reader or a device is refused at once (never waited on, never
+// emptied), and a picture that cannot be written whole leaves no file.
+TEST(Image, OutputsAreRegularFilesReachedWithoutLinks) {
+  char tmpl[] = "/tmp/gromby_out_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string dir = tmpl;
+  std::string victim = dir + "/victim";
+  {
+    FILE *f = std::fopen(victim.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("victim", f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(symlink(victim.c_str(), (dir + "/link.png").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir + "/fifo.png").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir + "/folder.png").c_str(), 0700), 0);
+  {
+    FILE *f = std::fopen((dir + "/old.png").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("an older and longer picture", f);
+    std::fclose(f);
+  }
+  struct Case {
+    const char *name;
+    bool opens;
+    const char *why;  // OutputError's words for a refusal
+  } cases[] = {
+      {"new.png", true, nullptr},
+      {"old.png", true, nullptr},  // emptied
+      {"link.png", false, "a link, which is not followed"},
+      {"fifo.png", false, "not a regular file"},
+      {"folder.png", false, nullptr},
+      {"/dev/null", false, "not a regular file"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = c.name[0] == '/' ? c.name : dir + "/" + c.name;
+    errno = 0;
+    FILE *f = OpenOutput(path.c_str());
+    int err = errno;
+    EXPECT_EQ(f != nullptr, c.opens);
+    if (f) {
+      EXPECT_EQ(std::ftell(f), 0);
+      struct stat st;
+      ASSERT_EQ(fstat(fileno(f), &st), 0);
+      EXPECT_EQ(st.st_size, 0);
+      std::fclose(f);
+    } else if (c.why) {
+      EXPECT_STREQ(OutputError(err), c.why);
+    }
+  }
+  FILE *f = std::fopen(victim.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char got[16] = {};
+  EXPECT_EQ(std::fread(got, 1, sizeof got - 1, f), 6u);
+  std::fclose(f);
+  EXPECT_STREQ(got, "victim");
+
+  Image img = ImageGenerate(4, 4, Color{9, 9, 9, 255});
+  EXPECT_FALSE(ImageSavePng(img, (dir + "/link.png").c_str()));
+  EXPECT_FALSE(ImageSavePng(img, (dir + "/fifo.png").c_str()));
+  EXPECT_TRUE(ImageSavePng(img, (dir + "/old.png").c_str()));
+  ImageFree(img);
+  struct stat st;
+  EXPECT_EQ(lstat((dir + "/link.png").c_str(), &st), 0);  // the link itself is left alone
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(lstat((dir + "/fifo.png").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  for (const char *n : {"victim", "link.png", "fifo.png", "new.png", "old.png"}) std::remove((dir + "/" + n).c_str());
+  rmdir((dir + "/folder.png").c_str());
+  rmdir(dir.c_str());
 }
 
 }  // namespace
