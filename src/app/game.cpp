@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 // False (after saying which file) when the screenshot could not be written.
 static bool SaveShot(const char *prefix, int frame) {
@@ -215,6 +216,31 @@ bool GameFrame(const RunOpts &o, int *rc) {
   return true;
 }
 
+// The career and settings written at the end of a run that played as the player.
+static void KeepThePlayersFiles(const RunOpts &o) {
+  if (gDemo) StopDemo();  // quitting during the demo saves the career it had put aside
+  if (!o.replay) ReplayStop();  // closed while watching from the board: the player's own career is saved
+  if (!o.test && !o.replay) {
+    WriteSave();
+    SaveSettings();  // the window as the player left it, and every OPTIONS choice
+  }
+}
+
+static const RunOpts *sRun = nullptr;  // this run's options, for an end that comes from outside
+
+// The display went away under the game (the X server ended). Xlib finds it inside a window
+// call, between two frames, so the career is whole: it and the settings are written as at a
+// normal end, and the process ends at once without touching the window again.
+[[noreturn]] static void DisplayLost() {
+  std::fputs("gromby: the display was lost; the career and settings are saved\n", stderr);
+  StopWatchdog();
+  ReplayShutdown();
+  if (gBotLog) std::fclose(gBotLog);
+  if (sRun) KeepThePlayersFiles(*sRun);
+  std::fflush(nullptr);
+  _exit(1);
+}
+
 // The end of a run: the verify report, the soak log's last lines, the player's career and
 // settings written, the window closed. Returns the run's exit status.
 static int EndRun(const RunOpts &o, int rc, std::chrono::steady_clock::time_point started) {
@@ -232,12 +258,7 @@ static int EndRun(const RunOpts &o, int rc, std::chrono::steady_clock::time_poin
     rc = 1;
   }
   gBotLog = nullptr;
-  if (gDemo) StopDemo();  // quitting during the demo saves the career it had put aside
-  if (!o.replay) ReplayStop();  // closed while watching from the board: the player's own career is saved
-  if (!o.test && !o.replay) {
-    WriteSave();
-    SaveSettings();  // the window as the player left it, and every OPTIONS choice
-  }
+  KeepThePlayersFiles(o);
   PadShutdown();
   WindowClose();
   if (CaughtSignal() && rc == 0) rc = 128 + CaughtSignal();  // ended from outside, not finished
@@ -261,6 +282,8 @@ int GameMain(int argc, char **argv) {
       return 2;
     }
   }
+  sRun = &o;
+  WindowOnDisplayLost(DisplayLost);
   int failed = StartRun(o, replay);
   if (failed >= 0) return failed;
   int rc = 0;

@@ -20,7 +20,9 @@ volatile sig_atomic_t sSignal = 0;
 std::atomic<int> sSignals{0};
 std::atomic<long long> sBeat{0};  // monotonic nanoseconds of the last frame
 std::atomic<bool> sWatching{false};
-std::thread sWatchdog;
+// Held by pointer so that nothing destroys it at exit(): a library that ends the process while
+// the watchdog runs (Xlib does when its display goes away) must not abort in a destructor.
+std::thread *sWatchdog = nullptr;
 
 long long NowNs() {
   timespec ts;
@@ -80,12 +82,14 @@ void StartWatchdog() {
   sigemptyset(&block);
   for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&block, sig);
   pthread_sigmask(SIG_BLOCK, &block, &old);
-  sWatchdog = std::thread(Watch);
+  sWatchdog = new std::thread(Watch);
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 void StopWatchdog() {
   if (!sWatching.load()) return;
   sWatching.store(false);
-  sWatchdog.join();
+  sWatchdog->join();
+  delete sWatchdog;
+  sWatchdog = nullptr;
 }

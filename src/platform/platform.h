@@ -98,6 +98,10 @@ enum WindowFlag : unsigned {
 // either cannot be made. ESC never closes the window; only the close button does.
 bool WindowOpen(int width, int height, const char *title, unsigned flags);
 void WindowClose();
+// Called, on the thread that found it, when the connection to the display is lost (the X
+// server ended: a desktop crash, a logout). The window and GL are gone by then; `fn` must not
+// return, and if it does the process ends with status 1.
+void WindowOnDisplayLost(void (*fn)());
 // GL-free run: no window and no GL context. Drawing still runs on the CPU into the batch
 // (flushes are counted and dropped), textures and targets keep their sizes with id 0,
 // shaders are id 0, read-backs return no pixels, PresentFrame still times frames and

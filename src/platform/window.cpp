@@ -8,6 +8,7 @@
 #if defined(__linux__)
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 #endif
 
 #include "platform/gl.h"
@@ -61,6 +62,26 @@ void KeepGlDriverLoaded() {
       nullptr);
 #endif
 }
+
+void (*sDisplayLost)() = nullptr;
+
+#if defined(__linux__)
+// Xlib's own answer to a lost connection is exit() from inside whatever call found it; the
+// game's answer comes first and never returns there.
+int OnDisplayGone(void *) {
+  if (sDisplayLost) sDisplayLost();
+  _exit(1);
+}
+
+// Through the libX11 that SDL loaded: the game itself does not link it.
+void WatchDisplay() {
+  void *x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!x11) return;
+  using Handler = int (*)(void *);
+  if (auto set = (Handler(*)(Handler))dlsym(x11, "XSetIOErrorHandler")) set(OnDisplayGone);
+  dlclose(x11);  // SDL holds it still
+}
+#endif
 
 constexpr int KEYS = (int)Key::Count;
 constexpr int BUTTONS = (int)MouseButton::Count;
@@ -164,6 +185,9 @@ bool WindowOpen(int width, int height, const char *title, unsigned flags) {
   }
   const char *cur = SDL_GetCurrentVideoDriver();
   sHeadless = cur && std::strcmp(cur, "offscreen") == 0;
+#if defined(__linux__)
+  if (cur && std::strcmp(cur, "x11") == 0) WatchDisplay();
+#endif
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -228,6 +252,8 @@ bool WindowOpen(int width, int height, const char *title, unsigned flags) {
   PollInput();
   return true;
 }
+
+void WindowOnDisplayLost(void (*fn)()) { sDisplayLost = fn; }
 
 void WindowClose() {
   sNoGl = false;
