@@ -105,7 +105,8 @@ void DrawCapture() {
   int n = OptionRows(gOptPage, &rows);
   if (gOptSel < 0 || gOptSel >= n) return;
   FillRect(0, 0, 1920, 1080, Color{10, 6, 18, 120});
-  FillRect(510, 400, 900, 260, PANEL);
+  // Opaque: the rows behind must not show through the prompt.
+  FillRect(510, 400, 900, 260, Color{PANEL.r, PANEL.g, PANEL.b, 255});
   StrokeRect(510, 400, 900, 260, 5, INK);
   TextO(rows[gOptSel].label, 960, 452, 40, LILAC, 3, INK, 0.5f);
   TextO("PRESS A KEY OR BUTTON", 960, 530, 64, YELLOW, 5, INK, 0.5f);

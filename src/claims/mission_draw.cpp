@@ -3,6 +3,7 @@
 #include "app/state.h"
 #include "app/camera.h"
 #include "destruction/destruction.h"
+#include "feedback/feedback.h"
 #include "hero/hero.h"
 #include "opposition/opposition.h"
 #include "progress/progress.h"
@@ -70,15 +71,19 @@ void DrawMarker(const Step &st) {
   const float b = 6 * Sin(6 * gTime);
   char label[32];
   std::snprintf(label, sizeof label, "%.0fm", mp.dist);
+  // The distance gives way to HUD text it would run into; the arrow stays.
+  auto labelAt = [&](float x, float y) {
+    if (!HudTextOver(x - 45, y - 16, x + 45, y + 16)) TextO(label, x, y, 26, WHITE, 2, INK, 0.5f);
+  };
   if (mp.mode == 1) {
     FillPolygon(V2(mp.x, mp.y - 40 + b), 3, 22, 90, INK);
     FillPolygon(V2(mp.x, mp.y - 40 + b), 3, 15, 90, col);
-    TextO(label, mp.x, mp.y - 80 + b, 26, WHITE, 2, INK, 0.5f);
+    labelAt(mp.x, mp.y - 80 + b);
   } else {
     const float deg = mp.angle * 180 / PI_F;
     FillPolygon(V2(mp.x, mp.y), 3, 30 + b / 2, deg, INK);
     FillPolygon(V2(mp.x, mp.y), 3, 22 + b / 2, deg, col);
-    TextO(label, mp.x - Cos(mp.angle) * 54, mp.y - Sin(mp.angle) * 54, 26, WHITE, 2, INK, 0.5f);
+    labelAt(mp.x - Cos(mp.angle) * 54, mp.y - Sin(mp.angle) * 54);
   }
 }
 

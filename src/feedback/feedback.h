@@ -90,7 +90,7 @@ void DrawParticlesNormal();   // alpha blending
 void DrawParticlesAdditive(); // additive blending (fog additive mode on)
 void DrawFlares();            // additive blending: glows, white cores, then star rays
 
-// --- words_draw.cpp: 2D, 1920x1080 virtual pixels. DrawHUD calls DrawWords first (every state),
+// --- words_draw.cpp: 2D, 1920x1080 virtual pixels. DrawHUD calls DrawWords first (in play only),
 // then DrawFeed and DrawBanner at their places (playing or paused).
 void DrawWords();
 void DrawFeed();
@@ -113,6 +113,10 @@ const char *RageLabel();
 bool NextTierText(char *out, int cap);
 // The context hint line; false when no hint applies.
 bool HudHint(char *out, int cap);
+// True when the screen rectangle (1920x1080 virtual pixels) overlaps HUD text shown now: the
+// banner, the controls list, the hint line, a running claim's header. Labels that follow the
+// world (marker distances) give way to these.
+bool HudTextOver(float x0, float y0, float x1, float y1);
 int JobProgress(int job);                // progress of the running side job
 int HubsTaken(bool moon);                // taken hubcaps on the moon (true) or anywhere (false)
 int HubsTotal(bool moon);

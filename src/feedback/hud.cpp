@@ -84,6 +84,22 @@ float GearFill(int row) {
 
 bool HudPlayScreen() { return gGameState == GameState::Playing || gGameState == GameState::Paused; }
 
+bool HudTextOver(float x0, float y0, float x1, float y1) {
+  if (!HudPlayScreen()) return false;
+  struct Area { bool shown; float x0, y0, x1, y1; };
+  char hint[160];
+  // Each area holds its text's widest case, at the places the HUD draws it.
+  const Area areas[] = {
+      {BannerShown(), 240, 240, 1680, 410},                                     // banner and its line
+      {gHelpT > 0, 20, 270, 660, 660},                                          // the controls list
+      {H.act != HeroAct::Down && HudHint(hint, sizeof hint), 360, 920, 1560, 990}, // the hint line
+      {gMis >= 0 && gMisEnd == 0, 520, 16, 1400, 290},  // the claim's header, at either height (the boss's bar above)
+  };
+  for (const Area &a : areas)
+    if (a.shown && x0 < a.x1 && a.x0 < x1 && y0 < a.y1 && a.y0 < y1) return true;
+  return false;
+}
+
 Color HealthColor(float hp, bool pink, float time) {
   if (hp < 300 && time * 4 - std::floor(time * 4) < 0.5f) return Color{255, 80, 60, 255};
   return pink ? Color{236, 92, 170, 255} : Color{60, 126, 245, 255};

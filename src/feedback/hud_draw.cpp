@@ -242,7 +242,9 @@ void DrawCombo() {
 }
 
 void DrawHUD() {
-  DrawWords();
+  // Comic words belong to play: over a menu (the title, pause, the board, OPTIONS) they would
+  // sit on the menu's own text.
+  if (gGameState == GameState::Playing) DrawWords();
   if (!HudPlayScreen()) return;
   DrawBars();
   DrawProgress();

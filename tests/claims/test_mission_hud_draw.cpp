@@ -60,6 +60,7 @@ protected:
     gMisT = 0;
     gMisEnd = 0;
     gStepFlash = 0;
+    gHelpT = 0;  // no controls list for labels to give way to
     gCam.position = V3(0, 10, -30);
     gCam.target = V3(0, 5, 0);
     gCam.up = V3(0, 1, 0);
@@ -113,5 +114,10 @@ TEST_F(MissionHudDraw, EdgeArrowsLabelSitsOnTheScreensSideOfTheArrow) {
     const float ox = mp.x + std::cos(mp.angle) * 54, oy = mp.y + std::sin(mp.angle) * 54;
     EXPECT_GT(CountNear(vs, WHITE, lx, ly, 30), 0) << "label toward the centre, target x " << c.target.x;
     EXPECT_EQ(CountNear(vs, WHITE, ox, oy, 30), 0) << "nothing beyond the arrow, target x " << c.target.x;
+    // With the controls list up on the left, the left arrow's label gives way; the arrow stays.
+    gHelpT = 5;
+    const std::vector<Pt> withList = CaptureHud();
+    EXPECT_GE(SpreadAt(withList, GOLD, mp.x, mp.y, 40), 22 - 0.05f) << "arrow under the list";
+    EXPECT_EQ(CountNear(withList, WHITE, lx, ly, 30) > 0, lx > 700) << "label beside the list, target x " << c.target.x;
   }
 }

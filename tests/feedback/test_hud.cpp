@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "claims/claims.h"
 #include "feedback/feedback.h"
 #include "hero/hero.h"
 #include "opposition/opposition.h"
@@ -140,4 +141,50 @@ TEST_F(Hud, NextTierTextShowsTheGapBelowTheTopTierOnly) {
   EXPECT_FALSE(NextTierText(buf, sizeof buf));
   EXPECT_FLOAT_EQ(TierBarFrac(5, gXP), 1.0f);
   gTier = 0;
+}
+
+// A world label (a marker's distance) gives way to the HUD text shown now, and only to that:
+// the banner, the controls list, the hint line and a running claim's header each claim their
+// place while they show; off the play screens nothing does.
+TEST_F(Hud, WorldLabelsGiveWayOnlyToTextShownNow) {
+  GameState state = gGameState;
+  int mis = gMis, misEnd = gMisEnd;
+  float banner = gBannerT, help = gHelpT;
+  gGameState = GameState::Playing;
+  gMis = -1;
+  gMisEnd = 0;
+  gBannerT = 0;
+  gHelpT = 0;
+  auto over = [](float x, float y) { return HudTextOver(x - 45, y - 16, x + 45, y + 16); };
+  ASSERT_EQ(Hint(), "");
+  const float bannerAt[2] = {960, 306}, listAt[2] = {120, 420}, hintAt[2] = {960, 954}, openAt[2] = {1500, 700};
+  EXPECT_FALSE(over(bannerAt[0], bannerAt[1]));
+  EXPECT_FALSE(over(listAt[0], listAt[1]));
+  EXPECT_FALSE(over(hintAt[0], hintAt[1]));
+
+  gBannerT = 2;
+  EXPECT_TRUE(over(bannerAt[0], bannerAt[1]));
+  gHelpT = 5;
+  EXPECT_TRUE(over(listAt[0], listAt[1]));
+  PlaceCar(3, KIND_SEDAN, Vector3{2, 1, 0}, 50);  // in reach: a grab hint
+  ASSERT_NE(Hint(), "");
+  EXPECT_TRUE(over(hintAt[0], hintAt[1]));
+  EXPECT_FALSE(over(openAt[0], openAt[1]));  // open sky stays labelled
+  gGameState = GameState::Paused;
+  EXPECT_TRUE(over(bannerAt[0], bannerAt[1]));
+  gGameState = GameState::Board;
+  EXPECT_FALSE(over(bannerAt[0], bannerAt[1]));
+
+  gGameState = GameState::Playing;
+  gBannerT = 0;
+  gMis = 0;
+  EXPECT_TRUE(over(960, 84));  // the step's line
+  gMisEnd = 1;  // the result panel replaces the header
+  EXPECT_FALSE(over(960, 84));
+
+  gGameState = state;
+  gMis = mis;
+  gMisEnd = misEnd;
+  gBannerT = banner;
+  gHelpT = help;
 }
