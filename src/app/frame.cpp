@@ -100,7 +100,7 @@ void FrameStep(float dt, FrameInput input) {
     ReplayScreenEvents();
   } else if (!gTestMode) {
     PadBeforeScreens();
-    if (!attractTook && !gDemo) ScreenKeys();
+    if (!attractTook && !gDemo) EachPressInTurn(ScreenKeys, true);
     if (gQuit) return;
     PadAfterScreens();
   }

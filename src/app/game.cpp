@@ -65,7 +65,7 @@ bool SoakTargetSize(const RunOpts &o, int *w, int *h) {
 // One shown frame of a replay: the frames its speed asks for (each one whole, drawing included,
 // since drawing draws from the generator too). -1 to go on, else the run's exit status.
 int PlayReplayFrames(const RunOpts &o) {
-  if (!o.verify) ReplayKeys();
+  if (!o.verify) EachPressInTurn(ReplayKeys, false);
   bool over = ReplayQuitAsked() || (ReplayDone() && (o.verify || !o.replay));
   if (over) {
     if (o.replay) return 0;

@@ -18,6 +18,11 @@ extern bool gQuit;         // leave the frame loop (X on the pause screen, QUIT 
 extern bool gShowMap;      // map overlay shown this frame (TAB held while playing)
 Vector2 MouseVirtual();    // mouse position in the 1920x1080 target
 void ScreenKeys();         // global toggles and the keys of the current screen
+// Runs `keys` once per key press of this frame, in order, each seeing its own press (a slow
+// frame's "S, S, ENTER" moves twice, then chooses); once when there was at most one press.
+// With `menusOnly`, once while playing, and it stops after a press that starts play: play keys
+// keep their per-frame rules.
+void EachPressInTurn(void (*keys)(), bool menusOnly);
 void StartFreeRoam();
 void OpenBoard();
 void PauseGame();

@@ -283,6 +283,20 @@ void ScreenKeys() {
   }
 }
 
+void EachPressInTurn(void (*keys)(), bool menusOnly) {
+  int n = KeyPressCount();
+  if (n <= 1 || (menusOnly && gGameState == GameState::Playing)) {
+    keys();
+    return;
+  }
+  for (int i = 0; i < n && !gQuit; i++) {
+    KeyPressOnly(i);
+    keys();
+    if (menusOnly && gGameState == GameState::Playing) break;
+  }
+  KeyPressOnly(-1);
+}
+
 void MouseLook(float dx, float dy) {
   float k = gSettings.mouseSens;
   TurnCamera(dx * k, (gSettings.invertMouseY ? -dy : dy) * k);

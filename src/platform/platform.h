@@ -186,6 +186,13 @@ bool MouseReleased(MouseButton b);
 Vector2 MousePosition();           // window pixels
 Vector2 MouseDelta();              // motion this frame (relative motion while captured)
 float MouseWheel();                // wheel steps this frame
+// Menus take the key presses of one slow frame one at a time, in the order they went down:
+// KeyPressCount() presses came since the last poll (at most KEY_PRESS_QUEUE are kept); while
+// KeyPressOnly(i) is in force, KeyPressed answers for press i alone, and mouse and pad presses
+// count only with press 0. KeyPressOnly(-1) (and the next poll) ends it.
+constexpr int KEY_PRESS_QUEUE = 16;
+int KeyPressCount();
+void KeyPressOnly(int index);
 
 // ======================================================================== gamepads
 // SDL game controllers, buttons named by their Xbox positions (A bottom, B right, X left,

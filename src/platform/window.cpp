@@ -99,6 +99,9 @@ int sGlMajor = 0, sGlMinor = 0;
 char sRenderer[128] = "";
 
 bool sKeyDown[KEYS], sKeyPressed[KEYS], sKeyReleased[KEYS];
+int sPressQueue[KEY_PRESS_QUEUE];  // keys in the order they went down since the last poll
+int sPressCount = 0;
+int sPressOnly = -1;               // KeyPressOnly's press, -1 for all
 bool sBtnDown[BUTTONS], sBtnPressed[BUTTONS], sBtnReleased[BUTTONS];
 float sMouseX = 0, sMouseY = 0, sDeltaX = 0, sDeltaY = 0, sWheel = 0;
 
@@ -153,6 +156,8 @@ void ResetInput() {
   std::memset(sKeyDown, 0, sizeof(sKeyDown));
   std::memset(sKeyPressed, 0, sizeof(sKeyPressed));
   std::memset(sKeyReleased, 0, sizeof(sKeyReleased));
+  sPressCount = 0;
+  sPressOnly = -1;
   std::memset(sBtnDown, 0, sizeof(sBtnDown));
   std::memset(sBtnPressed, 0, sizeof(sBtnPressed));
   std::memset(sBtnReleased, 0, sizeof(sBtnReleased));
@@ -404,6 +409,8 @@ bool CursorCaptured() { return sCaptured; }
 void PollInput() {
   std::memset(sKeyPressed, 0, sizeof(sKeyPressed));
   std::memset(sKeyReleased, 0, sizeof(sKeyReleased));
+  sPressCount = 0;
+  sPressOnly = -1;
   std::memset(sBtnPressed, 0, sizeof(sBtnPressed));
   std::memset(sBtnReleased, 0, sizeof(sBtnReleased));
   sDeltaX = sDeltaY = sWheel = 0;
@@ -428,7 +435,10 @@ void PollInput() {
       case SDL_KEYDOWN: {
         int k = KeyFromScancode(e.key.keysym.scancode);
         if (k >= 0 && !e.key.repeat) {
-          if (!sKeyDown[k]) sKeyPressed[k] = true;
+          if (!sKeyDown[k]) {
+            sKeyPressed[k] = true;
+            if (sPressCount < KEY_PRESS_QUEUE) sPressQueue[sPressCount++] = k;
+          }
           sKeyDown[k] = true;
         }
         break;
@@ -473,10 +483,17 @@ void PollInput() {
 }
 
 bool KeyDown(Key k) { int i = (int)k; return i >= 0 && i < KEYS && sKeyDown[i]; }
-bool KeyPressed(Key k) { int i = (int)k; return i >= 0 && i < KEYS && (sKeyPressed[i] || PadKeyPressed(k)); }
+bool KeyPressed(Key k) {
+  int i = (int)k;
+  if (i < 0 || i >= KEYS) return false;
+  if (sPressOnly >= 0) return (sPressOnly < sPressCount && sPressQueue[sPressOnly] == i) || (sPressOnly == 0 && PadKeyPressed(k));
+  return sKeyPressed[i] || PadKeyPressed(k);
+}
+int KeyPressCount() { return sPressCount; }
+void KeyPressOnly(int index) { sPressOnly = index < 0 ? -1 : index; }
 bool KeyReleased(Key k) { int i = (int)k; return i >= 0 && i < KEYS && sKeyReleased[i]; }
 bool MouseDown(MouseButton b) { int i = (int)b; return i >= 0 && i < BUTTONS && sBtnDown[i]; }
-bool MousePressed(MouseButton b) { int i = (int)b; return i >= 0 && i < BUTTONS && sBtnPressed[i]; }
+bool MousePressed(MouseButton b) { int i = (int)b; return i >= 0 && i < BUTTONS && sBtnPressed[i] && sPressOnly <= 0; }
 bool MouseReleased(MouseButton b) { int i = (int)b; return i >= 0 && i < BUTTONS && sBtnReleased[i]; }
 Vector2 MousePosition() { return Vector2{sMouseX, sMouseY}; }
 Vector2 MouseDelta() { return Vector2{sDeltaX, sDeltaY}; }

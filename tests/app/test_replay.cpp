@@ -444,6 +444,30 @@ TEST_F(ReplayRun, PausedAndFinishedReplaysSaySoAndPlayOnUnchanged) {
   ReplayStop();
 }
 
+// Three taps of F inside one slow frame double the speed three times (x8), not once.
+TEST_F(ReplayRun, TapsWithinOneFrameEachChangeTheSpeed) {
+  Replay r = Record();
+  RunOpts o;
+  o.replay = "watched";
+  ReplayPlay(r, false);
+  ASSERT_EQ(PlayReplayFrames(o), -1);
+  for (int k = 0; k < 3; k++) {
+    PushKeyEvent(Key::F, true);
+    PushKeyEvent(Key::F, false);
+  }
+  PollInput();
+  ASSERT_EQ(PlayReplayFrames(o), -1);
+  EXPECT_EQ(ReplaySpeed(), 8);
+  PushKeyEvent(Key::Space, true);
+  PushKeyEvent(Key::Space, false);
+  PushKeyEvent(Key::Space, true);
+  PushKeyEvent(Key::Space, false);
+  PollInput();
+  ASSERT_EQ(PlayReplayFrames(o), -1);
+  EXPECT_FALSE(ReplayPaused());  // paused and on again within the frame
+  ReplayStop();
+}
+
 // OPTIONS opened from the pause screen stays a paused stretch of the recording, with its menu
 // sounds' draws; a comfort setting that steadies aim, changed mid-attempt, ends the recording
 // before it takes effect rather than let the replay diverge.

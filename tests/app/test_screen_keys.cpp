@@ -143,6 +143,43 @@ TEST_F(KeysTest, ANewPlayerGoesFromTheTitleToTheSecondClaimByKeyboard) {
   EXPECT_EQ(gMis, -1);
 }
 
+// Several taps inside one slow frame each act once, in order: the menu moves for every tap
+// before ENTER chooses, where one flag per key used to open the item after the first move.
+TEST_F(KeysTest, TapsWithinOneSlowFrameActInOrder) {
+  struct Case {
+    std::initializer_list<SDL_Scancode> taps;
+    GameState want;
+    int sel;
+  } cases[] = {
+      {{SDL_SCANCODE_S, SDL_SCANCODE_S, SDL_SCANCODE_RETURN}, GameState::Options, 2},
+      {{SDL_SCANCODE_S, SDL_SCANCODE_RETURN}, GameState::Playing, 1},
+      {{SDL_SCANCODE_S, SDL_SCANCODE_S, SDL_SCANCODE_S, SDL_SCANCODE_W, SDL_SCANCODE_RETURN}, GameState::Options, 2},
+      {{SDL_SCANCODE_S, SDL_SCANCODE_DOWN, SDL_SCANCODE_S}, GameState::Title, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "case with " << c.taps.size() << " taps, want menu row " << c.sel);
+    ResetGame();
+    gGameState = GameState::Title;
+    gMenuSel = 0;
+    Frame({});
+    for (SDL_Scancode k : c.taps) {
+      for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.key.keysym.scancode = k;
+        SDL_PushEvent(&ev);
+      }
+    }
+    PollInput();
+    EachPressInTurn(ScreenKeys, true);
+    EXPECT_EQ(gGameState, c.want);
+    EXPECT_EQ(gMenuSel, c.sel);
+    gGameState = GameState::Title;
+  }
+  ResetGame();
+  gGameState = GameState::Title;
+}
+
 TEST_F(KeysTest, TheMouseSelectsRowsAndStartsOnlyOpenClaims) {
   gGameState = GameState::Board;
   gStars[2] = 1;  // claim 04 is open although 02 and 03 are not

@@ -80,3 +80,31 @@ TEST_F(QueuedInput, MouseButtonsAndMotion) {
   EXPECT_TRUE(MouseReleased(MouseButton::Right));
   EXPECT_FALSE(MouseDown(MouseButton::Right));
 }
+
+// The presses of one poll keep their order; KeyPressOnly shows one at a time, and a mouse press
+// belongs to the first only, so a menu that walks the presses acts on the click once.
+TEST_F(QueuedInput, PressesOfOnePollAreKeptInOrder) {
+  PushKeyEvent(Key::S, true);
+  PushKeyEvent(Key::S, false);
+  PushKeyEvent(Key::S, true);
+  PushKeyEvent(Key::Enter, true);
+  PushMouseButtonEvent(MouseButton::Left, true, 10, 10);
+  PollInput();
+  ASSERT_EQ(KeyPressCount(), 3);
+  const Key order[] = {Key::S, Key::S, Key::Enter};
+  for (int i = 0; i < 3; i++) {
+    KeyPressOnly(i);
+    EXPECT_EQ(KeyPressed(Key::S), order[i] == Key::S) << "press " << i;
+    EXPECT_EQ(KeyPressed(Key::Enter), order[i] == Key::Enter) << "press " << i;
+    EXPECT_EQ(MousePressed(MouseButton::Left), i == 0) << "press " << i;
+  }
+  KeyPressOnly(-1);
+  EXPECT_TRUE(KeyPressed(Key::S));
+  EXPECT_TRUE(KeyPressed(Key::Enter));
+  EXPECT_TRUE(MousePressed(MouseButton::Left));
+  PushKeyEvent(Key::S, false);
+  PushKeyEvent(Key::Enter, false);
+  PushMouseButtonEvent(MouseButton::Left, false, 10, 10);
+  PollInput();
+  EXPECT_EQ(KeyPressCount(), 0);  // releases are not presses
+}
