@@ -2,7 +2,7 @@
 # Installs the Debian packages the game and its tests need (only those missing).
 set -euo pipefail
 PKGS="cmake g++ make ccache pkg-config python3 libsdl2-dev libstb-dev libpng-dev zlib1g-dev fonts-bebas-neue libgtest-dev
-      libbenchmark-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 xvfb"
+      libbenchmark-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 xvfb xdotool"
 # CI also builds with Clang (scripts/ci.sh), and fuzzes with its libFuzzer and sanitizer
 # runtimes (scripts/ci_fuzz.sh; clang only recommends them).
 [ "${CI:-}" = true ] && PKGS="$PKGS clang libclang-rt-dev"

@@ -37,6 +37,9 @@ void PadEvent(const SDL_Event &e);
 void PadFrameEnd();
 void PadPumpAlone();
 bool PadKeyPressed(Key k);
+#if defined(__linux__)
+bool X11ShownSize(SDL_Window *win, int *w, int *h);  // x11_size.cpp
+#endif
 
 namespace {
 
@@ -164,10 +167,23 @@ void ResetInput() {
   sDeltaX = sDeltaY = sWheel = 0;
 }
 
+int sShownW = 0, sShownH = 0;  // the drawable as the window system shows it
+
+// The window's size as shown. Without a window manager SDL takes a request for a borderless
+// window covering the monitor as done and reports the monitor's size, while the X window keeps
+// its own: drawing at SDL's size then crops the picture, and saving it keeps a size the window
+// never had. On X the window's own attributes say what is shown.
+void ShownSize(int *w, int *h, bool drawable) {
+  if (drawable) SDL_GL_GetDrawableSize(sWin, w, h);
+  else SDL_GetWindowSize(sWin, w, h);
+#if defined(__linux__)
+  X11ShownSize(sWin, w, h);
+#endif
+}
+
 void DrawableChanged() {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(sWin, &w, &h);
-  GfxWindowResized(w, h);
+  ShownSize(&sShownW, &sShownH, true);
+  GfxWindowResized(sShownW, sShownH);
 }
 
 }  // namespace
@@ -238,9 +254,8 @@ bool WindowOpen(int width, int height, const char *title, unsigned flags) {
   std::snprintf(sRenderer, sizeof(sRenderer), "%s", r ? r : "");
   SDL_GL_SetSwapInterval((flags & WINDOW_VSYNC) ? 1 : 0);
 
-  int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(sWin, &dw, &dh);
-  GfxInit(dw, dh);
+  ShownSize(&sShownW, &sShownH, true);
+  GfxInit(sShownW, sShownH);
 
   ResetInput();
   sCloseAsked = false;
@@ -311,17 +326,9 @@ void WindowOpenWithoutGl(int width, int height) {
 
 bool WindowWithoutGl() { return sNoGl; }
 
-int WindowWidth() {
-  int w = sNoGl ? sNoGlW : 0, h = 0;
-  if (sWin) SDL_GL_GetDrawableSize(sWin, &w, &h);
-  return w;
-}
+int WindowWidth() { return sWin ? sShownW : sNoGl ? sNoGlW : 0; }
 
-int WindowHeight() {
-  int w = 0, h = sNoGl ? sNoGlH : 0;
-  if (sWin) SDL_GL_GetDrawableSize(sWin, &w, &h);
-  return h;
-}
+int WindowHeight() { return sWin ? sShownH : sNoGl ? sNoGlH : 0; }
 
 void WindowSetSize(int width, int height) {
   if (!sWin || width <= 0 || height <= 0) return;
@@ -347,7 +354,7 @@ bool WindowPlacement(int *x, int *y, int *w, int *h) {
   Uint32 f = SDL_GetWindowFlags(sWin);
   if (f & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_FULLSCREEN)) return false;
   SDL_GetWindowPosition(sWin, x, y);
-  SDL_GetWindowSize(sWin, w, h);
+  ShownSize(w, h, false);
   return *w > 0 && *h > 0;
 }
 
