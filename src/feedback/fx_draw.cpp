@@ -11,7 +11,10 @@ static void DrawParticles(bool additive, float fade) {
   for (const Particle &p : gP) {
     if (p.life <= 0 || p.additive != additive) continue;
     Color c = p.col;
-    c.a = (unsigned char)(c.a * Clamp01(fade * p.life / p.maxLife));
+    float a = Clamp01(fade * p.life / p.maxLife);
+    // Dust thins out near the camera: a puff at the lens would fill the screen for seconds.
+    if (!additive) a *= Clamp01((V3Len(p.pos - gCamPos) - p.size) / (3 * p.size + 2));
+    c.a = (unsigned char)(c.a * a);
     Billboard(p.pos, p.size, c, p.rot);
   }
 }

@@ -62,6 +62,10 @@ void RoadPoint(Vector3 &pos, float &yaw);
 
 // --- world_draw.cpp
 void DrawWorld3D();
+// Drawing only: whether a sphere stands between the eye and the hero's body (a hero of `scale`
+// standing at `hero`), or holds the eye. Such things are left out of the picture so that the
+// camera, which keeps its place and aim, always shows him.
+bool StandsBetween(Vector3 eye, Vector3 hero, float scale, Vector3 c, float r);
 void DrawSky();
 void DrawGround();
 void DrawIslands();

@@ -44,9 +44,19 @@ void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color col) {
   BatchEnd();
 }
 
+bool HidesHero(Vector3 c, float r) { return StandsBetween(gCamPos, H.pos, H.scale, c, r); }
+
+// The camera inside a building's box: its walls would fill the screen.
+bool EyeInside(const Building &b) {
+  const float m = 0.5f;
+  return gCamPos.x > b.x - m && gCamPos.x < b.x + b.nx * b.cell + m && gCamPos.z > b.z - m &&
+         gCamPos.z < b.z + b.nz * b.cell + m && gCamPos.y < b.floors * b.floorH + m;
+}
+
 // Draws the building list in one pass, skipping far, hidden and fallen ones.
 bool BuildingVisible(const Building &b) {
   if (b.state == 2) return false;
+  if (b.state == 0 && !b.shaped && EyeInside(b)) return false;  // a landmark is open, not a box
   Vector3 h = V3(b.nx * b.cell / 2, b.floors * b.floorH / 2, b.nz * b.cell / 2);
   Vector3 m = V3(b.x + h.x, h.y, b.z + h.z);
   float R = V3Len(h);
@@ -94,6 +104,8 @@ void DrawProps() {
       BoxW(p.pos + V3(0, 0.42f, 0), V3(0.22f, 0.42f, 0.22f), Color{214, 50, 40, 255});
       BoxW(p.pos + V3(0, 0.92f, 0), V3(0.14f, 0.1f, 0.14f), Color{240, 200, 60, 255});
     } else {
+      // A tree in front of the hero is left out: its crown would hide him whole.
+      if (HidesHero(p.pos + V3(0, 4.2f, 0), 2.1f) || HidesHero(p.pos + V3(0, 1.4f, 0), 1.0f)) continue;
       BoxW(p.pos + V3(0, 1.4f, 0), V3(0.26f, 1.4f, 0.26f), Color{90, 66, 44, 255});
       Blob(MatIdentity(), p.pos + V3(0, 4.2f, 0), V3(2.1f, 2.1f, 2.1f), p.col, false);
     }
@@ -424,4 +436,16 @@ void DrawIslands() {
     if (is.orb)
       Blob(I, V3(x, top + 5 + 0.6f * Sin(3 * gTime + z), z), V3(1.6f, 1.6f, 1.6f), Color{140, 255, 220, 255}, true);
   }
+}
+
+bool StandsBetween(Vector3 eye, Vector3 hero, float scale, Vector3 c, float r) {
+  const float reach = 1.6f * scale;  // the hero's half width
+  if (V3Len(c - eye) < r + 0.5f) return true;
+  Vector3 d = hero + V3(0, 2.2f * scale, 0) - eye;
+  float len = V3Len(d);
+  if (len < 1e-3f) return false;
+  float t = V3Dot(c - eye, d) / (len * len);
+  // Only what is in front of him: level with him or beyond, it does not hide him.
+  if (t <= 0 || t * len >= len - reach) return false;
+  return V3Len(c - (eye + d * t)) < r + reach;
 }

@@ -185,3 +185,28 @@ TEST(WorldDraw, MoonFrameLeavesTheGeneratorAlone) {
 }
 
 } // namespace
+
+// What the drawing leaves out so the camera shows the hero: spheres in front of his body or
+// holding the eye; nothing behind him, level with him, off to the side or behind the camera. A
+// bigger hero is a wider body to keep clear.
+TEST(WorldDraw, WhatStandsBetweenTheEyeAndTheHero) {
+  const Vector3 eye = V3(0, 5, -20), hero = V3(0, 0, 0);
+  struct Case {
+    const char *what;
+    Vector3 c;
+    float r, scale;
+    bool hides;
+  } cases[] = {
+      {"a crown halfway", V3(0, 4, -10), 2, 1, true},
+      {"a crown grazing the line", V3(3.4f, 3.5f, -10), 2, 1, true},
+      {"a crown clear of the line", V3(4.0f, 3.5f, -10), 0.5f, 1, false},
+      {"behind the hero", V3(0, 4, 10), 2, 1, false},
+      {"level with the hero", V3(3, 2, 0), 1, 1, false},
+      {"holding the eye", V3(0, 5, -20.5f), 1, 1, true},
+      {"behind the camera", V3(0, 5, -30), 2, 1, false},
+      {"beside a normal hero", V3(2.5f, 4, -8), 0.5f, 1, false},
+      {"beside a doubled hero", V3(2.5f, 4, -8), 0.5f, 2, true},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(StandsBetween(eye, hero, c.scale, c.c, c.r), c.hides) << c.what;
+}
