@@ -204,7 +204,7 @@ const char *UsageText() {
          "\n"
          "  --monitor N                   open on monitor N (0-based)\n"
          "  --nocomic                     start with the comic-book filter off\n"
-         "  --data DIR                    keep the save and mute files in DIR\n"
+         "  --data DIR                    keep the player's files (save, mute, settings, replays) in DIR\n"
          "  --shot SCENE PREFIX F1,F2,... scripted run of SCENE; saves the listed frames as PREFIX_F.png\n"
          "  --soak SCENE SECONDS          scripted run with the built-in bot; writes bot_log.txt\n"
          "  --autopilot                   with --soak misN: the autopilot plays the claim instead of the bot\n"
@@ -212,13 +212,16 @@ const char *UsageText() {
          "  --audio                       in a scripted run, still create the sounds (muted)\n"
          "  --record FILE                 also record every attempt of this run into FILE\n"
          "  --replay FILE                 play the replay FILE (SPACE pause, F faster, ESC leave)\n"
-         "  --verify                      with --replay: no window, check every checksum (exit 0, 3 diverged, 2 unreadable)\n"
+         "  --verify                      with --replay: no window, check every checksum (exit 0 all matched,\n"
+         "                                3 diverged or none compared, 2 unreadable or damaged)\n"
          "  --reseal FILE                 with --replay: play it under this game's rules and write it to FILE with their checksums\n"
          "  --help, -h                    print this help and exit\n"
          "  --version                     print the version and exit\n"
          "  --list-scenes                 print the scripted scenes (for --shot and --soak), one a line, and exit\n"
          "\n"
-         "The save and mute files live in $XDG_DATA_HOME/gromby/ (default ~/.local/share/gromby/).\n"
+         "The player's files live in $XDG_DATA_HOME/gromby/ (default ~/.local/share/gromby/).\n"
+         "Exit status: 0 done, 1 a failed write or a lost display, 2 an unusable value or a damaged\n"
+         "file, 3 a replay that diverged or verified nothing, 128+N ended by signal N.\n"
          "See gromby(6) for the scenes, files and environment variables.\n";
 }
 

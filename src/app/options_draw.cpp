@@ -42,7 +42,7 @@ void DrawBindSlots(const OptRow &r, float y, bool sel) {
     bool here = sel && s == gOptSlot;
     Color back = here ? (gOptCapture ? RED : BLUE) : Color{34, 26, 52, 255};
     BarSkew(x, y - 21, OPT_SLOT_W - 21, 42, 1, back, back);
-    const char *name = here && gOptCapture ? "..." : BindingName(gBind[r.action][s]);
+    const char *name = here && gOptCapture ? "..." : BindingScreenName(gBind[r.action][s]);
     TextO(name[0] ? name : "-", x + OPT_SLOT_W / 2, y - 1, 32, name[0] ? WHITE : LILAC, 2, INK, 0.5f);
   }
 }
@@ -64,7 +64,7 @@ void DrawValue(const OptRow &r, float y, bool sel) {
       TextO(buf, cx, y - 1, 38, sel ? YELLOW : WHITE, 3, INK, 0.5f);
       if (sel) Arrows(cx, y, 200);
       if (r.kind == ROW_MUTE) {
-        std::snprintf(buf, sizeof buf, "%s TOGGLES", ActionKeyName(ACTION_MUTE));
+        std::snprintf(buf, sizeof buf, "%s TOGGLES", BindingScreenName(gBind[ACTION_MUTE][0]));
         TextO(buf, OPT_TRACK_X + OPT_TRACK_W + 40, y - 1, 28, LILAC, 2, INK);
       }
       break;

@@ -115,18 +115,22 @@ Binding BindingFromName(const char *name, size_t len) {
     if (SameText(name, BindingName(K((Key)k)), len)) return K((Key)k);
   for (int m = 0; m < (int)MouseButton::Count; m++) {
     Binding b = B((MouseButton)m);
-    if (SameText(name, BindingName(b), len) || SameText(name, BindingLabel(b), len)) return b;
+    if (SameText(name, BindingName(b), len) || SameText(name, BindingScreenName(b), len)) return b;
   }
   if (SameText(name, "SHIFT", len)) return K(Key::LeftShift);
   return NONE;
 }
 
-const char *BindingLabel(Binding b) {
+const char *BindingScreenName(Binding b) {
   if (b.device == BIND_MOUSE && b.code == (int)MouseButton::Left) return "LMB";
   if (b.device == BIND_MOUSE && b.code == (int)MouseButton::Right) return "RMB";
   if (b.device == BIND_MOUSE && b.code == (int)MouseButton::Middle) return "MMB";
-  if (b.device == BIND_KEY && b.code == (int)Key::LeftShift) return "SHIFT";
   return BindingName(b);
+}
+
+const char *BindingLabel(Binding b) {
+  if (b.device == BIND_KEY && b.code == (int)Key::LeftShift) return "SHIFT";
+  return BindingScreenName(b);
 }
 
 const char *ActionLabel(int action) {

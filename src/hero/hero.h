@@ -137,8 +137,11 @@ bool RebindIn(Binding table[ACTION_COUNT][BIND_SLOTS], int action, int slot, Bin
 // The binding a name stands for (BindingName's names, or the short LMB/RMB/MMB/SHIFT, any
 // case); BIND_NONE for an unknown name.
 Binding BindingFromName(const char *name, size_t len);
-// How on-screen texts name a binding: BindingName, but "LMB", "RMB", "MMB" for the mouse
-// buttons and "SHIFT" for the left shift key, as the game always wrote them.
+// How a screen names a binding in full (OPTIONS' key slots): BindingName, but the mouse
+// buttons as the hints write them, "LMB", "RMB", "MMB". The settings file keeps BindingName's.
+const char *BindingScreenName(Binding b);
+// How on-screen texts name a binding: BindingScreenName, but "SHIFT" for the left shift key,
+// as the game always wrote them.
 const char *BindingLabel(Binding b);
 const char *ActionLabel(int action);    // BindingLabel of the action's first binding
 // A text naming keys, written with {ACTION} marks ({GRAB}, {JUMP}, {MOVE} for the four move

@@ -189,6 +189,7 @@ TEST(SettingsFormat, RoundTripKeepsEveryValueAndTheUnknownLines) {
   std::string written(text, n);
   EXPECT_NE(written.find("mouse_sensitivity = 0.1\n"), std::string::npos) << written;
   EXPECT_NE(written.find("key_beam = R, F5\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("key_jump = SPACE, MOUSE 3\n"), std::string::npos) << written;  // not as screens name it
   EXPECT_EQ(written.substr(written.size() - 17), "future_thing = 7\n");
 
   Parsed back = Parse(written);

@@ -1,6 +1,7 @@
 #!/bin/bash
 # --help and --version answer without any display or video driver, exit 0, and agree with the
-# project version and with the README's options table; an unknown option is named once.
+# project version; an unknown option is named once. (That --help, the README and the man page
+# list the same options is the ctest documents_agree.)
 # Usage: help_options.sh GAME_BINARY SOURCE_DIR
 set -u
 BIN="$1"; SRC="$2"
@@ -26,17 +27,6 @@ for s in title board mis0 mis9 options3; do
 done
 [ "$(printf '%s\n' "$scenes" | sort | uniq -d)" = "" ] || { echo "--list-scenes repeats a scene"; fail=1; }
 rm -f err.txt
-
-# Options named in --help (first column of the indented lines) and in the README's table.
-from_help=$(printf '%s\n' "$help" | sed -n 's/^  \(-[^ ,]*\(, -[^ ,]*\)*\).*/\1/p' | tr ',' '\n' | tr -d ' ' | sort -u)
-from_readme=$(sed -n '/^## Command line/,/^## /p' "$SRC/README.md" | grep '^| `-' | cut -d'|' -f2 \
-  | grep -o '`-[-a-z0-9]*' | tr -d '`' | sort -u)
-if [ "$from_help" != "$from_readme" ]; then
-  echo "--help and the README's options table differ:"
-  diff <(printf '%s\n' "$from_help") <(printf '%s\n' "$from_readme") | sed 's/^</  only in --help:/; s/^>/  only in README:/' | grep only
-  fail=1
-fi
-[ "$(printf '%s\n' "$from_help" | grep -c .)" -ge 8 ] || { echo "too few options found in --help: $from_help"; fail=1; }
 
 # An unknown option does not stop the game (here it stops for want of a display), and is
 # named once, with a pointer to --help.

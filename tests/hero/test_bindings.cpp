@@ -85,6 +85,31 @@ TEST_F(KeyTexts, DrawingThemEveryFrameAllocatesNothing) {
   EXPECT_EQ(gAllocs.load(), 0);
 }
 
+// The settings file writes a mouse button as MOUSE N; every screen, OPTIONS' key slots too,
+// names it as the hints do. Only the hints shorten LEFT SHIFT.
+TEST_F(KeyTexts, MouseButtonsNamedAlikeOnEveryScreen) {
+  struct Case { Binding b; const char *file, *screen, *hint; };
+  const Case cases[] = {
+      {{BIND_MOUSE, (int)MouseButton::Left}, "MOUSE 1", "LMB", "LMB"},
+      {{BIND_MOUSE, (int)MouseButton::Right}, "MOUSE 2", "RMB", "RMB"},
+      {{BIND_MOUSE, (int)MouseButton::Middle}, "MOUSE 3", "MMB", "MMB"},
+      {{BIND_KEY, (int)Key::LeftShift}, "LEFT SHIFT", "LEFT SHIFT", "SHIFT"},
+      {{BIND_KEY, (int)Key::RightShift}, "RIGHT SHIFT", "RIGHT SHIFT", "RIGHT SHIFT"},
+      {KEY_G, "G", "G", "G"},
+      {{BIND_NONE, 0}, "", "", ""},
+  };
+  for (const Case &c : cases) {
+    EXPECT_STREQ(BindingName(c.b), c.file);
+    EXPECT_STREQ(BindingScreenName(c.b), c.screen);
+    EXPECT_STREQ(BindingLabel(c.b), c.hint);
+    for (const char *n : {c.file, c.screen, c.hint}) {
+      if (!*n) continue;
+      Binding back = BindingFromName(n, std::strlen(n));  // a name players see reads back as the button
+      EXPECT_TRUE(back.device == c.b.device && back.code == c.b.code) << n;
+    }
+  }
+}
+
 TEST_F(KeyTexts, RebindSwapsAndRefusesEsc) {
   EXPECT_FALSE(Rebind(ACTION_GRAB, 0, {BIND_KEY, (int)Key::Escape}));
   EXPECT_EQ(gBind[ACTION_GRAB][0].code, (int)Key::E);
