@@ -1,7 +1,8 @@
 #!/bin/bash
-# Redraws the application icons in data/icons/hicolor (a close-up of the hero's head through the
-# game's renderer, software-rendered, no display needed). The results are kept in the repository;
-# run this after a change to the hero's look and commit the PNGs.
+# Redraws every size of the application icon in data/icons/hicolor through the game's renderer
+# (software-rendered, no display needed): a close-up of the hero at the large sizes, a bold mark
+# of his face at the small ones. The results are kept in the repository; run this after a change
+# to the hero's look or to tools/make_icons.cpp and commit the PNGs (the ctest e2e_icons checks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 id=$(sed -n 's/^set(GROMBY_APP_ID \([^ ]*\) .*/\1/p' CMakeLists.txt)

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Decodes an 8-bit RGB PNG and checks that a real picture was drawn into it.
+"""Decodes an 8-bit RGB or RGBA PNG and checks that a real picture was drawn into it.
 
 Usage: png_pixels.py FILE -> exit 0 when the image has many distinct colours and its
 quarters differ (a blank, single-colour or black frame fails), else prints why and exits 1.
@@ -9,7 +9,8 @@ import sys
 import zlib
 
 
-def decode(path):
+def decode(path, channels=3):
+    """Width, height and rows of bytes, `channels` bytes a pixel (3: RGB, 4: RGBA)."""
     data = open(path, 'rb').read()
     if data[:8] != b'\x89PNG\r\n\x1a\n':
         raise ValueError('not a PNG')
@@ -19,21 +20,22 @@ def decode(path):
         body = data[pos + 8:pos + 8 + n]
         if kind == b'IHDR':
             w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-            if depth != 8 or ctype != 2:
-                raise ValueError('not 8-bit RGB')
+            if depth != 8 or ctype != {3: 2, 4: 6}[channels]:
+                raise ValueError('not 8-bit %s' % ('RGB' if channels == 3 else 'RGBA'))
         elif kind == b'IDAT':
             idat += body
         pos += 12 + n
     raw = zlib.decompress(idat)
-    stride = w * 3
+    n = channels
+    stride = w * n
     rows, prev = [], bytearray(stride)
     for y in range(h):
         f = raw[y * (stride + 1)]
         line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for x in range(stride):
-            a = line[x - 3] if x >= 3 else 0
+            a = line[x - n] if x >= n else 0
             b = prev[x]
-            c = prev[x - 3] if x >= 3 else 0
+            c = prev[x - n] if x >= n else 0
             if f == 1:
                 line[x] = (line[x] + a) & 255
             elif f == 2:
