@@ -210,6 +210,10 @@ protected:
     char tmpl[] = "/tmp/gromby_replay_XXXXXX";
     dir = std::string(mkdtemp(tmpl)) + "/";
     gDataFolder = dir.c_str();
+    // OPTIONS writes the settings: into this test's folder, not the one the tests run in.
+    settings = dir + "gromby_settings.txt";
+    savedSettings = gSettingsPath;
+    gSettingsPath = settings.c_str();
     gTestMode = false;
     GenMissions();
     gSeed = TEST_SEED;
@@ -224,6 +228,7 @@ protected:
     ReplayShutdown();
     ReplayStop();
     gDataFolder = "";
+    gSettingsPath = savedSettings;
     gGameState = GameState::Title;
     std::string cmd = "rm -rf '" + dir + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -267,7 +272,8 @@ protected:
     return !diverged;
   }
   static bool ok;
-  std::string dir;
+  std::string dir, settings;
+  const char *savedSettings = nullptr;
 };
 bool ReplayRun::ok = false;
 
