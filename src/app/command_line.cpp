@@ -109,8 +109,9 @@ static bool ParseSoak(const char *sc, const char *sec, RunOpts &o) {
     return false;
   }
   if (!ClaimSceneOk("--soak", sc, o)) return false;
-  if (!ParseInt(sec, &v) || v < 0 || v > 10000000) {
-    std::snprintf(o.error, sizeof o.error, "--soak: '%.60s' is not a whole number of seconds (0 to 10000000)", sec);
+  // 0 would be no limit at all: a scripted run that never ends.
+  if (!ParseInt(sec, &v) || v < 1 || v > 10000000) {
+    std::snprintf(o.error, sizeof o.error, "--soak: '%.60s' is not a whole number of seconds (1 to 10000000)", sec);
     return false;
   }
   o.test = true; o.soak = true;
@@ -172,20 +173,21 @@ RunOpts ParseArgs(int argc, char **argv) {
       o.version = true;
     } else if (!std::strcmp(a, "--list-scenes")) {
       o.listScenes = true;
-    } else if (!std::strcmp(a, "--record")) {
+    } else if (!std::strcmp(a, "--record") || !std::strcmp(a, "--replay") || !std::strcmp(a, "--reseal") ||
+               !std::strcmp(a, "--data")) {
+      // A missing path would otherwise start a plain game that writes the player's own folder.
       const char *f = value(i + 1);
-      if (f && *f) { o.record = f; i++; }
-    } else if (!std::strcmp(a, "--replay")) {
-      const char *f = value(i + 1);
-      if (f && *f) { o.replay = f; i++; }
-    } else if (!std::strcmp(a, "--reseal") && i + 1 < argc) {
-      o.reseal = argv[++i];
-      o.verify = true;
+      if (!f || !*f) {
+        std::snprintf(o.error, sizeof o.error, "%s needs %s", a, std::strcmp(a, "--data") ? "FILE" : "DIR");
+        return o;
+      }
+      i++;
+      if (!std::strcmp(a, "--record")) o.record = f;
+      else if (!std::strcmp(a, "--replay")) o.replay = f;
+      else if (!std::strcmp(a, "--data")) o.data = f;
+      else o.reseal = f, o.verify = true;
     } else if (!std::strcmp(a, "--verify")) {
       o.verify = true;
-    } else if (!std::strcmp(a, "--data")) {
-      const char *d = value(i + 1);
-      if (d && *d) { o.data = d; i++; }
     } else if (a[0] == '-') {
       // Still ignored, as always; named once so a typo does not pass unnoticed.
       bool seen = false;

@@ -38,6 +38,12 @@ inf|--soak x inf
 '0' is not a seed|--soak x 5 --seed 0
 '4294967296' is not a seed|--soak x 5 --seed 4294967296
 '-1' is not a seed|--soak x 5 --seed -1
+'0' is not a whole number of seconds|--soak x 0
+--data needs DIR|--data
+--data needs DIR|--soak x 5 --data
+--record needs FILE|--record
+--replay needs FILE|--replay --verify
+--reseal needs FILE|--replay r.rpl --reseal
 CASES
 
 # A screenshot that cannot be written: a missing folder, a full disk (a file-size limit), and
