@@ -12,6 +12,7 @@
 #include <cstring>
 
 Attract gAttract;
+double (*gAttractClock)() = SecondsSinceStart;
 
 Career TakeCareer() {
   Career c;
@@ -76,8 +77,23 @@ void StopDemo() {
   gAttract.t = 0;
 }
 
+namespace {
+// Seconds of the wall clock since the last step. Play steps are capped, so at a few frames a
+// second 40 s of steps would take minutes; scripted runs keep their fixed step (they only ever
+// fade on purpose, and must look the same on every machine).
+float WaitStep(Attract &a, float dt) {
+  if (gTestMode) return dt;
+  double now = gAttractClock();
+  float real = a.clocked && now > a.clock ? (float)(now - a.clock) : 0.0f;
+  a.clock = now;
+  a.clocked = true;
+  return real;
+}
+}  // namespace
+
 bool AttractStep(float dt, bool activity, bool press) {
   Attract &a = gAttract;
+  float wait = WaitStep(a, dt);  // read every frame, so a return to the title starts from now
   if (gDemo) {
     if (press) {  // back to the title at once; the press does nothing else
       StopDemo();
@@ -100,7 +116,7 @@ bool AttractStep(float dt, bool activity, bool press) {
       a.idleT = 0;
       return true;
     }
-    a.fadeOut += dt;
+    a.fadeOut += wait;
     if (a.fadeOut >= ATTRACT_FADE) StartDemo();
     return false;
   }
@@ -109,7 +125,7 @@ bool AttractStep(float dt, bool activity, bool press) {
     a.idleT = 0;
     return false;
   }
-  a.idleT += dt;
+  a.idleT += wait;
   if (a.idleT >= ATTRACT_IDLE) BeginAttractFade();
   return false;
 }

@@ -86,16 +86,22 @@ constexpr float ATTRACT_FADE = 0.8f;    // the title fades out, then the demo fa
 constexpr float ATTRACT_RESULT = 4;     // seconds the demo's result stays up before the title
 constexpr float ATTRACT_LONGEST = 150;  // a demo ends after this long whatever happens
 struct Attract {
-  float idleT;    // seconds on the title without input
+  float idleT;    // real seconds on the title without input
   float fadeOut;  // above 0 while the title fades out (seconds so far)
   float fadeIn;   // seconds of the demo's fade-in left
   float t;        // seconds the demo has played
   int next;       // claim the next demo plays (they take turns)
   int claim;      // claim the demo plays
+  bool clocked;   // `clock` holds the real clock of the last step
+  double clock;
 };
 extern Attract gAttract;
+// The real clock the wait on the title is counted by (SecondsSinceStart); tests drive their own.
+extern double (*gAttractClock)();
 // One frame of the attract mode: counts idle time on the title, fades into the demo, and ends
-// the demo on a press (returns true: that press must do nothing else) or when it is over.
+// the demo on a press (returns true: that press must do nothing else) or when it is over. The
+// wait and the fade count real time in play, the frame's dt in scripted runs; the demo plays in
+// frame time.
 bool AttractStep(float dt, bool activity, bool press);
 bool AttractFrame(float dt);  // AttractStep with this frame's keys, mouse and pad (none in scripted runs)
 void BeginAttractFade();      // the title starts fading into the demo

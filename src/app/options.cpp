@@ -290,7 +290,7 @@ const char *OptionValueText(const OptRow &r, char *buf, size_t size) {
       std::snprintf(buf, size, "%d / %d", c + 1, n);
       break;
     }
-    case ROW_MUTE: std::snprintf(buf, size, "%s", muted ? "MUTED" : "ON"); break;
+    case ROW_MUTE: std::snprintf(buf, size, "%s", gNoSoundDevice ? "NO SOUND DEVICE" : muted ? "MUTED" : "ON"); break;
     default: std::snprintf(buf, size, "%s", ""); break;
   }
   return buf;

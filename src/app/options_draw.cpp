@@ -3,6 +3,7 @@
 #include "app/menus.h"
 #include "hero/hero.h"
 #include "render/render.h"
+#include "sound/sound.h"
 #include <cmath>
 #include <cstdio>
 
@@ -62,8 +63,9 @@ void DrawValue(const OptRow &r, float y, bool sel) {
     default: {
       float cx = OPT_TRACK_X + OPT_TRACK_W / 2;
       TextO(buf, cx, y - 1, 38, sel ? YELLOW : WHITE, 3, INK, 0.5f);
-      if (sel) Arrows(cx, y, 200);
-      if (r.kind == ROW_MUTE) {
+      bool nothing = r.kind == ROW_MUTE && gNoSoundDevice;  // no device: nothing to switch
+      if (sel && !nothing) Arrows(cx, y, 200);
+      if (r.kind == ROW_MUTE && !nothing) {
         std::snprintf(buf, sizeof buf, "%s TOGGLES", BindingScreenName(gBind[ACTION_MUTE][0]));
         TextO(buf, OPT_TRACK_X + OPT_TRACK_W + 40, y - 1, 28, LILAC, 2, INK);
       }

@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 
+void PlatformSetError(const char *msg);  // window.cpp
+
 namespace {
 
 struct SampleBuf { int16_t *data; int count; };
@@ -51,7 +53,10 @@ int NewVoice(int buf) {
 
 bool AudioOpen() {
   if (sDev) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    PlatformSetError(SDL_GetError());
+    return false;
+  }
   SDL_AudioSpec want, have;
   std::memset(&want, 0, sizeof(want));
   want.freq = AUDIO_RATE;
@@ -62,6 +67,7 @@ bool AudioOpen() {
   // No allowed changes: SDL converts to whatever the hardware wants.
   sDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!sDev) {
+    PlatformSetError(SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

@@ -416,7 +416,7 @@ struct Sound { int voice; }; // -1 = none
 constexpr int AUDIO_RATE = 44100;
 constexpr int MAX_VOICES = 256;
 
-bool AudioOpen();          // false (and silent) when no device opens
+bool AudioOpen();          // false (and silent, SDL's reason in PlatformError) when no device opens
 void AudioClose();
 bool AudioReady();
 void AudioSetMasterVolume(float v);

@@ -3,6 +3,7 @@
 // one effect can overlap itself; the sixth play of an effect restarts the oldest.
 #include "app/state.h"
 #include "sound/sound.h"
+#include <cstdio>
 #include <vector>
 
 // No voice until the device opens and the sounds are built.
@@ -15,6 +16,7 @@ Sound gSnd[SFX_COUNT][SFX_VOICES] = {
     {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}}, {{-1}, {-1}, {-1}, {-1}, {-1}},
     {{-1}, {-1}, {-1}, {-1}, {-1}}};
 Sound gMusic = {-1};
+bool gNoSoundDevice = false;
 
 void SetMusicVolume(float v) {
   gMusicVolume = v;
@@ -35,7 +37,15 @@ void InitAudio() {
   bool device = AudioOpen() && AudioReady();
   // A scripted run (--audio) builds the sounds and takes every Sfx draw whether or not a
   // device opened, so its log is the same on every machine.
-  if (!device && !gTestMode) return;
+  if (!device && !gTestMode) {
+    if (!gNoSoundDevice) {
+      const char *why = PlatformError();
+      std::fprintf(stderr, "gromby: no sound device%s%s%s; playing silent\n", why[0] ? " (" : "", why, why[0] ? ")" : "");
+    }
+    gNoSoundDevice = true;
+    return;
+  }
+  gNoSoundDevice = false;
   gAudio = device;
   gSfxDraws = true;
   std::vector<float> buf;

@@ -69,4 +69,6 @@ extern Sound gMusic;                      // the music loop
 constexpr float MUSIC_LEVEL = 0.3f;       // the music voice's level at full music volume
 void SetMusicVolume(float v);              // gMusicVolume, and the music voice when it exists
 void InitAudio();                          // open the device; when ready, build every sound
+// Play found no device (said once on stderr; the game plays silent). Never set in scripted runs.
+extern bool gNoSoundDevice;
 void PlayQueuedSounds();                   // plays and empties gSfxQueue (once a frame)

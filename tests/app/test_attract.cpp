@@ -15,9 +15,14 @@
 
 namespace {
 
+double sNow = 0;  // the real clock the attract mode reads, in seconds
+double FakeClock() { return sNow; }
+
 // Normal play (not a scripted run) on the title, nothing pending.
 struct AttractTest : ::testing::Test {
   void SetUp() override {
+    gAttractClock = FakeClock;
+    sNow = 1000;
     gTestMode = false;
     gDemo = false;
     gAttract = Attract{};
@@ -31,10 +36,14 @@ struct AttractTest : ::testing::Test {
     if (gDemo) StopDemo();
     gTestMode = false;
     gAttract = Attract{};
+    gAttractClock = SecondsSinceStart;
   }
-  // Frames with no input for `secs` seconds.
+  // Frames with no input for `secs` seconds, at 60 a second.
   static void Idle(float secs) {
-    for (int f = 0; f < (int)(secs * 60 + 0.5f); f++) AttractStep(DT, false, false);
+    for (int f = 0; f < (int)(secs * 60 + 0.5f); f++) {
+      sNow += DT;
+      AttractStep(DT, false, false);
+    }
   }
 };
 }  // namespace
@@ -63,6 +72,49 @@ TEST_F(AttractTest, StartsAfterFortySecondsAloneOnTheTitleAndNotBefore) {
   Idle(ATTRACT_IDLE + ATTRACT_FADE + 0.1f);
   ASSERT_TRUE(gDemo);
   EXPECT_EQ(gMis, 1);
+}
+
+// Slow frames are capped at 0.04 s of play each, yet the wait is the player's: 40 real seconds
+// however few frames were drawn in them, then the fade, then the demo.
+TEST_F(AttractTest, WaitsFortyRealSecondsAtAnyFrameRate) {
+  struct Case { const char *what; double gap; };
+  const Case cases[] = {
+      {"60 frames a second", 1.0 / 60},
+      {"2.5 frames a second", 0.4},
+      {"a frame every 3 s", 3.0},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    const double start = sNow;
+    double faded = -1, demo = -1;
+    AttractStep(0.04f, false, false);  // the first frame on the title
+    while (demo < 0 && sNow - start < 120) {
+      sNow += c.gap;
+      AttractStep(0.04f, false, false);
+      if (faded < 0 && gAttract.fadeOut > 0) faded = sNow - start;
+      if (gDemo) demo = sNow - start;
+    }
+    EXPECT_GE(faded, ATTRACT_IDLE - 1e-3) << c.what;
+    EXPECT_LT(faded, ATTRACT_IDLE + c.gap + 1e-3) << c.what;
+    EXPECT_GE(demo, ATTRACT_IDLE + ATTRACT_FADE - 1e-3) << c.what;
+    EXPECT_LT(demo, ATTRACT_IDLE + ATTRACT_FADE + 2 * c.gap + 1e-3) << c.what;
+    if (gDemo) StopDemo();
+  }
+  // Time away from the title does not count, and a clock that steps back counts nothing.
+  SetUp();
+  gGameState = GameState::Board;
+  AttractStep(DT, false, false);
+  sNow += 100;
+  AttractStep(DT, false, false);
+  gGameState = GameState::Title;
+  sNow -= 50;
+  AttractStep(DT, false, false);
+  sNow += ATTRACT_IDLE - 1;
+  AttractStep(DT, false, false);
+  EXPECT_EQ(gAttract.fadeOut, 0);
+  sNow += 1.5;
+  AttractStep(DT, false, false);
+  EXPECT_GT(gAttract.fadeOut, 0);
 }
 
 TEST_F(AttractTest, AnyPressGoesBackToTheTitleAtOnceAndDoesNothingElse) {
@@ -108,6 +160,12 @@ TEST_F(AttractTest, NeverStartsByItselfInAScriptedRun) {
   // The frame's own input reading stays out of scripted runs too.
   for (int f = 0; f < 60; f++) EXPECT_FALSE(AttractFrame(DT));
   EXPECT_EQ(gAttract.idleT, 0);
+  // The demo scene fades on purpose, by its fixed frames whatever the clock does.
+  BeginAttractFade();
+  sNow += 1000;
+  AttractStep(DT, false, false);
+  EXPECT_NEAR(gAttract.fadeOut, DT, 1e-3f);
+  EXPECT_FALSE(gDemo);
 }
 
 // A demo that earns damages, reaches a tier, collects a hubcap and gets paid leaves the career,

@@ -7,10 +7,13 @@
 #include "hero/hero.h"
 #include "world/random.h"
 #include "platform/virtual_pad.h"
+#include "sound/sound.h"
 #include "support/sim_step.h"
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -484,4 +487,60 @@ TEST(OptionsScenes, EachSceneShowsItsPage) {
     EXPECT_EQ(gSeed, seed) << c.scene;
   }
   gGameState = GameState::Title;
+}
+
+// With no sound device the SOUND row says so, muted or not, and play says it once on standard
+// error; a device shows the mute state; a scripted run says nothing and shows the same page on
+// every machine.
+TEST(OptionsSound, NoDeviceIsShownOnTheSoundPageAndSaidOnce) {
+  const OptRow *rows;
+  int n = OptionRows(PAGE_SOUND, &rows), row = -1;
+  for (int i = 0; i < n; i++)
+    if (rows[i].kind == ROW_MUTE) row = i;
+  ASSERT_GE(row, 0);
+  const char *env = std::getenv("SDL_AUDIODRIVER");
+  std::string driver = env ? env : "";
+  bool testMode = gTestMode, wasMuted = muted, audio = gAudio, draws = gSfxDraws;
+  uint32_t seed = gSeed;  // building the sounds draws noise
+
+  struct Case { const char *what, *driver; bool scripted, muted; const char *shown; int lines; };
+  const Case cases[] = {
+      {"no device", "no-such-driver", false, false, "NO SOUND DEVICE", 1},
+      {"no device, muted", "no-such-driver", false, true, "NO SOUND DEVICE", 1},
+      {"no device, scripted", "no-such-driver", true, false, "ON", 0},
+      {"a device, muted", "dummy", false, true, "MUTED", 0},
+  };
+  for (const Case &c : cases) {
+    AudioClose();
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    gNoSoundDevice = false;
+    gTestMode = c.scripted;
+    muted = c.muted;
+    testing::internal::CaptureStderr();
+    InitAudio();
+    if (c.lines) InitAudio();  // asked again, it is not said again
+    std::string err = testing::internal::GetCapturedStderr();
+    char buf[48];
+    EXPECT_STREQ(OptionValueText(rows[row], buf, sizeof buf), c.shown) << c.what;
+    EXPECT_EQ(gNoSoundDevice, c.lines > 0) << c.what;
+    if (c.lines) {
+      EXPECT_EQ(err.rfind("gromby: no sound device", 0), 0u) << c.what << ": " << err;
+      EXPECT_NE(err.find("playing silent\n"), std::string::npos) << c.what << ": " << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+    } else {
+      EXPECT_EQ(err, "") << c.what;
+    }
+  }
+  muted = false;
+  char buf[48];
+  EXPECT_STREQ(OptionValueText(rows[row], buf, sizeof buf), "ON");
+
+  AudioClose();
+  driver.empty() ? (void)unsetenv("SDL_AUDIODRIVER") : (void)setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  gNoSoundDevice = false;
+  gTestMode = testMode;
+  muted = wasMuted;
+  gAudio = audio;
+  gSfxDraws = draws;
+  gSeed = seed;
 }

@@ -489,6 +489,9 @@ TEST_F(PadPlay, HintsNameTheDeviceLastUsed) {
   for (Car &c : gCars) c.alive = false;
   gMis = -1;  // no hints under a claim's result panel; they are checked outside one
   gMisEnd = 0;
+  // The air case drops the tier below what the career's XP earns: left so, the next test to
+  // run a frame would see a tier jump (its banner, shake and hold on the controls).
+  const int tier = gTier;
   struct Case { const char *what; std::function<void()> setup; const char *keys, *pad; };
   const Case cases[] = {
       {"wall", [] { H.onGround = false; H.clinging = true; }, "SPACE  WALL-LEAP", "A  WALL-LEAP"},
@@ -547,6 +550,7 @@ TEST_F(PadPlay, HintsNameTheDeviceLastUsed) {
   gCars[0].alive = false;
   gMis = -1;
   gMisEnd = 0;
+  gTier = tier;
 }
 
 // SDL times a rumble out only while events are processed: when the frame loop stalls, the

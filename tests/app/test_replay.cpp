@@ -218,6 +218,8 @@ protected:
     GenMissions();
     gSeed = TEST_SEED;
     gTime = 3;
+    gXP = 0;  // another test's career could jump a tier mid-session and hold the controls
+    gTier = 0;
     ResetGame();
     gGameState = GameState::Title;
     gMenuSel = 1;  // FREE ROAM
