@@ -83,9 +83,15 @@ TEST(ParseArgs, HelpVersionDataAndUnknownOptions) {
   ASSERT_NE(o.data, nullptr);
   EXPECT_STREQ(o.data, "/some/where");
   EXPECT_TRUE(o.soak);
-  EXPECT_EQ(Parse({"--data"}).data, nullptr);               // value missing
-  EXPECT_EQ(Parse({"--data", "--nocomic"}).data, nullptr);  // an option is not a folder
-  EXPECT_TRUE(Parse({"--data", "--nocomic"}).noComic);
+  // A missing folder (an option is not one) stops the run: a plain game would write the
+  // player's own folder instead of the one asked for.
+  const std::vector<std::vector<std::string>> missing = {
+      {"--data"}, {"--data", "--nocomic"}, {"--data", ""}, {"--record"}, {"--replay", "--verify"}};
+  for (const std::vector<std::string> &args : missing) {
+    o = Parse(args);
+    EXPECT_EQ(o.data, nullptr) << args[0];
+    EXPECT_NE(std::string(o.error).find(args[0] + " needs"), std::string::npos) << args[0] << ": " << o.error;
+  }
 
   // Unknown options are still ignored, each named once however often it is given.
   o = Parse({"--fullscreen", "--nocomic", "-x", "--fullscreen", "stray"});
