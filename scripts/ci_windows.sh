@@ -1,23 +1,27 @@
 #!/bin/bash
-# The Windows build, cross-compiled with mingw-w64 and run under Wine (first version: it configures,
-# builds what builds, runs what runs, and lists what does not compile yet).
-#   build-win/   the cross build (cmake/mingw-w64-x86_64.cmake, SDL2 from scripts/build_sdl2_win.sh)
-#   build-ci/windows-build.log   the whole build output; build-ci/windows-errors.txt the errors
+# The Windows build: cross-compiled with mingw-w64, packaged, and run under Wine on a virtual
+# display of its own:
+#   1. build-win/ (cmake/mingw-w64-x86_64.cmake; SDL2 from scripts/build_sdl2_win.sh, cached)
+#   2. the release zip (scripts/package_windows.sh), unzipped into an empty folder and started there
+#   3. every unit-test program (test_*.exe), two at a time
+#   4. the scripted soaks of SAME_SCENES against the Linux build's logs (scripts/compare_logs.py)
+#   5. every replay in tests/data/replays verified
+#   6. --shot title compared pixel for pixel with the Linux build's
+# Needs the Linux GCC build in build/ (stage gcc) for 4 and 6. Logs go to build-ci/windows-*.
 # Environment: GROMBY_WINEPREFIX  the Wine prefix (default /var/cache/gromby/wine64; made on first
 #              use and kept, as making one takes most of a cold start)
 #              GROMBY_SDL2_WIN    see scripts/build_sdl2_win.sh
-#              GROMBY_WIN_DISPLAY the X display number for the virtual display Wine draws on
-#                                 (default: a free one, chosen by Xvfb)
-# Exits non-zero when the configuration fails, nothing could be built to run, or a program that
-# was built fails under Wine (for now, code that does not compile yet is listed, not failed).
+#              SOAK_SECONDS       each soak (default 10; NAME:SECONDS in SAME_SCENES overrides)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 out=$root/build-ci
 mkdir -p "$out"
 note() { echo "=== $* ($(date -u +%H:%M:%S))"; }
+jobs=$(nproc)
+SAME_SCENES=${SAME_SCENES:-"heat boss mis0 clear fail mis9:25"}
 
-PKGS="cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 googletest libstb-dev fonts-bebas-neue xvfb"
+PKGS="cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 googletest libstb-dev fonts-bebas-neue xvfb python3"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -28,6 +32,7 @@ if [ -n "$missing" ]; then
   $SUDO apt-get update -q
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing </dev/null || exit 1
 fi
+[ -x build/gromby ] || { echo "need the Linux GCC build in build/ (stage gcc)"; exit 1; }
 
 note "SDL2 for Windows"
 sdl=$(scripts/build_sdl2_win.sh | tail -1) || exit 1
@@ -38,76 +43,105 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 
-note "configure build-win"
+note "build build-win"
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$sdl" -DSTB_INCLUDE=/usr/include/stb \
   -DGROMBY_BENCH=OFF "${launcher[@]}" >"$out/windows-configure.log" 2>&1 \
   || { tail -30 "$out/windows-configure.log"; exit 1; }
-
-# Everything that compiles is built (-k 0): the failures are the list of what still needs a
-# Windows form.
-note "build build-win (keep going past failures)"
-# Programs are linked anew, so none left from an earlier build whose sources fail now is run.
-rm -f build-win/*.exe
-nice -n 19 cmake --build build-win -j"$(nproc)" -- -k 0 >"$out/windows-build.log" 2>&1
-built=$?
-grep -E '^FAILED: ' "$out/windows-build.log" | sed 's/^FAILED: //' | sort -u >"$out/windows-failed.txt"
-grep -E 'error:' "$out/windows-build.log" | sed "s|$root/||" | sort -u >"$out/windows-errors.txt"
-if [ "$built" -ne 0 ]; then
-  echo "  not built ($(wc -l <"$out/windows-failed.txt") steps failed); the compile errors:"
-  sed 's/^/    /' "$out/windows-errors.txt"
+if ! cmake --build build-win -j"$jobs" >"$out/windows-build.log" 2>&1; then
+  grep -E 'error:|FAILED:' "$out/windows-build.log" | sed "s|$root/||" | sort -u | head -40
+  exit 1
 fi
+
+note "the release zip"
+zip=$(scripts/package_windows.sh build-win "$sdl" | tail -1) || exit 1
+unzipped=$(mktemp -d)
+xvfb=""
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wineserver -k 2>/dev/null
+  rm -rf "$unzipped"
+}
+trap cleanup EXIT
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$unzipped" || exit 1
+ls -R "$unzipped" | sed 's/^/  /' | head -20
+echo "  $(basename "$zip"): $(stat -c %s "$zip") bytes"
 
 export WINEPREFIX=${GROMBY_WINEPREFIX:-/var/cache/gromby/wine64} WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko install dialogs: nothing here needs .NET or a browser engine.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# SDL2.dll is found on Wine's PATH, without copying it beside each program.
+# SDL2.dll is found on Wine's PATH, without copying it beside each test program.
 export WINEPATH="Z:${sdl//\//\\}\\bin"
+export SDL_AUDIODRIVER=dummy
 mkdir -p "$(dirname "$WINEPREFIX")"
 note "Wine start"
-# The first start of a new prefix makes it; later starts only boot the Wine server.
-for when in first again; do
-  s=$(date +%s%N)
-  wine cmd /c exit >/dev/null 2>&1
-  awk -v t=$(( $(date +%s%N) - s )) -v w=$when -v p="$WINEPREFIX" 'BEGIN { printf "  wine start (%s, prefix %s): %.1f s\n", w, p, t / 1e9 }'
-  wineserver -k 2>/dev/null || true
+s=$(date +%s)
+wine cmd /c exit >/dev/null 2>&1
+echo "  wine started in $(( $(date +%s) - s )) s (prefix $WINEPREFIX)"
+
+# Wine's windows and GL contexts need an X server: a virtual one of our own. Xvfb writes the
+# number it chose to the descriptor given once it is ready.
+: >"$out/windows-display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$out/windows-display" >"$out/windows-xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$out/windows-display" ] && break; sleep 0.2; done
+[ -s "$out/windows-display" ] || { echo "no virtual display (build-ci/windows-xvfb.log)"; exit 1; }
+export DISPLAY=":$(head -1 "$out/windows-display")"
+fail=0
+
+note "the unzipped release runs"
+v=$(cd "$unzipped"/gromby-* && wine ./gromby.exe --version 2>&1 | tr -d '\r')
+echo "  gromby.exe --version: $v"
+case "$v" in gromby*) ;; *) echo "  FAILED: no version from the unzipped gromby.exe"; fail=1 ;; esac
+
+note "unit tests under Wine ($jobs at a time)"
+ls build-win/test_*.exe >/dev/null 2>&1 || { echo "no test program was built"; exit 1; }
+# Each program in its own scratch folder (a test may write in the working directory).
+for t in build-win/test_*.exe; do basename "$t" .exe; done | xargs -P "$jobs" -I{} sh -c '
+  d=$(mktemp -d); s=$(date +%s)
+  if (cd "$d" && timeout 900 wine "$0/build-win/{}.exe" --gtest_brief=1 >"$1/windows-{}.txt" 2>&1); then
+    echo "  {}: passed ($(( $(date +%s) - s )) s)"; rm -rf "$d"
+  else
+    echo "  {}: FAILED ($(( $(date +%s) - s )) s), build-ci/windows-{}.txt:"
+    grep -E "^\[  FAILED  \]|Failure|error" "$1/windows-{}.txt" | head -20 | sed "s/^/    /"
+    rm -rf "$d"; exit 1
+  fi' "$root" "$out" || fail=1
+
+note "soaks: the Windows build against the Linux build"
+for s in $SAME_SCENES; do
+  len=${SOAK_SECONDS:-10}
+  [ "${s#*:}" != "$s" ] && { len=${s#*:}; s=${s%%:*}; }
+  lin=$out/$s.linux-for-windows.log win=$out/$s.windows.log
+  scripts/soak.sh build/gromby "$s" "$len" "$lin" || { fail=1; continue; }
+  d=$(mktemp -d)
+  (cd "$d" && GROMBY_HEADLESS=1 timeout 600 wine "$unzipped"/gromby-*/gromby.exe --soak "$s" "$len" >"$win.stderr" 2>&1)
+  st=$?
+  if [ -f "$d/bot_log.txt" ]; then tr -d '\r' <"$d/bot_log.txt" >"$win"; else : >"$win"; fi
+  rm -rf "$d"
+  if [ $st -ne 0 ] || [ ! -s "$win" ]; then echo "  $s: the Windows soak failed (status $st, build-ci/windows soak logs)"; fail=1; continue; fi
+  if python3 scripts/compare_logs.py "$lin" "$win" linux windows; then echo "  $s ($len s): same log"; else fail=1; fi
 done
 
-# Wine's windows and GL contexts need an X server: a virtual one of our own, ended at exit.
-xvfb=""
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null' EXIT
-if [ -n "${GROMBY_WIN_DISPLAY:-}" ]; then
-  Xvfb ":${GROMBY_WIN_DISPLAY#:}" -screen 0 640x480x24 -nolisten tcp >"$out/windows-xvfb.log" 2>&1 &
-  xvfb=$!
-  export DISPLAY=":${GROMBY_WIN_DISPLAY#:}"
-  sleep 1
-else
-  # Xvfb writes the number it chose to the descriptor given once it is ready.
-  : >"$out/windows-display"
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$out/windows-display" >"$out/windows-xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$out/windows-display" ] && break; sleep 0.2; done
-  [ -s "$out/windows-display" ] || { echo "no virtual display (build-ci/windows-xvfb.log)"; exit 1; }
-  export DISPLAY=":$(head -1 "$out/windows-display")"
-fi
-
-note "run under Wine (DISPLAY $DISPLAY)"
-fail=0 ran=0 passed=0
-for exe in build-win/test_*.exe build-win/sim_link_check.exe build-win/gl_context_check.exe; do
-  [ -f "$exe" ] || continue
-  n=$(basename "$exe" .exe)
-  ran=$((ran + 1))
-  s=$(date +%s)
-  if (cd build-win && SDL_AUDIODRIVER=dummy timeout 600 wine "./$n.exe" >"$out/windows-$n.txt" 2>&1); then
-    echo "  $n: passed ($(( $(date +%s) - s )) s)"
-    passed=$((passed + 1))
+note "replays verified by the Windows build"
+for f in tests/data/replays/*.rpl; do
+  if o=$(wine "$unzipped"/gromby-*/gromby.exe --replay "$(winepath -w "$f" 2>/dev/null)" --verify 2>&1 | tr -d '\r'); then
+    echo "  $(basename "$f"): $o"
   else
-    echo "  $n: FAILED ($(( $(date +%s) - s )) s), see build-ci/windows-$n.txt:"
-    tail -15 "$out/windows-$n.txt" | sed 's/^/    /'
-    fail=1
+    echo "  $(basename "$f") FAILED: $o"; fail=1
   fi
 done
-wineserver -k 2>/dev/null || true
-echo "windows: $passed passed, $((ran - passed)) failed"
-[ "$ran" -gt 0 ] || { echo "no program was built to run"; exit 1; }
+
+note "--shot title: Windows against Linux"
+d=$(mktemp -d)
+(cd "$d" && SDL_VIDEODRIVER=offscreen "$root/build/gromby" --shot title linux 5 >/dev/null 2>&1) || { echo "  the Linux shot failed"; fail=1; }
+(cd "$d" && timeout 300 wine "$unzipped"/gromby-*/gromby.exe --shot title windows 5 >"$out/windows-shot.txt" 2>&1) \
+  || { echo "  the Windows shot failed: $(tail -3 "$out/windows-shot.txt")"; fail=1; }
+if [ -f "$d/linux_5.png" ] && [ -f "$d/windows_5.png" ]; then
+  if cmp -s "$d/linux_5.png" "$d/windows_5.png" || python3 tests/e2e/lib/png_same.py "$d/linux_5.png" "$d/windows_5.png"; then
+    echo "  title frame 5: identical pixels"
+  else
+    cp "$d"/*.png "$out/"; echo "  title frame 5 differs (build-ci/linux_5.png, build-ci/windows_5.png)"; fail=1
+  fi
+fi
+rm -rf "$d"
 exit $fail

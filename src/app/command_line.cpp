@@ -221,7 +221,8 @@ const char *UsageText() {
          "  --version                     print the version and exit\n"
          "  --list-scenes                 print the scripted scenes (for --shot and --soak), one a line, and exit\n"
          "\n"
-         "The player's files live in $XDG_DATA_HOME/gromby/ (default ~/.local/share/gromby/).\n"
+         "The player's files live in $XDG_DATA_HOME/gromby/ (default ~/.local/share/gromby/);\n"
+         "on Windows in %APPDATA%\\gromby\\.\n"
          "Exit status: 0 done, 1 a failed write or a lost display, 2 an unusable value or a damaged\n"
          "file, 3 a replay that diverged or verified nothing, 128+N ended by signal N.\n"
          "See gromby(6) for the scenes, files and environment variables.\n";

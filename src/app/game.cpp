@@ -267,6 +267,7 @@ static int EndRun(const RunOpts &o, int rc, std::chrono::steady_clock::time_poin
 }
 
 int GameMain(int argc, char **argv) {
+  SysStartProcess(&argc, &argv);
   RunOpts o = ParseArgs(argc, argv);
   int early = EarlyOptions(o, stdout, stderr);  // before SDL: works with no display
   if (early >= 0) return early;

@@ -15,7 +15,10 @@ bool UserDataFolder(const char *app, char *out, size_t size) {
 #ifdef _WIN32
   // SDL gives %APPDATA%\app\ and creates it; no SDL_Init needed.
   char *p = SDL_GetPrefPath("", app);
-  if (!p) return false;
+  if (!p) {
+    PlatformSetError((std::string("cannot create %APPDATA%\\") + app + ": " + SDL_GetError()).c_str());
+    return false;
+  }
   std::string dir = p;
   SDL_free(p);
 #else

@@ -221,9 +221,16 @@ long long SysMonotonicNs();                          // (safe)
 // On Windows `fn` runs on a thread of its own; for a console close, log-off or shutdown the
 // system ends the process once it returns, so it waits there (up to `holdSeconds`) for the game to end.
 void SysOnStopRequest(void (*fn)(int), float holdSeconds);
+// Delivers a stop request as the system does (tests): POSIX raise(sig); Windows the console
+// event standing for it (2 Ctrl-C, 3 Ctrl-Break, 1 the console closed, 15 shutdown) on a thread
+// of its own, as Windows does, returning once it was taken.
+void SysRaiseStop(int sig);
 // Starts a thread that stop requests are never delivered to (the watchdog); null when it cannot.
 void *SysStartQuietThread(void (*fn)());
 void SysJoinThread(void *thread);
+// The process's start: the arguments as UTF-8 (Windows hands them over in its own code page),
+// and, for a windowed Windows program started from a console, that console for its output.
+void SysStartProcess(int *argc, char ***argv);
 // Sets an environment variable for this process.
 void SysSetEnv(const char *name, const char *value);
 

@@ -193,6 +193,8 @@ void SysOnStopRequest(void (*fn)(int), float) {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+void SysRaiseStop(int sig) { raise(sig); }
+
 void *SysStartQuietThread(void (*fn)()) {
   sigset_t block, old;
   sigemptyset(&block);
@@ -211,3 +213,6 @@ void SysJoinThread(void *thread) {
 }
 
 void SysSetEnv(const char *name, const char *value) { ::setenv(name, value, 1); }
+
+// Arguments are bytes as given, and standard output is whatever the program was started with.
+void SysStartProcess(int *, char ***) {}

@@ -10,7 +10,10 @@
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
+#include <shellapi.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 // UTF-8 to UTF-16; false (errno ENAMETOOLONG or EINVAL) when it does not convert or fit.
@@ -138,6 +141,7 @@ HANDLE HandleOf(int fd) {
 
 void (*sStopFn)(int) = nullptr;
 float sHoldSeconds = 5.0f;
+volatile LONG sTaken = 0;  // requests answered so far
 
 // Each request stands for the POSIX signal with the same meaning, so the exit status is the
 // same on every platform: Ctrl-C SIGINT, Ctrl-Break SIGQUIT, the console closed SIGHUP, the
@@ -153,6 +157,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     default: return FALSE;
   }
   if (sStopFn) sStopFn(sig);
+  InterlockedIncrement(&sTaken);
   // After a close, log-off or shutdown the system ends the process as soon as this returns: the
   // game gets its time to finish and save here (the watchdog saves for a stuck one).
   if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
@@ -342,6 +347,13 @@ void SysOnStopRequest(void (*fn)(int), float holdSeconds) {
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
+void SysRaiseStop(int sig) {
+  DWORD event = sig == 2 ? CTRL_C_EVENT : sig == 3 ? CTRL_BREAK_EVENT : sig == 1 ? CTRL_CLOSE_EVENT : CTRL_SHUTDOWN_EVENT;
+  LONG before = InterlockedCompareExchange(&sTaken, 0, 0);
+  std::thread([event] { OnConsoleEvent(event); }).detach();
+  while (InterlockedCompareExchange(&sTaken, 0, 0) == before) Sleep(1);
+}
+
 // Console events arrive on threads of their own: the watchdog needs no shielding.
 void *SysStartQuietThread(void (*fn)()) { return new std::thread(fn); }
 
@@ -391,4 +403,43 @@ FILE *OpenOutput(const char *path) {
   FILE *f = _fdopen(fd, "wb");
   if (!f) _close(fd);
   return f;
+}
+
+namespace {
+bool StdValid(DWORD which) {
+  HANDLE h = GetStdHandle(which);
+  return h && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
+}
+}  // namespace
+
+void SysStartProcess(int *argc, char ***argv) {
+  // A windowed program has no console of its own; --help and the error lines go to the one it
+  // was started from, unless its output is already going somewhere (a pipe, a file).
+  bool out = StdValid(STD_OUTPUT_HANDLE), err = StdValid(STD_ERROR_HANDLE);
+  if ((!out || !err) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+    if (!out) std::freopen("CONOUT$", "w", stdout);
+    if (!err) std::freopen("CONOUT$", "w", stderr);
+  }
+  int n = 0;
+  wchar_t **w = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (!w) return;
+  static std::vector<std::string> args;
+  static std::vector<char *> ptrs;
+  args.assign((size_t)n, std::string());
+  for (int i = 0; i < n; i++) {
+    int len = WideCharToMultiByte(CP_UTF8, 0, w[i], -1, nullptr, 0, nullptr, nullptr);
+    if (len <= 0) {
+      LocalFree(w);
+      return;  // keep the arguments as they came
+    }
+    args[i].resize((size_t)len);
+    WideCharToMultiByte(CP_UTF8, 0, w[i], -1, &args[i][0], len, nullptr, nullptr);
+    args[i].resize((size_t)len - 1);
+  }
+  LocalFree(w);
+  ptrs.clear();
+  for (std::string &a : args) ptrs.push_back(&a[0]);
+  ptrs.push_back(nullptr);
+  *argc = n;
+  *argv = ptrs.data();
 }

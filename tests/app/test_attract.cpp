@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
+#include "support/portable.h"
 
 namespace {
 
@@ -171,8 +171,7 @@ TEST_F(AttractTest, NeverStartsByItselfInAScriptedRun) {
 // A demo that earns damages, reaches a tier, collects a hubcap and gets paid leaves the career,
 // the save file and the save kept ready for an emergency exactly as they were.
 TEST_F(AttractTest, TheCareerAndTheSaveComeOutUntouched) {
-  char tmpl[] = "/tmp/gromby_attract_XXXXXX";
-  std::string dir = mkdtemp(tmpl), save = dir + "/gromby_save.txt";
+  std::string dir = MakeTempFolder("gromby_attract"), save = dir + "/gromby_save.txt";
   gSavePath = save.c_str();
   gTier = 0;  // the tier only ever rises: another test's tier must not carry over
   gStars[0] = 3;
@@ -222,8 +221,7 @@ TEST_F(AttractTest, TheCareerAndTheSaveComeOutUntouched) {
   EXPECT_EQ(GetFile(save), before);
 
   gSavePath = "gromby_save.txt";
-  std::string cmd = "rm -rf '" + dir + "'";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  RemoveTree(dir);
   for (int &s : gStars) s = 0;
   gXP = 0;
   gTier = 0;

@@ -10,12 +10,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+#include "support/portable.h"
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/file.h>
 #include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 RunOpts Parse(std::vector<std::string> args) {
@@ -27,6 +30,8 @@ RunOpts Parse(std::vector<std::string> args) {
   return ParseArgs((int)argv.size(), argv.data());
 }
 
+// The per-user folder's rules (XDG, HOME) are Linux's; Windows has its own below.
+#if !defined(_WIN32)
 bool Exists(const std::string &p) {
   struct stat st;
   return stat(p.c_str(), &st) == 0;
@@ -71,6 +76,7 @@ struct DataFolder : ::testing::Test {
   static void Put(const std::string &path, const std::string &text) { PutFile(path, text); }
   static std::string Get(const std::string &path) { return GetFile(path); }
 };
+#endif
 }  // namespace
 
 TEST(ParseArgs, HelpVersionDataAndUnknownOptions) {
@@ -156,6 +162,7 @@ TEST(DataFolderFor, WhichFolderEachKindOfRunUses) {
   EXPECT_STREQ(out, "");
 }
 
+#if !defined(_WIN32)
 TEST_F(DataFolder, NormalPlayUsesThePerUserFolderAndLeavesTheWorkingDirectoryAlone) {
   UseDataFolder(Parse({}));
   EXPECT_EQ(std::string(gSavePath), xdg + "/gromby/gromby_save.txt");
@@ -365,3 +372,43 @@ TEST_F(DataFolder, LongDataPathsSaveOrSaySo) {
   EXPECT_STREQ(gSavePath, "");
   EXPECT_NE(err.find("longer than the system takes"), std::string::npos) << err.substr(err.size() > 200 ? err.size() - 200 : 0);
 }
+#else
+// Normal play keeps its files in %APPDATA%\gromby\; --data takes a Windows path, letters
+// outside ASCII included, and every save after the first replaces the one before.
+TEST(DataFolderWindows, AppDataAndDataPathsWithAnyLetters) {
+  gTestMode = false;
+  char user[SYS_PATH_MAX];
+  ASSERT_TRUE(UserDataFolder("gromby", user, sizeof user));
+  std::string u = user;
+  EXPECT_EQ(u.substr(u.size() - 8), "\\gromby\\") << u;
+  EXPECT_NE(u.find("AppData\\Roaming"), std::string::npos) << u;
+  UseDataFolder(Parse({}));
+  EXPECT_EQ(std::string(gSavePath), u + "gromby_save.txt");
+
+  for (int &s : gStars) s = 0;
+  std::string root = MakeTempFolder("gromby_data");
+  std::replace(root.begin(), root.end(), '/', '\\');
+  const std::string data = root + "\\Spieler \xC3\x9C" "bung \xE6\x97\xA5\xE6\x9C\xAC";  // "Spieler Übung 日本"
+  UseDataFolder(Parse({"--data", data}));
+  EXPECT_EQ(std::string(gSavePath), data + "/gromby_save.txt");  // Windows takes '/' as well
+  for (double xp : {42.0, 43.0}) {
+    gXP = xp;
+    gSaveWarned = false;
+    WriteSave();
+    EXPECT_FALSE(gSaveWarned) << xp;
+  }
+  FILE *f = _wfopen(std::filesystem::u8path(gSavePath).wstring().c_str(), L"rb");
+  ASSERT_NE(f, nullptr);
+  char buf[128] = {};
+  size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  EXPECT_EQ(std::string(buf, n), "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n43\n");  // "\n", never "\r\n"
+  gXP = 0;
+  LoadSave();
+  EXPECT_EQ(gXP, 43);
+  gSavePath = "gromby_save.txt";
+  gMutePath = "gromby_mute.txt";
+  gXP = 0;
+  RemoveTree(root);
+}
+#endif

@@ -2,6 +2,7 @@
 #include "claims/claims.h"
 #include "progress/progress.h"
 #include "support/edge_on_plane.h"
+#include "support/portable.h"
 #include <gtest/gtest.h>
 #include "platform/gl.h"
 #include <csignal>
@@ -11,9 +12,14 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+
+// Windows has no such signals; its console events stand for them under the same numbers.
+#ifndef SIGHUP
+#define SIGHUP 1
+#endif
+#ifndef SIGQUIT
+#define SIGQUIT 3
+#endif
 
 namespace {
 std::string Get(const std::string &path) {
@@ -30,14 +36,21 @@ const std::string CAREER_PLUS = "3 3 3 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n"
 struct Emergency : ::testing::Test {
   std::string dir, save;
   void SetUp() override {
-    char tmpl[] = "/tmp/gromby_guard_XXXXXX";
-    dir = mkdtemp(tmpl);
+    // A death test's child runs SetUp again (always on Windows, and in the threadsafe style):
+    // it takes the parent's folder, named in the environment it inherits.
+    if (const char *d = std::getenv("GROMBY_GUARD_DIR")) {
+      dir = d;
+    } else {
+      dir = MakeTempFolder("gromby_guard");
+      SetEnv("GROMBY_GUARD_DIR", dir.c_str());
+    }
     save = dir + "/gromby_save.txt";
     gSavePath = save.c_str();
     gTestMode = false;
   }
   void TearDown() override {
-    EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+    UnsetEnv("GROMBY_GUARD_DIR");
+    RemoveTree(dir);
     gSavePath = "gromby_save.txt";
   }
   // In the child: a run that loaded `text`, made progress the frame loop has not saved yet.
@@ -69,6 +82,8 @@ TEST_F(Emergency, ASecondSignalOrAStuckLoopSavesAndExits) {
       {"second SIGQUIT", SIGQUIT, 2, 5.0f, false},
       {"first SIGQUIT to a loop silent for longer than the limit", SIGQUIT, 1, 0.05f, false},
       {"first SIGTERM to a loop silent for longer than the limit", SIGTERM, 1, 0.05f, false},
+      // On Windows: the console closed while a save or frame is stuck.
+      {"first SIGHUP to a loop silent for longer than the limit", SIGHUP, 1, 0.05f, false},
       {"first SIGINT, then the loop stops answering", SIGINT, 1, 0.2f, true},
   };
   for (const auto &r : rows) {
@@ -80,12 +95,12 @@ TEST_F(Emergency, ASecondSignalOrAStuckLoopSavesAndExits) {
           gStallSeconds = r.stall;
           if (r.watchdog) {
             StartWatchdog();
-            raise(r.sig);          // answered in time: only the loop is asked to finish...
+            SysRaiseStop(r.sig);          // answered in time: only the loop is asked to finish...
             if (CaughtSignal() != r.sig) _exit(3);
-            usleep(2000 * 1000);   // ...and then it never does
+            SysSleepMs(2000);   // ...and then it never does
           } else {
-            if (!r.watchdog && r.count == 1) usleep(100 * 1000);
-            for (int k = 0; k < r.count; k++) raise(r.sig);
+            if (!r.watchdog && r.count == 1) SysSleepMs(100);
+            for (int k = 0; k < r.count; k++) SysRaiseStop(r.sig);
           }
           _exit(4);
         },
@@ -98,14 +113,14 @@ TEST_F(Emergency, OneSignalToAnAnsweringLoopOnlyAsksItToFinish) {
   EXPECT_EXIT(
       {
         Play(CAREER);
-        raise(SIGHUP);
+        SysRaiseStop(SIGHUP);
         _exit(CaughtSignal() == SIGHUP ? 7 : 8);
       },
       ::testing::ExitedWithCode(7), "");
   EXPECT_EXIT(  // the quit key of a terminal (Ctrl+Backslash) too: no core dump, the normal shutdown
       {
         Play(CAREER);
-        raise(SIGQUIT);
+        SysRaiseStop(SIGQUIT);
         _exit(CaughtSignal() == SIGQUIT ? 7 : 8);
       },
       ::testing::ExitedWithCode(7), "");
@@ -116,7 +131,7 @@ TEST_F(Emergency, KeepsTheRulesOfANormalSave) {
   // A save with an unreadable item is kept as .bad first; one that cannot be read is never
   // replaced; a test run writes nothing.
   const std::string damaged = "3 3 3.5 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n";
-  EXPECT_EXIT({ Play(damaged); raise(SIGTERM); raise(SIGTERM); }, ::testing::ExitedWithCode(143), "");
+  EXPECT_EXIT({ Play(damaged); SysRaiseStop(SIGTERM); SysRaiseStop(SIGTERM); }, ::testing::ExitedWithCode(143), "");
   EXPECT_EQ(Get(save), "3 3 0 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n");
   EXPECT_EQ(Get(save + ".bad"), damaged);
 
@@ -125,13 +140,13 @@ TEST_F(Emergency, KeepsTheRulesOfANormalSave) {
       {
         gFileOpen = [](const char *, int) { errno = EACCES; return -1; };
         Play(CAREER);
-        raise(SIGTERM);
-        raise(SIGTERM);
+        SysRaiseStop(SIGTERM);
+        SysRaiseStop(SIGTERM);
       },
       ::testing::ExitedWithCode(143), "cannot read the save");
   EXPECT_EQ(Get(save), CAREER);
 
-  EXPECT_EXIT({ gTestMode = true; Play(CAREER); raise(SIGTERM); raise(SIGTERM); }, ::testing::ExitedWithCode(143), "");
+  EXPECT_EXIT({ gTestMode = true; Play(CAREER); SysRaiseStop(SIGTERM); SysRaiseStop(SIGTERM); }, ::testing::ExitedWithCode(143), "");
   EXPECT_EQ(Get(save), CAREER);
 }
 
@@ -146,15 +161,11 @@ TEST_F(Emergency, SavesWhileTheMainThreadIsStuckInAGlCall) {
   if (!open) WindowClose();
   if (!llvmpipe) GTEST_SKIP() << "the stuck call is llvmpipe's; the renderer is " << GlRendererName();
   // A fresh process for its own GL context. It runs this test again from the start, SetUp
-  // included, so it is told the parent's folder (and keeps the name it inherits).
+  // included (which finds the parent's folder).
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  setenv("GUARD_TEST_SAVE", save.c_str(), 0);
   EXPECT_EXIT(
       {
-        rmdir(dir.c_str());
-        save = std::getenv("GUARD_TEST_SAVE");
-        gSavePath = save.c_str();
         if (!WindowOpen(320, 180, "stuck", WINDOW_HIDDEN)) _exit(2);
         Texture tex = EdgeOnTexture();
         glBindTexture(GL_TEXTURE_2D, tex.id);
@@ -163,9 +174,9 @@ TEST_F(Emergency, SavesWhileTheMainThreadIsStuckInAGlCall) {
         Play(CAREER);
         StartWatchdog();
         std::thread([] {
-          usleep(500 * 1000);  // the main thread is in the GL call by now
-          kill(getpid(), SIGTERM);
-          usleep((useconds_t)((gStallSeconds + 2) * 1e6));
+          SysSleepMs(500);  // the main thread is in the GL call by now
+          SysRaiseStop(SIGTERM);
+          SysSleepMs((int)((gStallSeconds + 2) * 1000));
           _exit(5);  // no save and exit within the limit
         }).detach();
         Heartbeat();  // the frame starts
@@ -175,7 +186,6 @@ TEST_F(Emergency, SavesWhileTheMainThreadIsStuckInAGlCall) {
       },
       ::testing::ExitedWithCode(143), "");
   GTEST_FLAG_SET(death_test_style, style);
-  unsetenv("GUARD_TEST_SAVE");
   EXPECT_EQ(Get(save), CAREER_PLUS);
 }
 
@@ -186,19 +196,19 @@ TEST_F(Emergency, NeverWritesOverAnotherCopysProgress) {
   const std::string both = "3 3 3 3 3 3 3 3 3 3 1 3 0 0 0 0 \n9000000000\n";
   for (bool holdsLock : {false, true}) {
     SCOPED_TRACE(holdsLock ? "the other copy is saving" : "the other copy saved in between");
-    EXPECT_EQ(std::system(("rm -f '" + dir + "'/*").c_str()), 0);
+    for (const auto &e : std::filesystem::directory_iterator(dir)) std::filesystem::remove(e.path());
     int fd = -1;
     EXPECT_EXIT(
         {
           Play(CAREER);
           if (holdsLock) {
-            fd = open((dir + "/gromby.lock").c_str(), O_RDWR | O_CREAT, 0600);
-            if (flock(fd, LOCK_EX) != 0) _exit(3);
+            fd = SysOpen((dir + "/gromby.lock").c_str(), SYS_OPEN_LOCK);
+            if (fd < 0 || !SysTryLock(fd, SYS_LOCK_EXCLUSIVE)) _exit(3);
           } else {
             std::ofstream(save) << other;
           }
-          raise(SIGTERM);
-          raise(SIGTERM);
+          SysRaiseStop(SIGTERM);
+          SysRaiseStop(SIGTERM);
           _exit(4);
         },
         ::testing::ExitedWithCode(143), "");
@@ -211,6 +221,7 @@ TEST_F(Emergency, NeverWritesOverAnotherCopysProgress) {
     EXPECT_EQ(Get(save), both);
     EXPECT_EQ(gStars[10], 1);
     EXPECT_EQ(gXP, 9000000000.0);
-    EXPECT_EQ(std::system(("ls '" + dir + "' | grep -q rescue").c_str()) == 0, false) << "the rescue file is merged and gone";
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find("rescue"), std::string::npos) << "the rescue file is merged and gone";
   }
 }

@@ -1,6 +1,7 @@
 #include "app/app.h"
 #include "render/render.h"
 #include "support/sim_step.h"
+#include "support/portable.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
@@ -208,11 +209,11 @@ TEST(HeadlessSoak, OnlySoaksWithTheVariableSetToOneRunWithoutGl) {
       {{}, "1", false},                             // a normal game needs its window
   };
   for (auto &r : rows) {
-    if (r.env) setenv("GROMBY_HEADLESS", r.env, 1);
-    else unsetenv("GROMBY_HEADLESS");
+    if (r.env) SetEnv("GROMBY_HEADLESS", r.env);
+    else UnsetEnv("GROMBY_HEADLESS");
     EXPECT_EQ(HeadlessSoak(Parse(r.args)), r.want) << (r.args.empty() ? "" : r.args[0]) << " " << (r.env ? r.env : "unset");
   }
-  unsetenv("GROMBY_HEADLESS");
+  UnsetEnv("GROMBY_HEADLESS");
 }
 
 TEST(SoakTargetSize, OnlyASoakWithAWellFormedSizeDrawsSmaller) {
@@ -230,12 +231,12 @@ TEST(SoakTargetSize, OnlyASoakWithAWellFormedSizeDrawsSmaller) {
       {&shot, "320x180", false, 0, 0},   // screenshots are judged by their pixels
   };
   for (auto &r : rows) {
-    if (r.env) setenv("GROMBY_SOAK_TARGET", r.env, 1);
-    else unsetenv("GROMBY_SOAK_TARGET");
+    if (r.env) SetEnv("GROMBY_SOAK_TARGET", r.env);
+    else UnsetEnv("GROMBY_SOAK_TARGET");
     int w = 0, h = 0;
     EXPECT_EQ(SoakTargetSize(Parse(*r.args), &w, &h), r.want) << (r.env ? r.env : "unset");
     EXPECT_EQ(w, r.w);
     EXPECT_EQ(h, r.h);
   }
-  unsetenv("GROMBY_SOAK_TARGET");
+  UnsetEnv("GROMBY_SOAK_TARGET");
 }

@@ -10,6 +10,7 @@
 #include "sound/sound.h"
 #include "support/sim_step.h"
 #include <SDL.h>
+#include "support/portable.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <algorithm>
@@ -26,7 +27,7 @@ void CountApply() { ++gApplies; }
 class OptionsTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    DrawOffscreenWhereItHasGl();
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     ok = WindowOpen(1920, 1080, "options", WINDOW_HIDDEN);
   }
@@ -512,7 +513,7 @@ TEST(OptionsSound, NoDeviceIsShownOnTheSoundPageAndSaidOnce) {
   };
   for (const Case &c : cases) {
     AudioClose();
-    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    SetEnv("SDL_AUDIODRIVER", c.driver);
     gNoSoundDevice = false;
     gTestMode = c.scripted;
     muted = c.muted;
@@ -536,7 +537,7 @@ TEST(OptionsSound, NoDeviceIsShownOnTheSoundPageAndSaidOnce) {
   EXPECT_STREQ(OptionValueText(rows[row], buf, sizeof buf), "ON");
 
   AudioClose();
-  driver.empty() ? (void)unsetenv("SDL_AUDIODRIVER") : (void)setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+  driver.empty() ? (void)UnsetEnv("SDL_AUDIODRIVER") : (void)SetEnv("SDL_AUDIODRIVER", driver.c_str());
   gNoSoundDevice = false;
   gTestMode = testMode;
   muted = wasMuted;

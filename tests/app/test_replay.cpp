@@ -12,8 +12,11 @@
 #include <zlib.h>
 #include <chrono>
 #include <csignal>
+#include "support/portable.h"
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -174,6 +177,7 @@ TEST(ParseReplay, AnotherRulesRevisionIsRefusedNamingBothInPrintableText) {
 }
 
 // A replay is opened like every other input: only a regular file, never waited on.
+#if !defined(_WIN32)
 TEST(ReplayLoadFile, OnlyARegularFileIsReadAndNothingBlocks) {
   std::string dir = ::testing::TempDir() + "replay_inputs/";
   std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "'";
@@ -194,12 +198,13 @@ TEST(ReplayLoadFile, OnlyARegularFileIsReadAndNothingBlocks) {
   cmd = "rm -rf '" + dir + "'";
   EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
+#endif
 
 // A free-roam session played through window events on a hidden window, as the game loop runs it.
 class ReplayRun : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    DrawOffscreenWhereItHasGl();
     ok = WindowOpen(480, 270, "replay", WINDOW_HIDDEN);
   }
   static void TearDownTestSuite() {
@@ -207,8 +212,7 @@ protected:
   }
   void SetUp() override {
     if (!ok) GTEST_SKIP() << "no window: " << PlatformError();
-    char tmpl[] = "/tmp/gromby_replay_XXXXXX";
-    dir = std::string(mkdtemp(tmpl)) + "/";
+    dir = MakeTempFolder("gromby_replay") + "/";
     gDataFolder = dir.c_str();
     // OPTIONS writes the settings: into this test's folder, not the one the tests run in.
     settings = dir + "gromby_settings.txt";
@@ -232,8 +236,7 @@ protected:
     gDataFolder = "";
     gSettingsPath = savedSettings;
     gGameState = GameState::Title;
-    std::string cmd = "rm -rf '" + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    RemoveTree(dir);
   }
   // One loop frame with these keys going down and up before it (window events, then the frame).
   static void Frame(std::initializer_list<Key> down, std::initializer_list<Key> up, float mouseDx = 0) {
@@ -339,7 +342,7 @@ TEST_F(ReplayRun, ASessionPlaysBackExactlyAndAnyChangeIsFoundAtItsSecond) {
 
   // The claims board plays a claim's kept replay with V; the career is the player's again after.
   std::string kept = dir + "replays/claim01_last.rpl";
-  ASSERT_EQ(std::system(("cp '" + dir + "replays/freeroam_last.rpl' '" + kept + "'").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::copy_file(dir + "replays/freeroam_last.rpl", kept));
   gGameState = GameState::Board;
   gBoardSel = 0;
   gXP = 12345;

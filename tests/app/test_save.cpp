@@ -3,6 +3,7 @@
 #include "progress/progress.h"
 #include "support/text_file.h"
 #include "support/sim_step.h"
+#include "support/portable.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
@@ -14,22 +15,21 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <dirent.h>
-#include <fcntl.h>
 #include <functional>
-#include <sys/file.h>
 #include <thread>
+#if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 // Each test gets its own folder so the real files are never touched.
 struct SaveFiles : ::testing::Test {
   std::string dir, save, mute;
   void SetUp() override {
-    char tmpl[] = "/tmp/gromby_save_XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = MakeTempFolder("gromby_save");
     save = dir + "/gromby_save.txt";
     mute = dir + "/gromby_mute.txt";
     gSavePath = save.c_str();
@@ -41,8 +41,7 @@ struct SaveFiles : ::testing::Test {
   }
   void TearDown() override {
     gFileOpen = SysOpen;
-    std::string cmd = "rm -rf '" + dir + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    RemoveTree(dir);
     gSavePath = "gromby_save.txt";
     gMutePath = "gromby_mute.txt";
   }
@@ -117,11 +116,11 @@ TEST_F(SaveFiles, AnInterruptedWriteKeepsTheOldSave) {
   EXPECT_EQ(gXP, 500);
   // A write that cannot be made (the target is a folder) leaves no temporary file behind.
   std::string folder = dir + "/asdir";
-  mkdir(folder.c_str(), 0700);
+  MakeDir(folder);
   gSavePath = folder.c_str();
   WriteSave();
   EXPECT_FALSE(std::ifstream(folder + ".tmp").good());
-  rmdir(folder.c_str());
+  RemoveTree(folder);
 }
 
 TEST_F(SaveFiles, MuteFileRoundTrip) {
@@ -239,8 +238,8 @@ TEST_F(SaveFiles, DamagedMuteFilesLeaveTheSoundOn) {
 }
 
 TEST_F(SaveFiles, AFolderInPlaceOfEitherFileIsNeitherReadNorReplaced) {
-  mkdir(save.c_str(), 0700);
-  mkdir(mute.c_str(), 0700);
+  MakeDir(save);
+  MakeDir(mute);
   gXP = 5;
   LoadSave();
   EXPECT_EQ(gXP, 5);  // nothing read: the run keeps its defaults
@@ -250,13 +249,12 @@ TEST_F(SaveFiles, AFolderInPlaceOfEitherFileIsNeitherReadNorReplaced) {
   WriteSave();
   WriteMute(true);
   std::string err = testing::internal::GetCapturedStderr();
-  struct stat st;
-  EXPECT_TRUE(stat(save.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-  EXPECT_TRUE(stat(mute.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+  EXPECT_TRUE(IsFolder(save));
+  EXPECT_TRUE(IsFolder(mute));
   EXPECT_FALSE(std::ifstream(save + ".tmp").good());
   EXPECT_NE(err.find("could not save"), std::string::npos) << err;
-  rmdir(save.c_str());
-  rmdir(mute.c_str());
+  RemoveTree(save);
+  RemoveTree(mute);
 }
 
 TEST_F(SaveFiles, AnUnwritableFolderIsReportedOnceAndTheGameGoesOn) {
@@ -265,10 +263,12 @@ TEST_F(SaveFiles, AnUnwritableFolderIsReportedOnceAndTheGameGoesOn) {
   Put(plain, "x");
   std::vector<std::string> places = {dir + "/missing/", plain + "/"};
   std::string locked = dir + "/locked";
+#if !defined(_WIN32)
   if (geteuid() != 0) {  // permissions do not stop root
     mkdir(locked.c_str(), 0500);
     places.push_back(locked + "/");
   }
+#endif
   for (const std::string &folder : places) {
     std::string s = folder + "gromby_save.txt", m = folder + "gromby_mute.txt";
     gSavePath = s.c_str();
@@ -293,7 +293,7 @@ TEST_F(SaveFiles, AnUnwritableFolderIsReportedOnceAndTheGameGoesOn) {
   gSavePath = save.c_str();
   gMutePath = mute.c_str();
   std::remove(plain.c_str());
-  rmdir(locked.c_str());
+  RemoveTree(locked);
 }
 
 TEST_F(SaveFiles, AGoodSaveIsNeverReplacedByAWorseOne) {
@@ -368,18 +368,14 @@ int DenyOne(const char *path, int how) {
 
 std::vector<std::string> Names(const std::string &dir) {
   std::vector<std::string> v;
-  if (DIR *d = opendir(dir.c_str())) {
-    while (dirent *e = readdir(d))  // the saves' lock file belongs there
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != ".." && std::string(e->d_name) != "gromby.lock")
-        v.push_back(e->d_name);
-    closedir(d);
-  }
-  std::sort(v.begin(), v.end());
+  for (const std::string &n : FolderNames(dir))  // the saves' lock file belongs there
+    if (n != "gromby.lock") v.push_back(n);
   return v;
 }
 
-bool IsLink(const std::string &p) { struct stat st; return lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode); }
+#if !defined(_WIN32)
 bool IsFifo(const std::string &p) { struct stat st; return lstat(p.c_str(), &st) == 0 && S_ISFIFO(st.st_mode); }
+#endif
 size_t Lines(const std::string &s) { return (size_t)std::count(s.begin(), s.end(), '\n'); }
 
 // A full career: ten claims at three stars.
@@ -387,27 +383,31 @@ const std::string CAREER = "3 3 3 3 3 3 3 3 3 3 0 0 0 0 0 0 \n5000000000\n";
 // The same after this run cleared claim 11 once and booked 1000 more.
 const std::string CAREER_PLUS = "3 3 3 3 3 3 3 3 3 3 1 0 0 0 0 0 \n5000001000\n";
 
+#if !defined(_WIN32)
 void SetFileLimit(rlim_t bytes) {
   rlimit r;
   getrlimit(RLIMIT_FSIZE, &r);
   r.rlim_cur = bytes;
   setrlimit(RLIMIT_FSIZE, &r);
 }
+#endif
 }  // namespace
 
 // Each row puts one fault in place, then a run loads the save, makes progress and saves twice
 // (a tier-up and the shutdown). Faults keep the player's file as it was and are reported on one
 // line; situations that are not faults save the progress and say nothing.
 TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
+#if !defined(_WIN32)
   std::signal(SIGXFSZ, SIG_IGN);  // the game ignores it too, so a file-size limit fails a write
-  std::string other = dir + "/synced", real = other + "/real.txt", victim = dir + "/victim.txt";
   bool root = geteuid() == 0;
+#endif
+  std::string other = dir + "/synced", real = other + "/real.txt", victim = dir + "/victim.txt";
   struct Row {
     const char *what;
     std::function<bool()> arrange;  // false: the row cannot be set up here
     std::function<void(const std::string &err)> check;
   };
-  auto unchanged = [&](const std::string &path, const std::string &text) {
+  [[maybe_unused]] auto unchanged = [&](const std::string &path, const std::string &text) {
     return [=](const std::string &err) {
       EXPECT_EQ(Get(path), text);
       EXPECT_EQ(Lines(err), 1u) << err;
@@ -423,7 +423,7 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
          EXPECT_EQ(Names(dir), std::vector<std::string>{"gromby_save.txt"});
        }},
       {"a link planted under the old temporary name",
-       [&] { Put(save, CAREER); Put(victim, "victim"); return symlink(victim.c_str(), (save + ".tmp").c_str()) == 0; },
+       [&] { Put(save, CAREER); Put(victim, "victim"); return MakeLink(victim, save + ".tmp"); },
        [&](const std::string &err) {
          EXPECT_EQ(Get(victim), "victim");
          EXPECT_FALSE(IsLink(save));
@@ -432,13 +432,14 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
          EXPECT_EQ(err, "");
        }},
       {"a save linked to the player's own file in another folder",
-       [&] { mkdir(other.c_str(), 0700); Put(real, CAREER); return symlink(real.c_str(), save.c_str()) == 0; },
+       [&] { MakeDir(other); Put(real, CAREER); return MakeLink(real, save); },
        [&](const std::string &err) {
          EXPECT_TRUE(IsLink(save));
          EXPECT_EQ(Get(real), CAREER_PLUS);
          EXPECT_EQ(Names(other), std::vector<std::string>{"real.txt"});  // no temporary file left
          EXPECT_EQ(err, "");
        }},
+#if !defined(_WIN32)
       {"a link made by someone else",
        [&] {
          mkdir(other.c_str(), 0700);
@@ -446,13 +447,15 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
          return root && symlink(real.c_str(), save.c_str()) == 0 && lchown(save.c_str(), 65534, 65534) == 0;
        },
        unchanged(real, CAREER)},
+#endif
       {"a link to a folder",
-       [&] { mkdir(other.c_str(), 0700); return symlink(other.c_str(), save.c_str()) == 0; },
+       [&] { MakeDir(other); return MakeLink(other, save); },
        [&](const std::string &err) {
          EXPECT_TRUE(IsLink(save));
          EXPECT_TRUE(Names(other).empty());
          EXPECT_EQ(Lines(err), 1u) << err;
        }},
+#if !defined(_WIN32)
       {"a FIFO in place of the save",
        [&] { return mkfifo(save.c_str(), 0600) == 0; },
        [&](const std::string &err) {
@@ -475,6 +478,7 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
          EXPECT_TRUE(gSaveWarned);  // said on stderr (the captured copy is a file, cut off by the limit too)
          (void)err;
        }},
+#endif
       {"a byte-order mark, commas and a star written 3.0",
        [&] { Put(save, "\xEF\xBB\xBF" "3,3,3.0,3,3,3,3,3,3,3,0,0,0,0,0,0\n5000000000\n"); return true; },
        [&](const std::string &err) {
@@ -493,13 +497,13 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.what);
-    EXPECT_EQ(std::system(("rm -rf '" + dir + "'/* '" + dir + "'/.[!.]*").c_str()), 0);
+    EmptyFolder(dir);
     for (int &st : gStars) st = 0;
     gXP = 0;
     gTier = 0;
     gSaveWarned = false;
     if (!r.arrange()) {
-      std::printf("[ skipped  ] %s (needs root)\n", r.what);
+      std::printf("[ skipped  ] %s (cannot be arranged here)\n", r.what);
       continue;
     }
     testing::internal::CaptureStderr();
@@ -514,6 +518,8 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
   }
 }
 
+// FIFOs, file-size limits and other users' links are POSIX's.
+#if !defined(_WIN32)
 TEST_F(SaveFiles, TheMuteFileIsNeverTruncatedWaitedOnOrWrittenThroughAStrangersLink) {
   std::signal(SIGXFSZ, SIG_IGN);
   // A FIFO is neither waited on nor replaced.
@@ -548,6 +554,7 @@ TEST_F(SaveFiles, TheMuteFileIsNeverTruncatedWaitedOnOrWrittenThroughAStrangersL
     EXPECT_TRUE(IsLink(mute));
   }
 }
+#endif
 
 TEST(SaveText, FormatSaveNeverWritesPastItsBuffer) {
   SaveData d;
@@ -579,7 +586,7 @@ TEST_F(SaveFiles, ASaveReadOnlyInPartIsKeptWholeAsBad) {
   };
   for (const auto &r : rows) {
     SCOPED_TRACE(r.what);
-    EXPECT_EQ(std::system(("rm -f '" + dir + "'/*").c_str()), 0);
+    EmptyFolder(dir);
     Put(save, r.text);
     for (int &st : gStars) st = 0;
     gXP = 0;
@@ -611,7 +618,7 @@ TEST_F(SaveFiles, EachDamagedSaveKeepsItsOwnBadCopy) {
     LoadSave();
     WriteSave();
     testing::internal::GetCapturedStderr();
-    usleep(2000);  // distinct times, so "oldest" is well defined
+    SysSleepMs(20);  // distinct times, so "oldest" is well defined
   }
   std::vector<std::string> kept;
   for (int i = 0; i < BAD_COPIES; i++) kept.push_back(Get(save + ".bad" + (i ? "." + std::to_string(i) : "")));
@@ -631,13 +638,13 @@ TEST_F(SaveFiles, ASaveWaitsForAnotherCopysSaveAndKeepsItsProgress) {
   LoadSave();
   gStars[10] = 1;
   gXP += 1000;
-  int fd = open((dir + "/gromby.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  int fd = SysOpen((dir + "/gromby.lock").c_str(), SYS_OPEN_LOCK);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX), 0);  // the other copy is between its read and its write
+  ASSERT_TRUE(SysTryLock(fd, SYS_LOCK_EXCLUSIVE));  // the other copy is between its read and its write
   std::thread other([&] {
-    usleep(300 * 1000);
+    SysSleepMs(300);
     Put(save, "3 3 3 3 3 3 3 3 3 3 0 3 0 0 0 0 \n9000000000\n");
-    close(fd);
+    SysClose(fd);
   });
   WriteSave();
   other.join();
@@ -648,13 +655,13 @@ TEST_F(SaveFiles, ASaveWaitsForAnotherCopysSaveAndKeepsItsProgress) {
 // file this user owns (root's system files, in CI): the file stays as it was and no .bad
 // appears beside it.
 TEST_F(SaveFiles, ALinkOutOfTheDataFolderIsNeverFollowed) {
-  char tmpl[] = "/tmp/gromby_elsewhere_XXXXXX";
-  std::string outside = mkdtemp(tmpl);
+  std::string outside = MakeTempFolder("gromby_elsewhere");
   std::string system = outside + "/passwd";
   const std::string text = "root:x:0:0 3 3 3\n";  // stands for a system file
   Put(system, text);
   std::string settings = dir + "/gromby_settings.txt";
-  for (const std::string &p : {save, mute, settings}) ASSERT_EQ(symlink(system.c_str(), p.c_str()), 0);
+  for (const std::string &p : {save, mute, settings})
+    if (!MakeLink(system, p)) GTEST_SKIP() << "this system gives this user no links";
   const char *oldSettings = gSettingsPath;
   gSettingsPath = settings.c_str();
   gSaveWarned = gMuteWarned = gSettingsWarned = false;
@@ -674,5 +681,5 @@ TEST_F(SaveFiles, ALinkOutOfTheDataFolderIsNeverFollowed) {
   for (const std::string &p : {save, mute, settings}) EXPECT_TRUE(IsLink(p)) << p;
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"gromby_mute.txt", "gromby_save.txt", "gromby_settings.txt"}));
   EXPECT_NE(err.find("outside its folder"), std::string::npos) << err;
-  EXPECT_EQ(std::system(("rm -rf '" + outside + "'").c_str()), 0);
+  RemoveTree(outside);
 }

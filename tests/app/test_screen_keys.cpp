@@ -6,6 +6,7 @@
 #include "progress/progress.h"
 #include "world/world.h"
 #include <SDL.h>
+#include "support/portable.h"
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,7 @@ namespace {
 class KeysTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    DrawOffscreenWhereItHasGl();
     ok = WindowOpen(1920, 1080, "keys", WINDOW_HIDDEN);
   }
   static void TearDownTestSuite() {

@@ -9,10 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "support/portable.h"
 
 namespace {
 
@@ -228,8 +226,7 @@ struct SettingsFiles : ::testing::Test {
   std::string dir, path;
   const char *savedPath = nullptr;
   void SetUp() override {
-    char tmpl[] = "/tmp/gromby_settings_XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = MakeTempFolder("gromby_settings");
     path = dir + "/gromby_settings.txt";
     savedPath = gSettingsPath;
     gSettingsPath = path.c_str();
@@ -239,7 +236,10 @@ struct SettingsFiles : ::testing::Test {
   }
   void TearDown() override {
     gFileOpen = SysOpen;
-    std::system(("chmod -R u+rwx '" + dir + "'; rm -rf '" + dir + "'").c_str());
+    std::error_code ec;  // a test may have taken the owner's rights away
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir, ec))
+      std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    RemoveTree(dir);
     gSettingsPath = savedPath;
     gSettings = Settings{};
     DefaultBindings(gBind);
@@ -270,8 +270,8 @@ TEST_F(SettingsFiles, DamagedOrMissingFilesGiveTheDefaultsAndOneLine) {
       {"a folder in its place", "", true, 1},
   };
   for (const Case &c : cases) {
-    std::system(("rm -rf '" + path + "'").c_str());
-    if (c.folder) mkdir(path.c_str(), 0700);
+    RemoveTree(path);
+    if (c.folder) MakeDir(path);
     else if (std::strcmp(c.what, "missing") != 0) PutFile(path, c.text);
     gSettings.mouseSens = 3;  // left over from before: must not survive a failed load
     Rebind(ACTION_GRAB, 0, Key_(Key::G));
@@ -302,7 +302,7 @@ TEST_F(SettingsFiles, SaveThenLoadRestoresEverythingAndKeepsUnknownLines) {
   std::string text = GetFile(path);
   EXPECT_NE(text.find("from_a_newer_version = 12\n"), std::string::npos) << text;
   // No temporary file is left beside it.
-  EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) = 1").c_str()), 0);
+  EXPECT_EQ(FolderNames(dir), std::vector<std::string>{"gromby_settings.txt"});
 
   gSettings = Settings{};
   DefaultBindings(gBind);
@@ -329,13 +329,11 @@ TEST_F(SettingsFiles, UnwritableFileSaysSoOnceAndKeepsTheOldFile) {
 }
 
 TEST_F(SettingsFiles, AFolderInItsPlaceIsNotReplaced) {
-  mkdir(path.c_str(), 0700);
+  MakeDir(path);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(SaveSettings());
   testing::internal::GetCapturedStderr();
-  struct stat st;
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_TRUE(IsFolder(path));
 }
 
 // A damaged file is kept whole as .bad (one .bad each) before the defaults replace it, named in

@@ -8,6 +8,7 @@
 #include "world/world.h"
 #include "support/sim_step.h"
 #include <SDL.h>
+#include "support/portable.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
@@ -183,7 +184,7 @@ TEST_F(SettingsEffects, VibrationStrengthAndOff) {
 class BoundControls : public SettingsEffects {
 protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    DrawOffscreenWhereItHasGl();
     ok = WindowOpen(1920, 1080, "bindings", WINDOW_HIDDEN);
   }
   static void TearDownTestSuite() {

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include <unistd.h>
+#include "support/portable.h"
 
 namespace {
 
@@ -41,8 +41,7 @@ class ClaimEnd : public ::testing::Test {
     gMis = -1;
     gMisEnd = 0;
     gMisEndT = 0;
-    char tmpl[] = "/tmp/gromby_claims_XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = MakeTempFolder("gromby_claims");
     save = dir + "/gromby_save.txt";
     savedPath = gSavePath;
     gSavePath = save.c_str();
@@ -50,7 +49,7 @@ class ClaimEnd : public ::testing::Test {
   void TearDown() override {
     std::remove(save.c_str());
     std::remove((save + ".tmp").c_str());
-    rmdir(dir.c_str());
+    RemoveTree(dir);
     gSavePath = savedPath;
     gTestMode = true;
     gMis = -1;

@@ -77,6 +77,8 @@ TEST(Image, UnwritablePngReturnsFalse) {
 // Outputs are only ever regular files reached without a link: a planted link leaves its target
 // untouched, a FIFO without a reader or a device is refused at once (never waited on, never
 // emptied), and a picture that cannot be written whole leaves no file.
+// FIFOs and /dev/null are POSIX's.
+#if !defined(_WIN32)
 TEST(Image, OutputsAreRegularFilesReachedWithoutLinks) {
   char tmpl[] = "/tmp/gromby_out_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -147,5 +149,6 @@ TEST(Image, OutputsAreRegularFilesReachedWithoutLinks) {
   rmdir((dir + "/folder.png").c_str());
   rmdir(dir.c_str());
 }
+#endif
 
 }  // namespace

@@ -4,10 +4,11 @@
 #include <sstream>
 #include <string>
 
-inline void PutFile(const std::string &path, const std::string &text) { std::ofstream(path) << text; }
+// Binary both ways: the bytes on disk are compared as they are, on every system.
+inline void PutFile(const std::string &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
 inline std::string GetFile(const std::string &path) {
-  std::ifstream f(path);
+  std::ifstream f(path, std::ios::binary);
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
