@@ -100,8 +100,10 @@ TEST_F(AttractTest, WaitsFortyRealSecondsAtAnyFrameRate) {
     EXPECT_LT(demo, ATTRACT_IDLE + ATTRACT_FADE + 2 * c.gap + 1e-3) << c.what;
     if (gDemo) StopDemo();
   }
-  // Time away from the title does not count, and a clock that steps back counts nothing.
+  // Time away from the title does not count, nor what was waited before leaving it, and a
+  // clock that steps back counts nothing.
   SetUp();
+  Idle(ATTRACT_IDLE - 5);
   gGameState = GameState::Board;
   AttractStep(DT, false, false);
   sNow += 100;
@@ -186,6 +188,9 @@ TEST_F(AttractTest, TheCareerAndTheSaveComeOutUntouched) {
   ASSERT_EQ(gTier, 3);
   ASSERT_FALSE(gHubs.empty());
   gHubs[0].taken = true;
+  ASSERT_GE(gJobs.size(), 2u);
+  gJobs[0].done = true;
+  gJobs[1].done = false;
   H.pink = true;
   std::string before = GetFile(save);
   ASSERT_FALSE(before.empty());
@@ -203,6 +208,7 @@ TEST_F(AttractTest, TheCareerAndTheSaveComeOutUntouched) {
   }
   AddMoney(900000000.0, "DEMO");
   gHubs[1].taken = true;
+  gJobs[1].done = true;
   ClearMission();
   KeepSaveReady();
   EXPECT_TRUE(gXP > 450000000.0 && gStars[0] >= 1);  // the demo did make progress
@@ -215,6 +221,8 @@ TEST_F(AttractTest, TheCareerAndTheSaveComeOutUntouched) {
   EXPECT_EQ(std::memcmp(stars, gStars, sizeof stars), 0);
   EXPECT_TRUE(gHubs[0].taken);
   EXPECT_FALSE(gHubs[1].taken);
+  EXPECT_TRUE(gJobs[0].done);
+  EXPECT_FALSE(gJobs[1].done);
   EXPECT_TRUE(H.pink);
   EXPECT_EQ(GetFile(save), before);
   WriteSave();  // the career's own next save is the same file

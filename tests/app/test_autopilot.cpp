@@ -10,6 +10,7 @@
 #include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,6 +83,34 @@ TEST(Autopilot, GoalPerStepKind) {
   g = AutopilotGoal();
   EXPECT_EQ(g.act, AutoAct::Smash);
   EXPECT_EQ(g.car, 3);
+
+  // A car on the other world is out of reach: nothing to go for until one comes along.
+  Fixture(0, 1);
+  PutCar(0, KIND_BUGGY, V3(6000, 0.8f, 0));
+  EXPECT_EQ(AutopilotGoal().act, AutoAct::Idle);
+
+  // Kills: the nearest foot unit still standing, not one already flying limp.
+  int killsMis = -1, killsStep = -1;
+  for (int m = 0; m < (int)gMissions.size() && killsMis < 0; m++)
+    for (int k = 0; k < (int)gMissions[m].steps.size(); k++)
+      if (gMissions[m].steps[k].kind == StepKind::Kills) { killsMis = m; killsStep = k; break; }
+  ASSERT_GE(killsMis, 0);
+  Fixture(killsMis, killsStep);
+  gFoes.push_back(StandingFoe(V3(5, 0, 0)));
+  gFoes.back().ragdoll = true;
+  gFoes.push_back(StandingFoe(V3(0, 0, 25)));
+  g = AutopilotGoal();
+  EXPECT_EQ(g.act, AutoAct::Smash);
+  EXPECT_FLOAT_EQ(g.at.z, 25);
+
+  // Goals: the ball goes into the nearer of the two mouths.
+  for (float side : {-1.0f, 1.0f}) {
+    Fixture(4, 1);
+    gToys.push_back(MakeToy(0, V3(30 * side, 2, 406)));
+    g = AutopilotGoal();
+    EXPECT_EQ(g.act, AutoAct::Kick);
+    EXPECT_FLOAT_EQ(g.dest.x, 82 * side);
+  }
 
   // Condemned: the nearest target still standing, never a bystander nearer still.
   Fixture(2, 0);
@@ -161,6 +190,22 @@ TEST(Autopilot, CrusherPicksALiftableCarAndSetsItDownInside) {
   EXPECT_EQ(g.act, AutoAct::Grab);
   EXPECT_EQ(g.car, 3);
 
+  // Of two loose cars the one cheapest to bring: a little farther from the hero but by the
+  // crusher beats one at the hero's feet on the far side.
+  {
+    Vector3 dir = V3Norm(V3(s.pos.x - H.pos.x, 0, s.pos.z - H.pos.z));
+    float L = V3DistXZ(s.pos, H.pos);
+    ASSERT_GT(L, s.radius + 30);
+    for (Car &c : gCars) c = Car{};
+    PutCar(5, KIND_SEDAN, H.pos - dir * 10);
+    PutCar(6, KIND_SEDAN, s.pos - dir * (s.radius + 5));
+    ASSERT_LT(V3DistXZ(gCars[5].pos, H.pos), V3DistXZ(gCars[6].pos, H.pos));
+    g = AutopilotGoal();
+    EXPECT_EQ(g.car, 6);
+    for (Car &c : gCars) c = Car{};
+    PutCar(3, KIND_SEDAN, H.pos + V3(0, 0, 40));
+  }
+
   // Carrying one inside the crusher: E sets it down.
   H.pos = s.pos + V3(1, 0, 1);
   H.held = 3;
@@ -183,6 +228,7 @@ TEST(Autopilot, LinesUpBehindTheBallBeforeKicking) {
       {{-20, 0, 406}, true, "lined up behind"},
       {{-20, 0, 420}, false, "behind but off the line"},
       {{30, 0, 406}, false, "between ball and goal"},
+      {{-1.5f, 0, 406}, false, "too close behind to take a run at it"},
   };
   for (const Case &c : cases) {
     Fixture(4, 1);
@@ -223,6 +269,7 @@ TEST(Autopilot, RageAndRetreatWhenHurt) {
       {1000, 100, false, false, false},          // healthy: the meter is kept
       {500, 100, false, true, false},            // hurt with a full meter: rage heals
       {1000, 100, true, true, false},            // the boss: rage at once
+      {400, 40, false, false, false},            // hurt, not badly: fights on
       {200, 40, false, false, true},             // badly hurt, no rage, no beam: back off
       {200, 40, false, false, true, 100, true},  // with the beam: knock the shooter down instead
   };
@@ -314,6 +361,7 @@ TEST(Autopilot, TurnsTheBeamOnWhatTheStepWantsDown) {
       {"tank on the tanks step", 6, 2, 1000, 100, false, true, V3(30, 1.15f, 0)},
       {"foot unit, hero hurt", 0, 1, 400, 100, false, true, V3(-25, 0, 10)},
       {"foot unit, hero healthy", 0, 1, 1000, 100, false, false, V3(-25, 0, 10)},
+      {"foot unit, hero scratched", 0, 1, 700, 100, false, false, V3(-25, 0, 10)},
       {"foot unit behind the ball", 4, 1, 400, 100, true, false, V3(-25, 0, 10)},
   };
   for (const Case &c : cases) {
@@ -381,4 +429,35 @@ TEST(Autopilot, ThrowsACarriedCarAtTheTarget) {
       EXPECT_LT(std::fabs(std::remainder(camYaw - yaw, 2 * 3.14159265f)), 0.05f) << c.what;
     }
   }
+}
+
+// The stars a paid claim reports: the save's own when the claim had none before; else worked out
+// again from the clock and the damages, not the better result of an earlier run.
+TEST(Autopilot, ReportsTheStarsThisRunEarned) {
+  struct Case { int before; double money; float misT; int want; };
+  const Case cases[] = {{0, 0, 1e4f, 1}, {3, 0, 1e4f, 1}, {3, 1e12, 1, 3}, {1, 1e12, 1e4f, 2}};
+  for (const Case &c : cases) {
+    Fixture(0, 2);
+    gStars[0] = c.before;
+    AutopilotInput(DT);  // the claim is seen running
+    gMoney = c.money;
+    gMisT = c.misT;
+    int s = ClaimStars(gMissions[0], gMisT, gMoney);
+    if (gStars[0] < s) gStars[0] = s;
+    gMisEnd = 1;
+    FILE *f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    WriteClaimOutcome(f);
+    std::rewind(f);
+    char line[200] = "";
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+    std::fclose(f);
+    EXPECT_NE(std::strstr(line, ("outcome=paid stars=" + std::to_string(c.want) + " ").c_str()), nullptr)
+        << "before " << c.before << ": " << line;
+  }
+  gStars[0] = 0;
+  gMoney = 0;
+  gMisT = 0;
+  gMisEnd = 0;
+  gMis = -1;
 }

@@ -100,6 +100,13 @@ TEST(WindowPlacement, MonitorAndRememberedWindowTable) {
        MakeScreens({DESK_1440}), 0, {640, 30 + 325, 1280, 720}},
       {"half on screen still counts", RunOpts{}, Remembered(0, MonitorRect{1900, 100, 1280, 720}),
        MakeScreens({DESK_1440}), 0, {1900, 100, 1280, 720}},
+      {"a sliver of its height on screen is not enough either", RunOpts{},
+       Remembered(0, MonitorRect{300, 1380, 1280, 720}), MakeScreens({DESK_1440}), 0, {640, 30 + 325, 1280, 720}},
+      {"straddling two screens equally: stays on the remembered one", RunOpts{},
+       Remembered(0, MonitorRect{2560 - 640, 100, 1280, 720}), MakeScreens({DESK_1440, SECOND_1080}), 0,
+       {2560 - 640, 100, 1280, 720}},
+      {"a remembered height of 0 is nothing remembered", RunOpts{}, Remembered(0, MonitorRect{300, 200, 1200, 0}),
+       MakeScreens({DESK_1440}), 0, {}},
       {"remembered window larger than the screen now: shrunk", RunOpts{},
        Remembered(0, MonitorRect{0, 0, 2400, 1350}), MakeScreens({LAPTOP_1366}), 0, {0, 0, 1366, 728}},
       {"--monitor past the count: the monitor the system used", MonitorArg(5), Settings{},
@@ -131,6 +138,7 @@ TEST(RenderScale, TargetSizePerSettingAndWindow) {
       {RENDER_WINDOW, 15360, 8640, true, 7680, 4320}, // capped
       {RENDER_WINDOW, 0, 0, false, 0, 0},             // minimised: keep the targets
       {RENDER_WINDOW, 10, 600, false, 0, 0},
+      {RENDER_WINDOW, 600, 10, false, 0, 0},
   };
   for (const auto &r : rows) {
     int w = 0, h = 0;

@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include "support/portable.h"
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -253,11 +254,14 @@ TEST_F(OptionsTest, KeysChangeValuesInForceAtOnceAndStopAtTheEnds) {
 
   // The texts the rows show.
   char buf[32];
+  const OptRow *rows;
+  s.effectsVolume = 0.59f;  // in floats a hair under 59: rounded, not cut to 58
+  OptionRows(PAGE_SOUND, &rows);
+  EXPECT_STREQ(OptionValueText(rows[RowOf(PAGE_SOUND, "EFFECTS VOLUME")], buf, sizeof buf), "59 %");
   s.musicVolume = 0.85f;
   s.mouseSens = 0.1f;
   s.renderScale = RENDER_WINDOW;
   s.capFlashes = true;
-  const OptRow *rows;
   OptionRows(PAGE_SOUND, &rows);
   EXPECT_STREQ(OptionValueText(rows[RowOf(PAGE_SOUND, "MUSIC VOLUME")], buf, sizeof buf), "85 %");
   OptionRows(PAGE_CONTROLS, &rows);
@@ -276,8 +280,10 @@ TEST_F(OptionsTest, PagesTurnAndTheKeyListScrollsWithTheSelection) {
     Tap(Key::E);
     EXPECT_EQ(gOptPage, p);
   }
+  Tap(Key::S, 3);
   Tap(Key::Q);
   EXPECT_EQ(gOptPage, PAGE_COMFORT);
+  EXPECT_EQ(gOptSel, 0);  // each page opens on its first row
   Click(OPT_TAB_X0 + OPT_TAB_DX * PAGE_SOUND + OPT_TAB_W / 2, OPT_TAB_Y);
   EXPECT_EQ(gOptPage, PAGE_SOUND);
   EXPECT_EQ(gOptSel, 0);
@@ -320,6 +326,9 @@ TEST_F(OptionsTest, TheMouseClicksAndDragsSliders) {
   MoveTo(OPT_TRACK_X + OPT_TRACK_W * 0.6f, y + 200);  // off the row: the drag holds on
   EXPECT_NEAR(gSettings.masterVolume, 0.6f, 1e-5);
   EXPECT_EQ(gOptSel, 0);
+  MoveTo(OPT_TRACK_X + OPT_TRACK_W / 3, y);  // a third of the way: on the 1 % grid
+  EXPECT_NEAR(gSettings.masterVolume, 0.33f, 0.006f);
+  EXPECT_FLOAT_EQ(gSettings.masterVolume * 100, std::round(gSettings.masterVolume * 100));
   MoveTo(OPT_TRACK_X + OPT_TRACK_W + 300, y);
   EXPECT_NEAR(gSettings.masterVolume, 1.0f, 1e-5);
   Button(MouseButton::Left, false, OPT_TRACK_X + OPT_TRACK_W + 300, y);
@@ -377,6 +386,16 @@ TEST_F(OptionsTest, CapturedKeysAndButtonsSwapAndEscCancels) {
   EXPECT_EQ(muted, was);
   EXPECT_TRUE(Is(gBind[ACTION_FORWARD][1], BIND_KEY, (int)Key::M));
   EXPECT_TRUE(Is(gBind[ACTION_MUTE][0], BIND_NONE, 0));
+
+  // The chosen slot holds from key row to key row; off the key rows it is the first again.
+  Tap(Key::S);
+  EXPECT_EQ(gOptSlot, 1);
+  Tap(Key::W, 2);
+  ASSERT_EQ(gOptSel, fwd - 1);  // the last setting above the key rows
+  EXPECT_EQ(gOptSlot, 0);
+  Tap(Key::S);
+  EXPECT_EQ(gOptSel, fwd);
+  EXPECT_EQ(gOptSlot, 0);
 
   // Mouse: a click on PUNCH's second slot, then the middle button, which BEAM had.
   int punch = KeyRow(ACTION_PUNCH);

@@ -2,8 +2,10 @@
 // a one-frame change in the input or a one-bit change in a dt is found at its second; damaged
 // and hostile files are refused with a reason.
 #include "app/app.h"
+#include "app/replay_file.h"
 #include "claims/claims.h"
 #include "hero/hero.h"
+#include "opposition/opposition.h"
 #include "progress/progress.h"
 #include "sound/sound.h"
 #include "world/world.h"
@@ -19,6 +21,7 @@
 #endif
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,99 @@ TEST(ParseReplay, DamagedOrHostileFilesAreRefusedWithAReason) {
   EXPECT_FLOAT_EQ(f[2].yaw, 0.01f);
   EXPECT_EQ(f[2].sum, 1234u);
   EXPECT_EQ(back.segs[0].head.seed, 99u);
+}
+
+// Each field of an attempt and of a frame is refused outside its range, with the reason, and
+// the values at the edge of the range are played.
+TEST(ParseReplay, EveryFieldIsHeldToItsRange) {
+  auto encode = [](const Replay &r) {
+    std::vector<unsigned char> b;
+    EncodeReplay(r, b);
+    return b;
+  };
+  // Frames written byte by byte: `raw` holds `frames` frames of the stream.
+  auto rawFile = [](std::vector<unsigned char> raw, uint32_t frames) {
+    ReplayHead h = Tiny().segs[0].head;
+    h.frames = frames;
+    std::vector<std::vector<unsigned char>> segs(1);
+    PackSegment(h, raw.data(), raw.size(), segs[0]);
+    std::vector<unsigned char> b;
+    PackFile(segs, b);
+    return b;
+  };
+  auto head = [&](void (*change)(ReplayHead &)) {
+    Replay r = Tiny();
+    change(r.segs[0].head);
+    return encode(r);
+  };
+  auto frame = [&](void (*change)(ReplayFrame &)) {
+    Replay r = Tiny();
+    change(r.segs[0].frames[1]);
+    return encode(r);
+  };
+  // The first frame's step and controls: a step, no buttons, no movement.
+  const std::vector<unsigned char> first = {F_FIRST, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  auto with = [&](std::vector<unsigned char> more) {
+    std::vector<unsigned char> raw = first;
+    raw.insert(raw.end(), more.begin(), more.end());
+    return raw;
+  };
+  struct Case { const char *name; std::vector<unsigned char> bytes; const char *reason; };  // reason null: played
+  const Case cases[] = {
+      {"claim 10 does not exist", head([](ReplayHead &h) { h.start = 10; }), "neither a claim nor free roam"},
+      {"claim 9, the last", head([](ReplayHead &h) { h.start = 9; }), nullptr},
+      {"tier -1", head([](ReplayHead &h) { h.tier = -1; }), "tier"},
+      {"tier 5, the top", head([](ReplayHead &h) { h.tier = 5; }), nullptr},
+      {"four stars", head([](ReplayHead &h) { h.stars[3] = 4; }), "star count"},
+      {"a generator state of 0", head([](ReplayHead &h) { h.seed = 0; }), "generator state"},
+      {"an attempt of no frames", [&] { Replay r = Tiny(); r.segs[0].frames.clear(); return encode(r); }(), "frame count"},
+      {"a step of 1.5 s", frame([](ReplayFrame &f) { f.dt = 1.5f; }), "time step"},
+      {"a step of 1 s", frame([](ReplayFrame &f) { f.dt = 1; }), nullptr},
+      {"forward movement of 2", frame([](ReplayFrame &f) { f.in.moveZ = 2; }), "movement"},
+      {"sideways movement of -2", frame([](ReplayFrame &f) { f.in.moveX = -2; }), "movement"},
+      {"the last kind of screen event", frame([](ReplayFrame &f) { f.ev[0] = EV_LAST; }), nullptr},
+      {"a first frame without controls", rawFile({1, 0, 0, 0, 0}, 1), "first frame"},
+      {"an eleventh control bit", rawFile({F_FIRST, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0}, 1), "unknown bits"},
+      {"an empty list of screen events", rawFile(with({16, 0}), 2), "screen events"},
+      {"a byte after the last frame", rawFile(with({0, 0}), 2), "follows the last frame"},
+      {"two frames that end as they should", rawFile(with({0}), 2), nullptr},
+  };
+  for (const Case &c : cases) {
+    Replay r;
+    char why[160] = "";
+    bool ok = ParseReplay(c.bytes.data(), c.bytes.size(), r, why, sizeof why);
+    EXPECT_EQ(ok, c.reason == nullptr) << c.name << ": " << why;
+    if (c.reason) {
+      EXPECT_NE(std::strstr(why, c.reason), nullptr) << c.name << ": " << why;
+    }
+  }
+}
+
+// The state checksum a replay is verified by sees every part of the game it names: a playback
+// that drifts in any of them is found.
+TEST(ReplayChecksum, EachPartOfTheStateChangesIt) {
+  gSeed = TEST_SEED;
+  ResetGame();
+  ASSERT_FALSE(gB.empty());
+  const uint32_t base = ReplayChecksum();
+  struct Case { const char *part; std::function<void(int)> change; };  // +1 changes, -1 puts back
+  const Case cases[] = {
+      {"the hero's place", [](int k) { H.pos.x += 0.25f * k; }},
+      {"the hero's health", [](int k) { H.hp += 1.0f * k; }},
+      {"the rage meter", [](int k) { H.rage += 1.0f * k; }},
+      {"the damages", [](int k) { gMoney += 1000.0 * k; }},
+      {"a building come down", [](int k) { gB[0].state = k > 0 ? 2 : 0; }},
+      {"a car wrecked", [](int k) { gCars[0].alive = k < 0; }},
+      {"the boss's health", [](int k) { B.hp += 1.0f * k; }},
+  };
+  ASSERT_TRUE(gCars[0].alive);
+  ASSERT_EQ(gB[0].state, 0);
+  for (const Case &c : cases) {
+    c.change(1);
+    EXPECT_NE(ReplayChecksum(), base) << c.part;
+    c.change(-1);
+    EXPECT_EQ(ReplayChecksum(), base) << c.part;
+  }
 }
 
 // Another rules revision is named, with the recording game's version printed safely: a header

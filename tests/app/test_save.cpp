@@ -125,7 +125,7 @@ TEST_F(SaveFiles, AnInterruptedWriteKeepsTheOldSave) {
 
 TEST_F(SaveFiles, MuteFileRoundTrip) {
   EXPECT_FALSE(LoadMute()); // missing: sound on
-  const struct { const char *text; bool mute; } rows[] = {{"1", true}, {"0", false}, {"abc", false}, {"5", true}};
+  const struct { const char *text; bool mute; } rows[] = {{"1", true}, {"0", false}, {"abc", false}, {"5", true}, {"-1", true}};
   for (auto &r : rows) {
     Put(mute, r.text);
     EXPECT_EQ(LoadMute(), r.mute) << r.text;
@@ -479,6 +479,18 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
          (void)err;
        }},
 #endif
+      {"a link into a neighbouring folder whose name begins with the data folder's",
+       [&] {
+         MakeDir(dir + "x");
+         Put(dir + "x/real.txt", CAREER);
+         return MakeLink(dir + "x/real.txt", save);
+       },
+       [&](const std::string &err) {
+         EXPECT_EQ(Get(dir + "x/real.txt"), CAREER);
+         EXPECT_TRUE(IsLink(save));
+         EXPECT_NE(err.find("outside its folder"), std::string::npos) << err;
+         RemoveTree(dir + "x");
+       }},
       {"a byte-order mark, commas and a star written 3.0",
        [&] { Put(save, "\xEF\xBB\xBF" "3,3,3.0,3,3,3,3,3,3,3,0,0,0,0,0,0\n5000000000\n"); return true; },
        [&](const std::string &err) {
@@ -629,6 +641,39 @@ TEST_F(SaveFiles, EachDamagedSaveKeepsItsOwnBadCopy) {
   EXPECT_FALSE(std::ifstream(save + ".bad." + std::to_string(BAD_COPIES)).good());
   std::vector<std::string> names = Names(dir);
   EXPECT_EQ(names.size(), (size_t)BAD_COPIES + 1) << "no temporary file is left";
+}
+
+// A save damaged on disk after this run read it (an editor, a disk fault) is kept as .bad
+// before the next save replaces it, like one found damaged at start-up.
+TEST_F(SaveFiles, ASaveDamagedWhileTheGameRunsIsKeptBeforeItIsReplaced) {
+  Put(save, CAREER);
+  LoadSave();
+  const std::string damaged = "3 3 3 3 3 3 3 3 3 3 0 0 0 0 0 0 \n50x0\n";
+  Put(save, damaged);
+  gXP += 1000;
+  gStars[10] = 1;
+  gSaveWarned = false;
+  testing::internal::CaptureStderr();
+  WriteSave();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Get(save + ".bad"), damaged);
+  EXPECT_EQ(Get(save), CAREER_PLUS);
+  EXPECT_NE(err.find(save + ".bad"), std::string::npos) << err;
+}
+
+// Rescue files an emergency save left beside the save join it at the next start, each star and
+// the XP at their best over all of them, whatever order they are read in; then they are gone.
+TEST_F(SaveFiles, RescueFilesAddTheirBestAndTakeNothingAway) {
+  Put(save, "0 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n5000\n");
+  Put(save + ".rescue-111", "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 \n9000\n");
+  Put(save + ".rescue-222", "0 1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 \n100\n");
+  LoadSave();
+  EXPECT_EQ(gStars[0], 1);
+  EXPECT_EQ(gStars[1], 2);
+  EXPECT_EQ(gStars[2], 3);
+  EXPECT_EQ(gXP, 9000.0);
+  EXPECT_EQ(Get(save), "1 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 \n9000\n");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"gromby_save.txt"});
 }
 
 // Two copies saving at overlapping moments: the second waits for the first's read-merge-write

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "support/portable.h"
 
 namespace {
@@ -69,6 +70,80 @@ TEST(SettingsParse, ValuesClampedDefaultedAndLastWins) {
   EXPECT_EQ(p.s.monitor, 63);
   EXPECT_EQ(p.s.windowW, 1280);
   EXPECT_EQ(p.kept.damaged, 3);  // nan, inf, maybe
+}
+
+// Every number is held inside its own range at both ends, whatever a hand-edited file says.
+TEST(SettingsParse, EveryNumberIsHeldInsideItsRange) {
+  const struct { const char *name; float Settings::*f; float lo, hi; } floats[] = {
+      {"mouse_sensitivity", &Settings::mouseSens, 0.1f, 4},   {"pad_sensitivity", &Settings::padSens, 0.1f, 4},
+      {"vibration_strength", &Settings::vibrationStrength, 0, 1}, {"master_volume", &Settings::masterVolume, 0, 1},
+      {"music_volume", &Settings::musicVolume, 0, 1},         {"effects_volume", &Settings::effectsVolume, 0, 1},
+      {"screen_shake", &Settings::shake, 0, 1},               {"speed_effects", &Settings::speedEffects, 0, 1},
+  };
+  for (const auto &r : floats) {
+    EXPECT_FLOAT_EQ(Parse(std::string(r.name) + " = -1e9\n").s.*r.f, r.lo) << r.name;
+    EXPECT_FLOAT_EQ(Parse(std::string(r.name) + " = 1e9\n").s.*r.f, r.hi) << r.name;
+  }
+  const struct { const char *name; int Settings::*f; int lo, hi; } ints[] = {
+      {"monitor", &Settings::monitor, -1, 63},
+      {"window_x", &Settings::windowX, -100000, 100000},      {"window_y", &Settings::windowY, -100000, 100000},
+      {"window_width", &Settings::windowW, 0, 16384},         {"window_height", &Settings::windowH, 0, 16384},
+  };
+  for (const auto &r : ints) {
+    EXPECT_EQ(Parse(std::string(r.name) + " = -1e9\n").s.*r.f, r.lo) << r.name;
+    EXPECT_EQ(Parse(std::string(r.name) + " = 1e9\n").s.*r.f, r.hi) << r.name;
+  }
+}
+
+// RESET TO DEFAULTS on a page puts back every value of that page and nothing of the others;
+// the remembered window belongs to no page.
+TEST(SettingsPages, EachPageResetsEveryOneOfItsValuesAndNoOther) {
+  const std::string odd =
+      "mouse_sensitivity = 2\ninvert_mouse_y = on\npad_sensitivity = 3\ninvert_pad_y = on\nvibration = off\n"
+      "vibration_strength = 0.2\nsprint_toggle = on\nmaster_volume = 0.3\nmusic_volume = 0.4\neffects_volume = 0.5\n"
+      "display_mode = borderless\nmonitor = 2\nvsync = off\nrender_scale = 75\nwindow_x = 10\nwindow_y = 20\n"
+      "window_width = 800\nwindow_height = 600\nscreen_shake = 0.1\ncap_flashes = on\nspeed_effects = 0.2\ncomic = off\n"
+      "key_jump = J\n";
+  const struct { int page; const char *names; } pages[] = {
+      {PAGE_CONTROLS, " mouse_sensitivity invert_mouse_y pad_sensitivity invert_pad_y vibration vibration_strength sprint_toggle "},
+      {PAGE_SOUND, " master_volume music_volume effects_volume "},
+      {PAGE_DISPLAY, " display_mode monitor vsync render_scale "},
+      {PAGE_COMFORT, " screen_shake cap_flashes speed_effects comic "},
+  };
+  Binding saved[ACTION_COUNT][BIND_SLOTS];
+  std::memcpy(saved, gBind, sizeof saved);
+  const Settings before = gSettings;
+  auto lines = [](const Settings &s) {
+    char text[8192];
+    size_t n = FormatSettings(s, gBind, nullptr, text, sizeof text);
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string all(text, n);
+    for (size_t at = 0, nl; (nl = all.find('\n', at)) != std::string::npos; at = nl + 1) {
+      std::string line = all.substr(at, nl - at);
+      size_t eq = line.find(" = ");
+      if (eq != std::string::npos) out.push_back({line.substr(0, eq), line.substr(eq + 3)});
+    }
+    return out;
+  };
+  DefaultBindings(gBind);
+  const auto defaults = lines(Settings{});
+  for (const auto &pg : pages) {
+    Parsed p = Parse(odd);
+    ASSERT_TRUE(p.ok);
+    gSettings = p.s;
+    std::memcpy(gBind, p.bind, sizeof gBind);
+    const auto changed = lines(gSettings);
+    ResetSettingsPage(pg.page);
+    const auto now = lines(gSettings);
+    ASSERT_EQ(now.size(), defaults.size());
+    for (size_t i = 0; i < now.size(); i++) {
+      bool mine = std::string(pg.names).find(" " + now[i].first + " ") != std::string::npos ||
+                  (pg.page == PAGE_CONTROLS && now[i].first.rfind("key_", 0) == 0);
+      EXPECT_EQ(now[i].second, mine ? defaults[i].second : changed[i].second) << "page " << pg.page << ": " << now[i].first;
+    }
+  }
+  gSettings = before;
+  std::memcpy(gBind, saved, sizeof saved);
 }
 
 TEST(SettingsParse, DuplicateAfterAGoodValueFallsBackToTheDefault) {

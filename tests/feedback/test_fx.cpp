@@ -209,6 +209,19 @@ TEST_F(FxTest, WordsAndMarkersAge) {
   EXPECT_TRUE(gWords.empty()); // 1.0 s >= 0.95
 }
 
+// A new game starts with nothing of the last one on screen: particles, flares, words, banner.
+TEST_F(FxTest, ResetLeavesNothingOfTheLastGameOnScreen) {
+  Sparks({0, 5, 0}, 20, 10);
+  AddFlare({0, 5, 0}, 30, {255, 255, 255, 255}, 1, 8);
+  Say("POW", {0, 5, 0}, 100, {255, 255, 255, 255});
+  Banner("TIER 2", "sparks", 4);
+  ResetFeedback();
+  EXPECT_EQ(Alive(), 0);
+  EXPECT_TRUE(gFlares.empty());
+  EXPECT_TRUE(gWords.empty());
+  EXPECT_FLOAT_EQ(gBannerT, 0);
+}
+
 TEST_F(FxTest, HeroTrailOnlyWhilePlayingAndFast) {
   H.pos = {0, 0, 0};
   H.vel = {40, 0, 0};

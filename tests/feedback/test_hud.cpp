@@ -67,6 +67,8 @@ TEST_F(Hud, TierBarIsFullAtTheTopAndClampedBelow) {
   EXPECT_FLOAT_EQ(TierBarFrac(0, TIER_XP[0]), 0.0f);
   EXPECT_FLOAT_EQ(TierBarFrac(1, TIER_XP[2] * 2), 1.0f);
   EXPECT_NEAR(TierBarFrac(1, (TIER_XP[1] + TIER_XP[2]) / 2), 0.5f, 1e-6f);
+  // XP behind the tier held (a career put back after the demo): an empty bar, not a negative one.
+  EXPECT_FLOAT_EQ(TierBarFrac(2, TIER_XP[1]), 0.0f);
 }
 
 TEST_F(Hud, HintsFollowTheFirstRuleThatApplies) {
@@ -99,6 +101,30 @@ TEST_F(Hud, HintsFollowTheFirstRuleThatApplies) {
   EXPECT_EQ(Hint(), "E  RIDE THE ROCKET");
   H.pos = Vector3{6003, 0, 20};
   EXPECT_EQ(Hint(), "E  DROP BACK TO EARTH, HARD");
+}
+
+// The hints that depend on a distance show up to their edge and not past it: the grab hint
+// for a car in the hand's reach (9, less 0.6 of the car's half length), the rocket's at 15 from
+// the pad and the moon pod's at 11.
+TEST_F(Hud, PlaceHintsEndAtTheirReach) {
+  const float sedan = 9 + 0.6f * KIND[KIND_SEDAN].halfL;
+  const struct { Vector3 hero; float carX; const char *want; } rows[] = {
+      {{0, 0, 0}, sedan - 0.3f, "E  GRAB "},
+      {{0, 0, 0}, sedan + 0.3f, ""},
+      {{-406 + 14.7f, 0, 0}, 0, "E  RIDE THE ROCKET"},
+      {{-406 + 15.3f, 0, 0}, 0, ""},
+      {{-406, 0, 14.7f}, 0, "E  RIDE THE ROCKET"},
+      {{6000 - 10.7f, 0, 24}, 0, "E  DROP BACK TO EARTH, HARD"},
+      {{6000, 0, 24 + 11.3f}, 0, ""},
+  };
+  for (const auto &r : rows) {
+    for (Car &c : gCars) c.alive = false;
+    H.pos = r.hero;
+    if (r.carX > 0) PlaceCar(2, KIND_SEDAN, Vector3{r.carX, 1.4f, 0}, 50);
+    std::string want = r.want;
+    if (want == "E  GRAB ") want += KIND[KIND_SEDAN].name;
+    EXPECT_EQ(Hint(), want) << r.hero.x << "," << r.hero.z << " car at " << r.carX;
+  }
 }
 
 TEST_F(Hud, MapMirrorsWorldXAndFillsTheSquare) {

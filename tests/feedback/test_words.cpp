@@ -67,6 +67,7 @@ TEST_F(WordsTest, CrowdingWithin035Seconds) {
 
 TEST_F(WordsTest, PopFadeAndDrift) {
   EXPECT_FLOAT_EQ(WordPop(0), 1.9f);
+  EXPECT_NEAR(WordPop(0.065f), 1.45f, 1e-5f);  // halfway down the pop
   EXPECT_NEAR(WordPop(0.13f), 1.0f, 1e-5f);
   EXPECT_NEAR(WordPop(1), 1.087f, 1e-5f);
   EXPECT_EQ(WordAlpha(0), 255);
@@ -148,6 +149,8 @@ TEST_F(WordsTest, BannerReplacesAndFades) {
   EXPECT_TRUE(BannerShown());
   gMis = 1;
   gMisEnd = -1;
+  EXPECT_FALSE(BannerShown());
+  gMisEnd = 1;  // a paid claim's result panel
   EXPECT_FALSE(BannerShown());
   gMisEnd = 0;
   EXPECT_TRUE(BannerShown());

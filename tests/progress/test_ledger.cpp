@@ -134,6 +134,11 @@ TEST_F(Ledger, EveryEventRestartsTheWindow) {
   UpdateCombo(0.6f);
   EXPECT_EQ(gCombo, 0);
   EXPECT_EQ(gComboBest, 2);
+  // The result panel's best combo is the claim's best, not its last.
+  Combo(1, V3(0, 0, 0));
+  EXPECT_EQ(gComboBest, 2);
+  ResetLedger();
+  EXPECT_EQ(gComboBest, 0);
 }
 
 TEST(Commas, GroupsThousands) {

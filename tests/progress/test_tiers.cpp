@@ -44,6 +44,20 @@ TEST_F(Tiers, TwoThresholdsInOneBookingRaiseTwoTiersOnTwoFrames) {
   EXPECT_NEAR(gTierAnim, 1.0f - 0.8f / 60, 1e-6);
 }
 
+// Reaching a tier's XP exactly is enough; the tier is progress the save must keep; the name's
+// pop settles back to its own size.
+TEST_F(Tiers, ExactlyTheThresholdRaisesTheTierAndAsksForASave) {
+  gXP = TIER_XP[1];
+  gProgressChanged = false;
+  UpdateTier(DT);
+  EXPECT_EQ(gTier, 1);
+  EXPECT_TRUE(gProgressChanged);
+  gProgressChanged = false;
+  for (int i = 0; i < 120; i++) UpdateTier(DT);
+  EXPECT_FALSE(gProgressChanged);
+  EXPECT_EQ(gTierAnim, 0.0f);
+}
+
 TEST_F(Tiers, TopTierStaysPut) {
   gTier = 5;
   gXP = 1e15;
