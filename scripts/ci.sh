@@ -34,6 +34,10 @@ replays       180  the recorded replays (tests/data/replays) verified by the GCC
 fuzz          420  the fuzz targets (build-fuzz/, Clang, libFuzzer + ASan + UBSan), FUZZ_SECONDS
                    each (default 60), two at a time; any report fails (scripts/ci_fuzz.sh)
 package       360  the Release build, the .deb and its checks (scripts/ci_package.sh)
+windows       900  the Windows build cross-compiled with mingw-w64 and its release zip, run under
+                   Wine: unit tests, soaks against the GCC build's logs, replays verified, the title
+                   shot pixel for pixel (scripts/ci_windows.sh; SDL2 for Windows is built once per
+                   machine and cached: a cold build adds about 15 minutes)
 '
 STAGES=()
 declare -A BUDGET=()

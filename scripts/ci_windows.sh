@@ -1,9 +1,9 @@
 #!/bin/bash
 # The Windows build: cross-compiled with mingw-w64, packaged, and run under Wine on a virtual
 # display of its own:
-#   1. build-win/ (cmake/mingw-w64-x86_64.cmake; SDL2 from scripts/build_sdl2_win.sh, cached)
-#   2. the release zip (scripts/package_windows.sh), unzipped into an empty folder and started there
-#   3. every unit-test program (test_*.exe), two at a time
+#   1. build-win/ and the release zip (scripts/build_windows.sh; SDL2 cached by version)
+#   2. the zip unzipped into an empty folder and started there
+#   3. every unit-test program (test_*.exe), two at a time, with a full disk to meet (as root)
 #   4. the scripted soaks of SAME_SCENES against the Linux build's logs (scripts/compare_logs.py)
 #   5. every replay in tests/data/replays verified
 #   6. --shot title compared pixel for pixel with the Linux build's
@@ -21,7 +21,8 @@ note() { echo "=== $* ($(date -u +%H:%M:%S))"; }
 jobs=$(nproc)
 SAME_SCENES=${SAME_SCENES:-"heat boss mis0 clear fail mis9:25"}
 
-PKGS="cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev wine wine64 googletest libstb-dev fonts-bebas-neue xvfb python3"
+# Wine and a virtual display for the runs; build_windows.sh installs the cross tools.
+PKGS="wine wine64 xvfb python3"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -34,32 +35,17 @@ if [ -n "$missing" ]; then
 fi
 [ -x build/gromby ] || { echo "need the Linux GCC build in build/ (stage gcc)"; exit 1; }
 
-note "SDL2 for Windows"
-sdl=$(scripts/build_sdl2_win.sh | tail -1) || exit 1
-
-launcher=()
-if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-
-note "build build-win"
-cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_PREFIX_PATH="$sdl" -DSTB_INCLUDE=/usr/include/stb \
-  -DGROMBY_BENCH=OFF "${launcher[@]}" >"$out/windows-configure.log" 2>&1 \
-  || { tail -30 "$out/windows-configure.log"; exit 1; }
-if ! cmake --build build-win -j"$jobs" >"$out/windows-build.log" 2>&1; then
-  grep -E 'error:|FAILED:' "$out/windows-build.log" | sed "s|$root/||" | sort -u | head -40
-  exit 1
-fi
-
-note "the release zip"
-zip=$(scripts/package_windows.sh build-win "$sdl" | tail -1) || exit 1
+note "build build-win and the release zip (SDL2 for Windows cached by version)"
+built=$(scripts/build_windows.sh) || exit 1
+sdl=$(printf '%s\n' "$built" | tail -2 | head -1)
+zip=$(printf '%s\n' "$built" | tail -1)
 unzipped=$(mktemp -d)
 xvfb=""
+full=""
 cleanup() {
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wineserver -k 2>/dev/null
+  [ -n "$full" ] && umount "$full" 2>/dev/null && rmdir "$full"
   rm -rf "$unzipped"
 }
 trap cleanup EXIT
@@ -93,6 +79,16 @@ note "the unzipped release runs"
 v=$(cd "$unzipped"/gromby-* && wine ./gromby.exe --version 2>&1 | tr -d '\r')
 echo "  gromby.exe --version: $v"
 case "$v" in gromby*) ;; *) echo "  FAILED: no version from the unzipped gromby.exe"; fail=1 ;; esac
+
+# A small file system that the save tests fill to the last byte (a full disk); only root may
+# mount one, elsewhere that test says it was skipped.
+full=$(mktemp -d)
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=256k tmpfs "$full" 2>/dev/null; then
+  export GROMBY_FULL_DISK=$full
+else
+  rmdir "$full"; full=""
+  echo "  no small file system could be mounted: the full-disk test is skipped"
+fi
 
 note "unit tests under Wine ($jobs at a time)"
 ls build-win/test_*.exe >/dev/null 2>&1 || { echo "no test program was built"; exit 1; }

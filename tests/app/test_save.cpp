@@ -530,6 +530,37 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
   }
 }
 
+// A disk that is really full (CI mounts a small file system and names it in GROMBY_FULL_DISK; the
+// Windows build meets it under Wine): the save on disk stays as it was, no temporary file is
+// left, and the failure is said.
+TEST_F(SaveFiles, AFullDiskKeepsTheSaveOnDisk) {
+  const char *full = std::getenv("GROMBY_FULL_DISK");
+  if (!full || !*full) GTEST_SKIP() << "GROMBY_FULL_DISK names no small file system";
+  const std::string d = std::string(full) + "/gromby_full", s = d + "/gromby_save.txt";
+  RemoveTree(d);
+  ASSERT_TRUE(MakeDir(d));
+  Put(s, CAREER);
+  int fd = SysOpen((d + "/filler").c_str(), SYS_OPEN_CREATE_NEW);
+  ASSERT_GE(fd, 0);
+  const std::string block(4096, 'x');
+  for (size_t n = block.size(); n > 0; n /= 2)  // to the last byte the disk takes
+    while (SysWrite(fd, block.data(), n) == (long)n) {}
+  SysClose(fd);
+  gSavePath = s.c_str();
+  LoadSave();
+  gXP += 1000;
+  gStars[10] = 1;
+  gSaveWarned = false;
+  testing::internal::CaptureStderr();
+  WriteSave();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Get(s), CAREER);
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"filler", "gromby_save.txt"}));
+  EXPECT_TRUE(gSaveWarned) << err;
+  gSavePath = save.c_str();
+  RemoveTree(d);
+}
+
 // FIFOs, file-size limits and other users' links are POSIX's.
 #if !defined(_WIN32)
 TEST_F(SaveFiles, TheMuteFileIsNeverTruncatedWaitedOnOrWrittenThroughAStrangersLink) {
