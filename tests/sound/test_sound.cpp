@@ -50,7 +50,9 @@ TEST_F(AudioOff, WithoutADeviceNothingPlaysAndTheGeneratorIsUntouched) {
 }
 
 TEST_F(AudioOff, PositionalVolumeFallsWithDistanceAndQuietSoundsAreSkipped) {
-  EXPECT_NEAR(SfxAtVolume(Vector3{53.3f, 0, 0}, 1), 0.51f, 0.005f);
+  // The distance is the straight one: height counts as much as the ground.
+  for (Vector3 at : {Vector3{53.3f, 0, 0}, Vector3{0, 53.3f, 0}, Vector3{0, 30, -44.04f}})
+    EXPECT_NEAR(SfxAtVolume(at, 1), 0.51f, 0.005f) << at.x << " " << at.y << " " << at.z;
   EXPECT_NEAR(SfxAtVolume(Vector3{0, 0, 0}, 0.7f), 0.7f, 1e-6f);
   EXPECT_LT(SfxAtVolume(Vector3{0, 0, 1400}, 1), 0.04f);
   gAudio = true;
