@@ -13,7 +13,8 @@ A list (tests/mutants/MODULE.tsv) has one fault a line, five columns separated b
   note            one line saying what the mistake is
 In text and replacement, \\t, \\n and \\\\ stand for a tab, a newline and a backslash. Lines
 starting with # are comments (a fault found to change nothing observable is kept there with
-the reason, and is not counted). A fault is named MODULE:N (N-th fault of its list, from 1);
+the reason, and is not counted; lines starting '# equivalent' are counted as such in the
+table). A fault is named MODULE:N (N-th fault of its list, from 1);
 --only takes a regular expression searched in the name and the note.
 
 The tree (git's files plus untracked ones not ignored) is copied into a scratch folder
@@ -59,12 +60,18 @@ def unescape(s):
     return ''.join(out)
 
 
+EQUIVALENT = {}  # module: faults removed from its list as equivalent ('# equivalent' lines)
+
+
 def read_list(path):
     module = os.path.splitext(os.path.basename(path))[0]
     faults, errors = [], []
+    EQUIVALENT.setdefault(module, 0)
     with open(path, encoding='utf-8') as f:
         for n, line in enumerate(f, 1):
             line = line.rstrip('\n')
+            if re.match(r'\s*#\s*equivalent\b', line):
+                EQUIVALENT[module] += 1
             if not line.strip() or line.lstrip().startswith('#'):
                 continue
             cols = line.split('\t')
@@ -283,14 +290,16 @@ def report(results, total):
     for f, *_ in results:
         if f.module not in modules:
             modules.append(f.module)
-    print(f'\n{"module":14} {"planted":>7} {"killed":>7} {"survived":>8} {"stale":>5} {"broken":>6}  caught')
+    print(f'\n{"module":14} {"planted":>7} {"killed":>7} {"survived":>8} {"stale":>5} {"broken":>6} '
+          f'{"equivalent":>10}  caught')
     bad = False
     for m in modules:
         rs = [r for r in results if r[0].module == m]
         n = {v: sum(1 for r in rs if r[1] == v) for v in ('killed', 'survived', 'stale', 'broken')}
         counted = len(rs) - n['stale'] - n['broken']
         pct = f'{100 * n["killed"] / counted:.0f} %' if counted else '-'
-        print(f'{m:14} {len(rs):7} {n["killed"]:7} {n["survived"]:8} {n["stale"]:5} {n["broken"]:6}  {pct}')
+        print(f'{m:14} {len(rs):7} {n["killed"]:7} {n["survived"]:8} {n["stale"]:5} {n["broken"]:6} '
+              f'{EQUIVALENT.get(m, 0):10}  {pct}')
         for f, v, d, _ in rs:
             if v != 'killed':
                 bad = True

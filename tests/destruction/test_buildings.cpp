@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "world/world_fixture.h"
 #include "destruction/destruction.h"
+#include "hero/hero.h"
 #include "progress/progress.h"
 #include "feedback/feedback.h"
 #include "support/sim_step.h"
@@ -89,8 +90,10 @@ TEST_F(Damage, GroundFloorThresholdStartsTheCollapse) {
   EXPECT_EQ(gB[0].state, 0) << "10 standing = 50 %";
   EXPECT_EQ(gBldDone, 0);
   double before = gMoney;
+  H.rage = 95;
   ASSERT_EQ(hitGround(10), 1);
   EXPECT_EQ(gB[0].state, 1) << "9 standing = 45 %";
+  EXPECT_EQ(H.rage, 100.0f) << "a collapse fills the rage meter by 12, up to full";
   EXPECT_EQ(gB[0].fallT, 0);
   EXPECT_EQ(gBldDone, 1);
   EXPECT_EQ(gMoney - before, 40000.0 + 200 * 120000.0);

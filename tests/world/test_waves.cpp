@@ -65,6 +65,7 @@ TEST_F(WavesTest, CarAtTheCentreIsPushedAlongPlusZ) {
 TEST_F(WavesTest, CarsAreHitOncePerWaveAndWeakFringesOnlyMark) {
   Car *near = SpawnCar(KIND_SEDAN, Vector3{0, 0, 3}, 0, Rest);
   Car *fringe = SpawnCar(KIND_SEDAN, Vector3{9.8f, 0, 0}, 0, Rest);
+  Car *edge = SpawnCar(KIND_SEDAN, Vector3{0, 0, -8.6f}, 0, Rest);
   Car *held = SpawnCar(KIND_SEDAN, Vector3{0, 0, -2}, 0, Held);
   Car *high = SpawnCar(KIND_SEDAN, Vector3{-3, 0, 0}, 0, Rest);
   high->pos.y = 20;
@@ -80,6 +81,9 @@ TEST_F(WavesTest, CarsAreHitOncePerWaveAndWeakFringesOnlyMark) {
   EXPECT_NE(fringe->waveId, 0);
   EXPECT_EQ(fringe->mode, Rest);
   EXPECT_FLOAT_EQ(fringe->hp, 60);
+  // At 8.6 it is 0.5 * 0.14 = 0.07: still pushed.
+  EXPECT_EQ(edge->mode, Loose);
+  EXPECT_LT(edge->hp, 60);
   EXPECT_EQ(held->mode, Held);
   EXPECT_EQ(held->waveId, 0);
   EXPECT_EQ(high->waveId, 0); // more than 16 above the ring
@@ -188,6 +192,35 @@ TEST_F(WavesTest, PropsToysAndWindowsOncePerWave) {
   AddWave(Vector3{0, 0, 0}, 30, 600, 0.5f, true);
   UpdateWaves(DT);
   EXPECT_EQ(b.waveId, 0);
+}
+
+// A prop breaks where the ring's strength there, power * (1 - d / range), passes 0.14; windows
+// break under rings stronger than 0.55.
+TEST_F(WavesTest, RingStrengthDecidesWhatBreaks) {
+  if (!BreakPropLive()) GTEST_SKIP() << "props do not break in this build";
+  struct Case { const char *name; float power, propAt; bool prop, windows; };
+  const Case cases[] = {
+      {"0.5 at 20: 0.167", 0.5f, 20, true, false},
+      {"0.5 at 23: 0.117", 0.5f, 23, false, false},
+      {"0.6 at 23.5: 0.13", 0.6f, 23.5f, false, true},
+      {"0.6 at 22: 0.16", 0.6f, 22, true, true},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    gProps.clear();
+    gB.clear();
+    gWaves.clear();
+    Prop p{};
+    p.alive = true;
+    p.pos = Vector3{k.propAt, 0, 0};
+    gProps.push_back(p);
+    Building &b = TestBuilding(-20, -6, 2, 2, 8).Add();
+    AddWave(Vector3{0, 0, 0}, 30, 600, k.power, true);
+    for (int i = 0; i < 4; i++) UpdateWaves(DT);
+    EXPECT_NE(gProps[0].waveId, 0);
+    EXPECT_EQ(!gProps[0].alive, k.prop);
+    EXPECT_EQ(b.waveId != 0, k.windows);
+  }
 }
 
 TEST_F(WavesTest, PropsMarkedByBlowsBreakAtTheEndOfTheUpdate) {
