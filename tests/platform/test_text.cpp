@@ -214,3 +214,34 @@ TEST_F(FontFiles, TheWindowsFontIsLookedForOnlyOnWindows) {
 #endif
 
 }  // namespace
+
+// Where drawn text goes: a quad per inked glyph (none for a space), each glyph one advance plus
+// the spacing after the one before, a new line one size lower, and a turned text running
+// clockwise on the screen (x right, y down), as the measure says.
+TEST(Text, DrawnGlyphsFollowTheMeasure) {
+  Font f = FontLoadBuiltin();
+  ASSERT_TRUE(FontValid(f));
+  Begin2D();
+  BatchFlush();
+  BatchBegin(DrawMode::Quads);
+  const float size = 64, spacing = 5;
+  const float advA = TextMeasure(f, "A", size, 0).x;
+  TextDraw(f, "AA A\nA", Vector2{100, 200}, Vector2{0, 0}, 0, size, spacing, Color{1, 2, 3, 4});
+  ASSERT_EQ(BatchPending(), 4 * 4) << "four inked glyphs, the space draws nothing";
+  const Vertex *v = BatchPendingData();
+  EXPECT_NEAR(v[4].x - v[0].x, advA + spacing, 1e-3f);
+  EXPECT_NEAR(v[8].x - v[0].x, TextMeasure(f, "AA ", size, spacing).x + spacing, 1e-3f);
+  EXPECT_NEAR(v[12].x, v[0].x, 1e-3f) << "a new line starts at the left again";
+  EXPECT_NEAR(v[12].y - v[0].y, size, 1e-3f);
+  EXPECT_EQ(v[0].c.b, 3);
+  BatchFlush();
+
+  // Turned a quarter: the second glyph lies below the first, not beside it.
+  TextDraw(f, "AA", Vector2{100, 200}, Vector2{0, 0}, 90, size, spacing, Color{1, 2, 3, 4});
+  ASSERT_EQ(BatchPending(), 8);
+  v = BatchPendingData();
+  EXPECT_NEAR(v[4].x, v[0].x, 1e-3f);
+  EXPECT_NEAR(v[4].y - v[0].y, advA + spacing, 1e-3f);
+  BatchFlush();
+  End2D();
+}

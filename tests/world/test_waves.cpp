@@ -48,6 +48,17 @@ TEST_F(WavesTest, AddWaveStartsAtRadiusOneWithFreshIds) {
   EXPECT_TRUE(gWaves.empty());
 }
 
+// A full list of rings makes room by dropping the oldest: the ring just made always spreads.
+TEST_F(WavesTest, AFullListDropsItsOldestRing) {
+  for (int i = 0; i < MAX_WAVES; i++) AddWave(Vector3{(float)i, 0, 0}, 20, 1, 0.1f, true);
+  const int oldest = gWaves.front().id;
+  AddWave(Vector3{-1, 0, 0}, 20, 1, 0.1f, true);
+  ASSERT_EQ(gWaves.size(), (size_t)MAX_WAVES);
+  EXPECT_EQ(gWaves.back().id, gWaveId - 1);
+  EXPECT_EQ(gWaves.back().pos.x, -1);
+  EXPECT_EQ(gWaves.front().id, oldest + 1);
+}
+
 TEST_F(WavesTest, CarAtTheCentreIsPushedAlongPlusZ) {
   Car *c = SpawnCar(KIND_SEDAN, Vector3{10, 0, 10}, 0, Rest);
   AddWave(Vector3{10, 0, 10}, 30, 60, 1.0f, true);
@@ -280,7 +291,10 @@ TEST_F(ToysTest, DuckKickedTwiceQuicklyCountsOnce) {
   if (WordsLive()) {
     EXPECT_EQ(CountWords("SQUEEEK!"), 1);
   }
-  for (int i = 0; i < 16; i++) UpdateToys(DT); // cool-down over after 0.25 s
+  for (int i = 0; i < 12; i++) UpdateToys(DT); // 0.2 s: still cooling down
+  ToyHit(duck, Vector3{0, 0, 5});
+  EXPECT_EQ(gDuckHits, 1);
+  for (int i = 0; i < 4; i++) UpdateToys(DT); // cool-down over after 0.25 s
   ToyHit(duck, Vector3{0, 0, 5});
   EXPECT_EQ(gDuckHits, 2);
   // Only the duck squeaks and counts.
@@ -325,17 +339,30 @@ TEST_F(ToysTest, GoalsCountAndUseThePluralFromTheSecond) {
   EXPECT_EQ(gGoals, 2);
 }
 
+// Toys bounce back off every edge of the city and of the moon's field, on both axes.
 TEST_F(ToysTest, ToysStayInsideTheWorld) {
-  Toy &t = AddToy(0, Vector3{555, 5, 0}, 5);
-  t.vel = Vector3{200, 0, -10};
-  UpdateToys(DT);
-  EXPECT_FLOAT_EQ(t.pos.x, 556);
-  EXPECT_NEAR(t.vel.x, -0.8f * 200, 200 * 0.03f);
-  Toy &m = AddToy(3, Vector3{6000, 6, -269}, 6);
-  m.vel = Vector3{0, 0, -200};
-  UpdateToys(DT);
-  EXPECT_FLOAT_EQ(m.pos.z, -270);
-  EXPECT_GT(m.vel.z, 0);
+  struct Case { const char *name; Vector3 at, vel; int axis; float edge; };
+  const Case cases[] = {
+      {"east", Vector3{555, 5, 0}, Vector3{200, 0, -10}, 0, 556},
+      {"west", Vector3{-555, 5, 0}, Vector3{-200, 0, 10}, 0, -556},
+      {"north", Vector3{0, 5, 555}, Vector3{10, 0, 200}, 2, 556},
+      {"south", Vector3{0, 5, -555}, Vector3{-10, 0, -200}, 2, -556},
+      {"moon east", Vector3{6269, 6, 0}, Vector3{200, 0, 0}, 0, 6270},
+      {"moon west", Vector3{5731, 6, 0}, Vector3{-200, 0, 0}, 0, 5730},
+      {"moon north", Vector3{6000, 6, 269}, Vector3{0, 0, 200}, 2, 270},
+      {"moon south", Vector3{6000, 6, -269}, Vector3{0, 0, -200}, 2, -270},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    gToys.clear();
+    Toy &t = AddToy(0, k.at, 5);
+    t.vel = k.vel;
+    UpdateToys(DT);
+    float p = k.axis == 0 ? t.pos.x : t.pos.z, v = k.axis == 0 ? t.vel.x : t.vel.z;
+    float in = k.axis == 0 ? k.vel.x : k.vel.z;
+    EXPECT_FLOAT_EQ(p, k.edge);
+    EXPECT_NEAR(v, -0.8f * in, 200 * 0.03f);
+  }
 }
 
 TEST_F(ToysTest, HeroKicksAndPushesTheBall) {
