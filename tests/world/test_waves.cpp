@@ -268,7 +268,7 @@ TEST_F(ToysTest, FastWallHitsDentTheWallSlowOnesOnlyBounce) {
   struct Case {
     float speed;
     bool dent;
-  } cases[] = {{30, true}, {12, false}};
+  } cases[] = {{30, true}, {20, false}, {12, false}};
   for (const Case &k : cases) {
     gToys.clear();
     b.cells.assign(b.cells.size(), 1);
@@ -337,6 +337,13 @@ TEST_F(ToysTest, GoalsCountAndUseThePluralFromTheSecond) {
   ball.pos = Vector3{82, 20, 406};
   UpdateToys(DT);
   EXPECT_EQ(gGoals, 2);
+  // Nor one beside a post: the mouth spans 15 either side of the centre line.
+  for (float z : {406.0f + 16, 406.0f - 16}) {
+    ball.pos = Vector3{82, 5, z};
+    ball.vel = Vector3{0, 0, 0};
+    UpdateToys(DT);
+    EXPECT_EQ(gGoals, 2) << z;
+  }
 }
 
 // Toys bounce back off every edge of the city and of the moon's field, on both axes.
