@@ -91,7 +91,9 @@ TEST_F(Damage, GroundFloorThresholdStartsTheCollapse) {
   EXPECT_EQ(gBldDone, 0);
   double before = gMoney;
   H.rage = 95;
+  const int combo = gCombo;
   ASSERT_EQ(hitGround(10), 1);
+  EXPECT_EQ(gCombo, combo + 5) << "a collapse weighs five in the combo";
   EXPECT_EQ(gB[0].state, 1) << "9 standing = 45 %";
   EXPECT_EQ(H.rage, 100.0f) << "a collapse fills the rage meter by 12, up to full";
   EXPECT_EQ(gB[0].fallT, 0);
