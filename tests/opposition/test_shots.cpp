@@ -120,4 +120,5 @@ TEST_F(ShotsTest, TracersFadeInOrder) {
   for (int i = 0; i < MAX_TRACERS + 5; i++) AddTracer(Vector3{0, 0, 0}, Vector3{float(i), 0, 0});
   EXPECT_EQ(gTracers.size(), size_t(MAX_TRACERS));
   EXPECT_FLOAT_EQ(gTracers.back().to.x, float(MAX_TRACERS + 4));
+  EXPECT_FLOAT_EQ(gTracers.front().to.x, 5) << "the five oldest made room";
 }
