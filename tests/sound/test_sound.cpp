@@ -182,17 +182,18 @@ double Peak(const std::vector<float> &b) {
 }  // namespace
 
 TEST(Synthesis, LoudnessAndPitchOfEachEffect) {
-  const struct { int id; const char *name; double peakLo, peakHi, pitchLo, pitchHi; } rows[] = {
-      {SFX_CLANG, "clang", 0.7, 0.85, 1500, 1850},
-      {SFX_GLASS, "glass", 0.6, 0.8, 6000, 7200},
-      {SFX_WHOOSH, "whoosh", 1.1, 1.35, 4800, 5800},
-      {SFX_PUNCH, "punch", 0.75, 0.95, 2050, 2550},
-      {SFX_GUNSHOT, "gunshot", 0.75, 0.95, 8500, 10400},
-      {SFX_THUMP, "thump", 0.85, 0.96, 1800, 2250},
-      {SFX_HISS, "hiss", 0.75, 0.95, 7500, 9200},
-      {SFX_SIREN, "siren", 0.12, 0.16, 700, 800},
-      {SFX_HUM, "hum", 0.4, 0.5, 150, 185},
-      {SFX_SQUEAK, "squeak", 0.55, 0.62, 1250, 1550},
+  // Peak and RMS level, and pitch, of the whole effect.
+  const struct { int id; const char *name; double peakLo, peakHi, rms, pitchLo, pitchHi; } rows[] = {
+      {SFX_CLANG, "clang", 0.7, 0.85, 0.164, 1500, 1850},
+      {SFX_GLASS, "glass", 0.6, 0.8, 0.083, 6000, 7200},
+      {SFX_WHOOSH, "whoosh", 1.1, 1.35, 0.282, 4800, 5800},
+      {SFX_PUNCH, "punch", 0.75, 0.95, 0.246, 2050, 2550},
+      {SFX_GUNSHOT, "gunshot", 0.75, 0.95, 0.265, 8500, 10400},
+      {SFX_THUMP, "thump", 0.85, 0.96, 0.359, 1800, 2250},
+      {SFX_HISS, "hiss", 0.75, 0.95, 0.256, 7500, 9200},
+      {SFX_SIREN, "siren", 0.12, 0.16, 0.094, 700, 800},
+      {SFX_HUM, "hum", 0.4, 0.5, 0.258, 150, 185},
+      {SFX_SQUEAK, "squeak", 0.55, 0.62, 0.300, 1250, 1550},
   };
   for (const auto &r : rows) {
     SCOPED_TRACE(r.name);
@@ -200,6 +201,7 @@ TEST(Synthesis, LoudnessAndPitchOfEachEffect) {
     double peak = Peak(b), pitch = Part(b, 0, 1).Pitch();
     EXPECT_GE(peak, r.peakLo);
     EXPECT_LE(peak, r.peakHi);
+    EXPECT_NEAR(Part(b, 0, 1).Rms(), r.rms, 0.1 * r.rms);
     EXPECT_GE(pitch, r.pitchLo);
     EXPECT_LE(pitch, r.pitchHi);
   }
