@@ -133,6 +133,34 @@ TEST_F(Batch, StoresTrianglesAsPaddedQuadsAndAppliesTheMatrixStack) {
   EXPECT_EQ(GetBatchStats().flushes, 1);
 }
 
+// Under translate (1, 2, 3) then a quarter turn about z, a point (x, y, z) lands on
+// (1 - y, 2 + x, 3 + z), whether its quad comes corner by corner or whole.
+TEST_F(Batch, CornersAndWholeQuadsLandAlike) {
+  BatchPush();
+  BatchTranslate(1, 2, 3);
+  BatchRotate(V3(0, 0, 1), 3.14159265f / 2);
+  const Vector3 in[4] = {{2, 1, 5}, {-3, 4, -6}, {0.5f, -2, 7}, {6, 0, -1}};
+  for (const Vector3 &p : in) BatchVertex(p.x, p.y, p.z);
+  Vertex q[4] = {};
+  for (int i = 0; i < 4; i++) {
+    q[i].x = in[i].x;
+    q[i].y = in[i].y;
+    q[i].z = in[i].z;
+  }
+  BatchQuad(q);
+  BatchPop();
+  ASSERT_EQ(BatchPending(), 8);
+  const Vertex *v = BatchPendingData();
+  for (int k = 0; k < 2; k++)
+    for (int i = 0; i < 4; i++) {
+      const Vertex &got = v[4 * k + i];
+      SCOPED_TRACE(k ? "whole quad" : "corner by corner");
+      EXPECT_NEAR(got.x, 1 - in[i].y, 1e-5f) << i;
+      EXPECT_NEAR(got.y, 2 + in[i].x, 1e-5f) << i;
+      EXPECT_NEAR(got.z, 3 + in[i].z, 1e-5f) << i;
+    }
+}
+
 TEST_F(Batch, SubmittingAndFlushingNeverAllocates) {
   Font none{};
   gAllocs = 0;
