@@ -161,6 +161,21 @@ TEST_F(Batch, CornersAndWholeQuadsLandAlike) {
     }
 }
 
+// A flush sends whole primitives only; the corners of a started one wait for the rest of it.
+TEST_F(Batch, FlushKeepsTheStartedPrimitive) {
+  BatchBegin(DrawMode::Triangles);
+  BatchVertex(0, 0, 0);
+  BatchVertex(1, 0, 0);
+  BatchVertex(0, 1, 0);
+  BatchVertex(7, 8, 9);
+  ASSERT_EQ(BatchPending(), 5);
+  BatchFlush();
+  EXPECT_EQ(GetBatchStats().vertices, 4);
+  ASSERT_EQ(BatchPending(), 1);
+  EXPECT_EQ(BatchPendingData()[0].z, 9);
+  BatchEnd();
+}
+
 TEST_F(Batch, SubmittingAndFlushingNeverAllocates) {
   Font none{};
   gAllocs = 0;
