@@ -176,6 +176,19 @@ TEST_F(Batch, FlushKeepsTheStartedPrimitive) {
   BatchEnd();
 }
 
+// Thirty-two levels of the matrix stack, each a step further along x: every pop goes back
+// exactly one step.
+TEST_F(Batch, MatrixStackHoldsThirtyTwoLevels) {
+  for (int i = 0; i < 32; i++) {
+    BatchPush();
+    BatchTranslate(1, 0, 0);
+  }
+  for (int left = 31; left >= 0; left--) {
+    BatchPop();
+    EXPECT_EQ(BatchCurrentMatrix().m[12], left);
+  }
+}
+
 TEST_F(Batch, SubmittingAndFlushingNeverAllocates) {
   Font none{};
   gAllocs = 0;

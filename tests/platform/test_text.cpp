@@ -48,6 +48,9 @@ TEST(Text, BuiltinFontMetrics) {
   EXPECT_EQ(TextMeasure(f, "GROMBY\nAB", 64, 0).y, 128.0f);
   // Bytes outside the baked range measure as '?'.
   EXPECT_NEAR(TextMeasure(f, "\x80", 100, 0).x, TextMeasure(f, "?", 100, 0).x, 1e-4f);
+  EXPECT_NEAR(TextMeasure(f, "\x7f", 100, 0).x, TextMeasure(f, "?", 100, 0).x, 1e-4f) << "one past '~'";
+  // Each line counts its own gaps.
+  EXPECT_NEAR(TextMeasure(f, "A\nAB", 64, 100).x, TextMeasure(f, "AB", 64, 100).x, 1e-3f);
   EXPECT_EQ(TextMeasure(f, "", 50, 3).x, 0.0f);
   EXPECT_EQ(FontSpacing(f, 40), 2.0f);
   // Every printable glyph but the space has ink, and capitals sit inside the line box.
