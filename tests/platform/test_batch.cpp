@@ -77,6 +77,30 @@ TEST_F(Batch, StateChangesFlushPendingWorkOnlyWhenTheyChangeSomething) {
     EXPECT_EQ(BatchPending(), 0);
   }
   ShaderUnbind();
+  // The same program with other uniform locations is another shader.
+  Begin2D();
+  ShaderBind(Shader{999, 1, 2});
+  ResetBatchStats();
+  Quad(0);
+  ShaderBind(Shader{999, 1, 2});
+  EXPECT_EQ(GetBatchStats().flushes, 0);
+  ShaderBind(Shader{999, 3, 2});
+  EXPECT_EQ(GetBatchStats().flushes, 1);
+  ShaderUnbind();
+  // 3D drawing starts depth-tested, writing depth, back faces culled.
+  Camera3D cam{};
+  cam.position = V3(0, 0, 10);
+  cam.up = V3(0, 1, 0);
+  cam.fovy = 60;
+  Begin3D(cam);
+  ResetBatchStats();
+  Quad(0);
+  BatchCull(CullMode::Back);
+  BatchDepthTest(true);
+  BatchDepthMask(true);
+  BatchBlend(BlendMode::Alpha);
+  EXPECT_EQ(GetBatchStats().flushes, 0);
+  End3D();
   // Colour, texture coordinates, mode and the matrix stack never flush.
   Begin2D();
   ResetBatchStats();
