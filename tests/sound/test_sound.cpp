@@ -301,6 +301,10 @@ TEST(Synthesis, MusicBarsRepeatAndTheLastEndsOnAKick) {
   };
   double first = Step(0, 4).At(65.4);
   for (int bar = 1; bar < 4; bar++) EXPECT_NEAR(Step(bar, 4).At(65.4), first, 0.15 * first) << "bar " << bar + 1;
-  EXPECT_GT(Step(3, 8).At(58.3), 1.2 * Step(0, 8).At(58.3)) << "the last bar's turnaround is higher";
-  EXPECT_GT(Step(3, 14).Rms(), 2 * Step(0, 14).Rms());
+  const double turnaround = Step(3, 8).At(58.3);
+  const double plain = Step(0, 8).At(58.3);
+  EXPECT_GT(turnaround, 1.2 * plain) << "the last bar's turnaround is higher";
+  const double lastKick = Step(3, 14).Rms();
+  const double firstBar = Step(0, 14).Rms();
+  EXPECT_GT(lastKick, 2 * firstBar);
 }
