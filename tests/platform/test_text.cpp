@@ -51,6 +51,7 @@ TEST(Text, BuiltinFontMetrics) {
   EXPECT_NEAR(TextMeasure(f, "\x7f", 100, 0).x, TextMeasure(f, "?", 100, 0).x, 1e-4f) << "one past '~'";
   // Each line counts its own gaps.
   EXPECT_NEAR(TextMeasure(f, "A\nAB", 64, 100).x, TextMeasure(f, "AB", 64, 100).x, 1e-3f);
+  EXPECT_NEAR(TextMeasure(f, "AB\nA", 64, 100).x, TextMeasure(f, "AB", 64, 100).x, 1e-3f);
   EXPECT_EQ(TextMeasure(f, "", 50, 3).x, 0.0f);
   EXPECT_EQ(FontSpacing(f, 40), 2.0f);
   // Every printable glyph but the space has ink, and capitals sit inside the line box.
