@@ -24,7 +24,7 @@ test          240  every ctest of the GCC build: unit tests, headless game runs,
 shuffle       360  each GCC unit-test binary with --gtest_shuffle under the seeds 1..5, one run per
                    core (printed, so a failure can be repeated with --gtest_shuffle
                    --gtest_random_seed=N)
-mutants       300  the short list of planted faults (tests/mutants/ci_short.tsv) in a copy of the tree
+mutants       360  the short list of planted faults (tests/mutants/ci_short.tsv) in a copy of the tree
                    (build-mutants/): each must be caught by the unit tests (scripts/ci_mutants.sh)
 clang         480  a Clang build (build-clang/) and its unit tests
 determinism   180  soaks of the same scenes from the GCC build twice and the Clang build give the
