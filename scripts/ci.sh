@@ -24,6 +24,8 @@ test          240  every ctest of the GCC build: unit tests, headless game runs,
 shuffle       360  each GCC unit-test binary with --gtest_shuffle under the seeds 1..5, one run per
                    core (printed, so a failure can be repeated with --gtest_shuffle
                    --gtest_random_seed=N)
+mutants       360  the short list of planted faults (tests/mutants/ci_short.tsv) in a copy of the tree
+                   (build-mutants/): each must be caught by the unit tests (scripts/ci_mutants.sh)
 clang         480  a Clang build (build-clang/) and its unit tests
 determinism   180  soaks of the same scenes from the GCC build twice and the Clang build give the
                    same log apart from fps (the first differing line is named)

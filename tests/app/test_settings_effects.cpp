@@ -257,6 +257,25 @@ TEST_F(BoundControls, TheRecordFollowsTheBindings) {
   Frame({}, {KEY_R});
 }
 
+// With two keys on one action, letting go of one while the other is down does not let go of
+// the action: a leap charged on both is released only by the last key.
+TEST_F(BoundControls, ReleasedOnlyWhenTheLastBoundKeyGoesUp) {
+  ASSERT_TRUE(Rebind(ACTION_JUMP, 1, KEY_G));
+  Input in = Frame({SPACE, KEY_G});
+  EXPECT_TRUE(in.jumpPressed);
+  for (Binding first : {SPACE, KEY_G}) {
+    Binding second = first.code == SPACE.code ? KEY_G : SPACE;
+    in = Frame({}, {first});
+    EXPECT_TRUE(in.jumpHeld);
+    EXPECT_FALSE(in.jumpReleased) << BindingName(first) << " up, " << BindingName(second) << " held";
+    in = Frame({}, {second});
+    EXPECT_FALSE(in.jumpHeld);
+    EXPECT_TRUE(in.jumpReleased) << BindingName(second) << " up last";
+    Frame({SPACE, KEY_G});
+  }
+  Frame({}, {SPACE, KEY_G});
+}
+
 TEST_F(BoundControls, SprintHeldOrToggled) {
   Input in = Frame({KEY_W, SHIFT});
   EXPECT_TRUE(in.sprint);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "world/world_fixture.h"
 #include "destruction/destruction.h"
+#include "hero/hero.h"
 #include "progress/progress.h"
 #include "feedback/feedback.h"
 #include "support/sim_step.h"
@@ -89,8 +90,12 @@ TEST_F(Damage, GroundFloorThresholdStartsTheCollapse) {
   EXPECT_EQ(gB[0].state, 0) << "10 standing = 50 %";
   EXPECT_EQ(gBldDone, 0);
   double before = gMoney;
+  H.rage = 95;
+  const int combo = gCombo;
   ASSERT_EQ(hitGround(10), 1);
+  EXPECT_EQ(gCombo, combo + 5) << "a collapse weighs five in the combo";
   EXPECT_EQ(gB[0].state, 1) << "9 standing = 45 %";
+  EXPECT_EQ(H.rage, 100.0f) << "a collapse fills the rage meter by 12, up to full";
   EXPECT_EQ(gB[0].fallT, 0);
   EXPECT_EQ(gBldDone, 1);
   EXPECT_EQ(gMoney - before, 40000.0 + 200 * 120000.0);
@@ -131,6 +136,32 @@ TEST_F(Damage, NoCollapseBuildingStillDropsUnsupportedCells) {
   for (uint8_t c : gB[0].cells) EXPECT_EQ(c, 0);
   EXPECT_EQ(gBldDone, 0);
   EXPECT_EQ(gMoney, 3 * 40000.0);
+}
+
+// An overhang stands while a side neighbour holds it, in each of the four directions: a column
+// of a 3 x 3 x 3 block loses its two lower cells, and its top cell hangs on beside the others.
+TEST_F(Damage, OverhangHeldFromAnySide) {
+  struct Case { const char *name; int ix, iz; };
+  const Case cases[] = {{"west edge", 0, 1}, {"east edge", 2, 1}, {"south edge", 1, 0}, {"north edge", 1, 2}};
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    ClearWorld();
+    Building &b = TestBuilding(0, 0, 3, 3, 3).Add();
+    b.noCollapse = true;
+    // On the top floor only the middle cell is left beside it, on one side.
+    for (int ix = 0; ix < 3; ix++)
+      for (int iz = 0; iz < 3; iz++)
+        if (!(ix == 1 && iz == 1) && !(ix == k.ix && iz == k.iz)) b.cells[CellIndex(b, ix, 2, iz)] = 0;
+    for (int iy = 0; iy < 2; iy++) ASSERT_EQ(DamageSphere(Centre(gB[0], k.ix, iy, k.iz), 0.1f, 5), 1);
+    EXPECT_TRUE(CellOn(gB[0], k.ix, 2, k.iz));
+  }
+}
+
+// A blast centred above the roof still breaks the top floor within its reach.
+TEST_F(Damage, BlastAboveTheRoofReachesDown) {
+  TestBuilding(10, 20, 3, 3, 4).Add(); // roof at 16
+  EXPECT_EQ(DamageSphere(V3(19, 18, 29), 3, 10), 1);
+  EXPECT_FALSE(CellOn(gB[0], 1, 3, 1));
 }
 
 TEST_F(Damage, HorizontalCutDropsEverythingAboveUnbooked) {

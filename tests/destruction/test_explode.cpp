@@ -87,6 +87,12 @@ TEST_F(ExplodeTest, EnemyBlastsHurtTheHeroAndHeroBlastsTheBoss) {
   if (B.hp == 2600) GTEST_SKIP() << "the boss cannot be hurt in this build yet";
   EXPECT_FLOAT_EQ(hit, 9);
   B.hp = 2600;
+  // An enemy blast reaches 6.5 per unit of strength.
+  for (float d : {6.0f, 12.5f}) {
+    H.hp = 1000;
+    Explode({d, 10, 0}, 2, true);
+    EXPECT_FLOAT_EQ(H.hp, 1000 - 46 * 2) << d;
+  }
   // Out of range of either.
   H.hp = 1000;
   B.hp = 2600;

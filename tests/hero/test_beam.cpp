@@ -63,6 +63,17 @@ TEST_F(Beam, EnergyGateAndRunningDry) {
   EXPECT_GT(H.beamHold, 0);
 }
 
+// Energy tops out at 100 whether it comes back at rest or from a slam.
+TEST_F(Beam, EnergyNeverPassesAHundred) {
+  H.beamE = 99.9f;
+  Hold(30, false);
+  EXPECT_EQ(H.beamE, 100.0f);
+  H.beamE = 95;
+  H.pos = V3(-32, 0, -32);
+  Impact(H.pos, 1);
+  EXPECT_EQ(H.beamE, 100.0f);
+}
+
 TEST_F(Beam, ReleasingDuringWindUpFiresNothing) {
   H.beamE = 60;
   Hold(40); // 0.67 s: "DE...", "DUC...", "TI..." said, no "BLE!!!"

@@ -143,23 +143,26 @@ TEST_F(Health, DownedHeroDropsHisCarAndCannotBeHurt) {
 TEST_F(Health, GettingUpLosesGearAndClearsNearbyFoes) {
   H.mitts = 42;
   H.stompers = 10;
-  H.plate = 10;
+  H.plate = 5000; // thick enough to outlast the knock-down hit: only getting up takes it
   H.knuckle = 14;
   H.vel = V3(5, 0, 5);
-  Foe near = {}, far = {};
-  near.alive = far.alive = true;
+  Foe near = {}, far = {}, above = {};
+  near.alive = far.alive = above.alive = true;
   near.pos = H.pos + V3(30, 30, 0);   // 42 away in three dimensions
   far.pos = H.pos + V3(30, 0, 45);    // 54 away
+  above.pos = H.pos + V3(30, 45, 0);  // 30 away on the ground, 54 in three dimensions
   gFoes.push_back(near);
   gFoes.push_back(far);
+  gFoes.push_back(above);
   H.hp = 1;
   HurtHero(1000);
   ASSERT_EQ(H.act, HeroAct::Down);
+  ASSERT_GT(H.plate, 0.0f);
   const float dt = DT;
   for (int i = 0; i < 239; i++) DownUpdate(dt);
   EXPECT_EQ(H.act, HeroAct::Down);
   EXPECT_EQ(H.vel.x, 0.0f);
-  EXPECT_EQ(gFoes.size(), 2u);
+  EXPECT_EQ(gFoes.size(), 3u);
   DownUpdate(2 * dt);
   EXPECT_EQ(H.act, HeroAct::None);
   EXPECT_EQ(H.hp, 1000.0f);
@@ -168,13 +171,14 @@ TEST_F(Health, GettingUpLosesGearAndClearsNearbyFoes) {
   EXPECT_EQ(H.plate, 0.0f);
   EXPECT_EQ(H.knuckle, 0);
   // Removal frees the record in place: the list keeps its order and length.
-  ASSERT_EQ(gFoes.size(), 2u);
+  ASSERT_EQ(gFoes.size(), 3u);
   EXPECT_FALSE(gFoes[0].alive);
   EXPECT_TRUE(gFoes[1].alive);
   EXPECT_FLOAT_EQ(gFoes[1].pos.z, far.pos.z);
+  EXPECT_TRUE(gFoes[2].alive);
   // So the next spawn reuses the freed first record instead of growing the list.
   ASSERT_NE(SpawnFoeNear(Soldier), nullptr);
-  EXPECT_EQ(gFoes.size(), 2u);
+  EXPECT_EQ(gFoes.size(), 3u);
   EXPECT_TRUE(gFoes[0].alive);
   EXPECT_EQ(gFoes[0].kind, (int)Soldier);
 }

@@ -24,6 +24,7 @@ TEST_F(Landing, FallStrengths) {
   const Case cases[] = {
       {"soft", -10, false, false, 0},
       {"fall at 24", -24, false, false, 0},
+      {"fall at 30", -30, false, true, 0.42f * (21 * (6.0f / 42) + 9)},
       {"fall at 45", -45, false, true, 0.42f * (21 * 0.5f + 9)},
       {"fall at 80", -80, false, true, 0.42f * 30},
       {"dive touching down slowly", -1, true, true, 0.42f * 30},
@@ -58,6 +59,22 @@ TEST_F(Landing, StreetSlamBooksRoadworksAndRaisesRage) {
   EXPECT_GE(H.rage, 5.0f);
   EXPECT_GE(gSlabs.size(), 26u);
   EXPECT_NEAR(H.squash, 0.56f, 1e-5);
+}
+
+// The rage meter stops at full whatever fills it: a slam, or a foot unit flung.
+TEST_F(Landing, RageMeterStopsAtAHundred) {
+  ClearTraffic();
+  gFoes.clear();
+  H.rage = 98;
+  Impact(V3(-64, 0, -96), 1);
+  EXPECT_EQ(H.rage, 100.0f);
+  H.rage = 99.5f;
+  Foe f{};
+  f.alive = true;
+  f.pos = V3(-60, 0, -90);
+  gFoes.push_back(f);
+  FoeRag(gFoes.back(), V3(0, 10, 0));
+  EXPECT_EQ(H.rage, 100.0f);
 }
 
 TEST_F(Landing, RoofSlamSmashesFloorsWithoutCraterOrBooking) {

@@ -235,6 +235,32 @@ TEST_F(Move, DiveStopsAtTheWorldEdge) {
   EXPECT_LE(H.vel.y, 0);
 }
 
+// High above the roofs, heading out of the city (and out of the moon's field) across each
+// edge: the hero stops at the edge on either axis and either side.
+TEST_F(Move, HeldInsideEveryEdge) {
+  struct Case { const char *name; Vector3 from, vel; float *coord; float edge; };
+  const Case cases[] = {
+      {"west", V3(-540, 300, 0), V3(-50, 0, 0), &H.pos.x, -556},
+      {"east", V3(540, 300, 0), V3(50, 0, 0), &H.pos.x, 556},
+      {"south", V3(0, 300, -540), V3(0, 0, -50), &H.pos.z, -556},
+      {"north", V3(0, 300, 540), V3(0, 0, 50), &H.pos.z, 556},
+      {"moon west", V3(5740, 300, 0), V3(-50, 0, 0), &H.pos.x, 5730},
+      {"moon east", V3(6260, 300, 0), V3(50, 0, 0), &H.pos.x, 6270},
+      {"moon south", V3(6000, 300, -260), V3(0, 0, -50), &H.pos.z, -270},
+      {"moon north", V3(6000, 300, 260), V3(0, 0, 50), &H.pos.z, 270},
+  };
+  ClearTraffic();
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    ResetHero();
+    H.pos = k.from;
+    H.onGround = false;
+    H.vel = k.vel;
+    Idle(60);
+    EXPECT_FLOAT_EQ(*k.coord, k.edge);
+  }
+}
+
 TEST_F(Move, RammedCarIsImmuneForHalfASecond) {
   ClearTraffic();
   H.pos = V3(-32, 0, -32);

@@ -71,6 +71,18 @@ TEST_F(Rocket, RideClimbsOutOfControlAndArrivesOnTheMoon) {
   EXPECT_FALSE(H.onGround);
 }
 
+// A restart in mid-flight puts the rocket back on its pad, with its tower.
+TEST_F(Rocket, RestartDuringTheRideStandsTheRocketOnItsPad) {
+  H.pos = V3(-396, 0, 4);
+  Step(Grab());
+  Idle(120);
+  ASSERT_EQ(H.act, HeroAct::Rocket);
+  ASSERT_GT(gRideY, 0);
+  ResetHero();
+  EXPECT_EQ(H.act, HeroAct::None);
+  EXPECT_EQ(gRideY, 0);
+}
+
 TEST_F(Rocket, PodReentryCannotFlyAndLandsDeOrbited) {
   gTier = 5;
   G = 14;

@@ -88,6 +88,32 @@ TEST_F(ShotsTest, EnemyShotPassesCarsAndStopsOnlyAtTheHero) {
   EXPECT_LT(V3Dist(gShots[0].pos, H.pos + Vector3{0, 2.2f, 0}), 3.4f + 1.0f);
 }
 
+// An enemy shell strikes when it passes within 3.4 of the hero's chest, not farther out.
+TEST_F(ShotsTest, EnemyShellStrikesWithinItsReachOfTheChest) {
+  struct Case { float miss; bool strikes; };
+  for (const Case &k : {Case{3.0f, true}, Case{3.8f, false}}) {
+    SCOPED_TRACE(k.miss);
+    ClearShots();
+    H.pos = Vector3{0, 0, 0};
+    H.hp = 1000;
+    FireShot(1, Vector3{-20, 2.2f + k.miss, 0}, Vector3{60, 0, 0}, false);  // one unit a frame
+    for (int i = 0; i < 40; i++) UpdateShots(DT);
+    EXPECT_EQ(!gShots[0].alive, k.strikes);
+    EXPECT_EQ(H.hp < 1000, k.strikes);
+  }
+}
+
+// The boss's rockets climb straight for a quarter of a second before they turn to the hero.
+TEST_F(ShotsTest, BossRocketClimbsStraightThenTurns) {
+  H.pos = Vector3{100, 0, 0};
+  FireShot(0, Vector3{0, 30, 0}, Vector3{0, 38, 0}, false, true);
+  for (int i = 0; i < 14; i++) UpdateShots(DT);  // 0.23 s
+  EXPECT_EQ(gShots[0].vel.x, 0);
+  EXPECT_EQ(gShots[0].vel.y, 38);
+  for (int i = 0; i < 6; i++) UpdateShots(DT);
+  EXPECT_GT(gShots[0].vel.x, 0);
+}
+
 TEST_F(ShotsTest, EnemyRocketCurvesAtConstantSpeedAndExpires) {
   H.pos = Vector3{200, 0, 0};
   FireShot(0, Vector3{0, 300, 0}, Vector3{0, 0, 44}, false);
@@ -120,4 +146,5 @@ TEST_F(ShotsTest, TracersFadeInOrder) {
   for (int i = 0; i < MAX_TRACERS + 5; i++) AddTracer(Vector3{0, 0, 0}, Vector3{float(i), 0, 0});
   EXPECT_EQ(gTracers.size(), size_t(MAX_TRACERS));
   EXPECT_FLOAT_EQ(gTracers.back().to.x, float(MAX_TRACERS + 4));
+  EXPECT_FLOAT_EQ(gTracers.front().to.x, 5) << "the five oldest made room";
 }

@@ -77,6 +77,30 @@ TEST_F(Batch, StateChangesFlushPendingWorkOnlyWhenTheyChangeSomething) {
     EXPECT_EQ(BatchPending(), 0);
   }
   ShaderUnbind();
+  // The same program with other uniform locations is another shader.
+  Begin2D();
+  ShaderBind(Shader{999, 1, 2});
+  ResetBatchStats();
+  Quad(0);
+  ShaderBind(Shader{999, 1, 2});
+  EXPECT_EQ(GetBatchStats().flushes, 0);
+  ShaderBind(Shader{999, 3, 2});
+  EXPECT_EQ(GetBatchStats().flushes, 1);
+  ShaderUnbind();
+  // 3D drawing starts depth-tested, writing depth, back faces culled.
+  Camera3D cam{};
+  cam.position = V3(0, 0, 10);
+  cam.up = V3(0, 1, 0);
+  cam.fovy = 60;
+  Begin3D(cam);
+  ResetBatchStats();
+  Quad(0);
+  BatchCull(CullMode::Back);
+  BatchDepthTest(true);
+  BatchDepthMask(true);
+  BatchBlend(BlendMode::Alpha);
+  EXPECT_EQ(GetBatchStats().flushes, 0);
+  End3D();
   // Colour, texture coordinates, mode and the matrix stack never flush.
   Begin2D();
   ResetBatchStats();
@@ -131,6 +155,62 @@ TEST_F(Batch, StoresTrianglesAsPaddedQuadsAndAppliesTheMatrixStack) {
   EXPECT_EQ(GetBatchStats().flushes, 0);
   BatchEnsure(12);
   EXPECT_EQ(GetBatchStats().flushes, 1);
+}
+
+// Under translate (1, 2, 3) then a quarter turn about z, a point (x, y, z) lands on
+// (1 - y, 2 + x, 3 + z), whether its quad comes corner by corner or whole.
+TEST_F(Batch, CornersAndWholeQuadsLandAlike) {
+  BatchPush();
+  BatchTranslate(1, 2, 3);
+  BatchRotate(V3(0, 0, 1), 3.14159265f / 2);
+  const Vector3 in[4] = {{2, 1, 5}, {-3, 4, -6}, {0.5f, -2, 7}, {6, 0, -1}};
+  for (const Vector3 &p : in) BatchVertex(p.x, p.y, p.z);
+  Vertex q[4] = {};
+  for (int i = 0; i < 4; i++) {
+    q[i].x = in[i].x;
+    q[i].y = in[i].y;
+    q[i].z = in[i].z;
+  }
+  BatchQuad(q);
+  BatchPop();
+  ASSERT_EQ(BatchPending(), 8);
+  const Vertex *v = BatchPendingData();
+  for (int k = 0; k < 2; k++)
+    for (int i = 0; i < 4; i++) {
+      const Vertex &got = v[4 * k + i];
+      SCOPED_TRACE(k ? "whole quad" : "corner by corner");
+      EXPECT_NEAR(got.x, 1 - in[i].y, 1e-5f) << i;
+      EXPECT_NEAR(got.y, 2 + in[i].x, 1e-5f) << i;
+      EXPECT_NEAR(got.z, 3 + in[i].z, 1e-5f) << i;
+    }
+}
+
+// A flush sends whole primitives only; the corners of a started one wait for the rest of it.
+TEST_F(Batch, FlushKeepsTheStartedPrimitive) {
+  BatchBegin(DrawMode::Triangles);
+  BatchVertex(0, 0, 0);
+  BatchVertex(1, 0, 0);
+  BatchVertex(0, 1, 0);
+  BatchVertex(7, 8, 9);
+  ASSERT_EQ(BatchPending(), 5);
+  BatchFlush();
+  EXPECT_EQ(GetBatchStats().vertices, 4);
+  ASSERT_EQ(BatchPending(), 1);
+  EXPECT_EQ(BatchPendingData()[0].z, 9);
+  BatchEnd();
+}
+
+// Thirty-two levels of the matrix stack, each a step further along x: every pop goes back
+// exactly one step.
+TEST_F(Batch, MatrixStackHoldsThirtyTwoLevels) {
+  for (int i = 0; i < 32; i++) {
+    BatchPush();
+    BatchTranslate(1, 0, 0);
+  }
+  for (int left = 31; left >= 0; left--) {
+    BatchPop();
+    EXPECT_EQ(BatchCurrentMatrix().m[12], left);
+  }
 }
 
 TEST_F(Batch, SubmittingAndFlushingNeverAllocates) {

@@ -48,6 +48,10 @@ TEST(Text, BuiltinFontMetrics) {
   EXPECT_EQ(TextMeasure(f, "GROMBY\nAB", 64, 0).y, 128.0f);
   // Bytes outside the baked range measure as '?'.
   EXPECT_NEAR(TextMeasure(f, "\x80", 100, 0).x, TextMeasure(f, "?", 100, 0).x, 1e-4f);
+  EXPECT_NEAR(TextMeasure(f, "\x7f", 100, 0).x, TextMeasure(f, "?", 100, 0).x, 1e-4f) << "one past '~'";
+  // Each line counts its own gaps.
+  EXPECT_NEAR(TextMeasure(f, "A\nAB", 64, 100).x, TextMeasure(f, "AB", 64, 100).x, 1e-3f);
+  EXPECT_NEAR(TextMeasure(f, "AB\nA", 64, 100).x, TextMeasure(f, "AB", 64, 100).x, 1e-3f);
   EXPECT_EQ(TextMeasure(f, "", 50, 3).x, 0.0f);
   EXPECT_EQ(FontSpacing(f, 40), 2.0f);
   // Every printable glyph but the space has ink, and capitals sit inside the line box.
@@ -214,3 +218,34 @@ TEST_F(FontFiles, TheWindowsFontIsLookedForOnlyOnWindows) {
 #endif
 
 }  // namespace
+
+// Where drawn text goes: a quad per inked glyph (none for a space), each glyph one advance plus
+// the spacing after the one before, a new line one size lower, and a turned text running
+// clockwise on the screen (x right, y down), as the measure says.
+TEST(Text, DrawnGlyphsFollowTheMeasure) {
+  Font f = FontLoadBuiltin();
+  ASSERT_TRUE(FontValid(f));
+  Begin2D();
+  BatchFlush();
+  BatchBegin(DrawMode::Quads);
+  const float size = 64, spacing = 5;
+  const float advA = TextMeasure(f, "A", size, 0).x;
+  TextDraw(f, "AA A\nA", Vector2{100, 200}, Vector2{0, 0}, 0, size, spacing, Color{1, 2, 3, 4});
+  ASSERT_EQ(BatchPending(), 4 * 4) << "four inked glyphs, the space draws nothing";
+  const Vertex *v = BatchPendingData();
+  EXPECT_NEAR(v[4].x - v[0].x, advA + spacing, 1e-3f);
+  EXPECT_NEAR(v[8].x - v[0].x, TextMeasure(f, "AA ", size, spacing).x + spacing, 1e-3f);
+  EXPECT_NEAR(v[12].x, v[0].x, 1e-3f) << "a new line starts at the left again";
+  EXPECT_NEAR(v[12].y - v[0].y, size, 1e-3f);
+  EXPECT_EQ(v[0].c.b, 3);
+  BatchFlush();
+
+  // Turned a quarter: the second glyph lies below the first, not beside it.
+  TextDraw(f, "AA", Vector2{100, 200}, Vector2{0, 0}, 90, size, spacing, Color{1, 2, 3, 4});
+  ASSERT_EQ(BatchPending(), 8);
+  v = BatchPendingData();
+  EXPECT_NEAR(v[4].x, v[0].x, 1e-3f);
+  EXPECT_NEAR(v[4].y - v[0].y, advA + spacing, 1e-3f);
+  BatchFlush();
+  End2D();
+}

@@ -138,10 +138,14 @@ TEST(ResetGame, SecondResetLeavesNoTraceOfTheFirst) {
   gIslands[1].orb = false;
   gB.push_back(gB[0]);
   gProps.push_back(gProps[1]);
+  gGoals = 2;
+  gDuckHits = 5;
 
   gSeed = s;
   ResetGame();
   Snapshot again = Take();
+  EXPECT_EQ(gGoals, 0) << "the next goal is the first";
+  EXPECT_EQ(gDuckHits, 0);
   ASSERT_EQ(fresh.nums.size(), again.nums.size());
   EXPECT_TRUE(std::memcmp(fresh.nums.data(), again.nums.data(), fresh.nums.size() * sizeof(float)) == 0);
 }
@@ -289,4 +293,18 @@ TEST(RandDir, UnitLengthFromRejectedDrawsOfTheSharedGenerator) {
   }
   EXPECT_EQ(gSeed, after);
   EXPECT_EQ(steps % 3, 0);
+}
+
+// Debris, sparks and blasts fly every way alike: over many directions the fourth power of a
+// component averages 1/5, as on a uniform sphere (directions stretched out of a cube lean
+// toward its corners and average about 0.18).
+TEST(RandDir, EveryDirectionAlike) {
+  gSeed = TEST_SEED;
+  const int n = 20000;
+  double fourth = 0;
+  for (int i = 0; i < n; i++) {
+    Vector3 d = RandDir();
+    fourth += (std::pow(d.x, 4) + std::pow(d.y, 4) + std::pow(d.z, 4)) / 3;
+  }
+  EXPECT_NEAR(fourth / n, 0.2, 0.006);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "world_fixture.h"
 #include "hero/hero.h"
+#include "support/sim_step.h"
 #include <cmath>
 
 namespace {
@@ -55,6 +56,19 @@ TEST_F(Queries, CityBuildingsOnlyInTheirBlockLandmarksOnlyOutside) {
   TestBuilding(60, 10, 2, 1, 1).Add(); // block (4,4) spans x 0..64; cells reach x 72
   EXPECT_TRUE(PointSolid(V3(62, 1, 12)));
   EXPECT_FALSE(PointSolid(V3(66, 1, 12)));
+}
+
+// Every block of the generated city, the edge rows and columns too, finds its own buildings.
+TEST(CityBlocks, EveryBuildingIsSolidFromItsBlock) {
+  gSeed = CITY_SEED;
+  ResetGame();
+  for (int bx = 0; bx < 8; bx++)
+    for (int bz = 0; bz < 8; bz++)
+      for (int i : gBlockB[bx][bz]) {
+        const Building &b = gB[i];
+        EXPECT_TRUE(PointSolid(V3(b.x + 1, 1, b.z + 1))) << "block " << bx << "," << bz;
+        EXPECT_TRUE(PointSolid(V3(b.x + b.nx * b.cell - 1, 1, b.z + b.nz * b.cell - 1))) << "block " << bx << "," << bz;
+      }
 }
 
 TEST_F(Queries, HeroBlockedProbes) {

@@ -48,6 +48,17 @@ TEST_F(WavesTest, AddWaveStartsAtRadiusOneWithFreshIds) {
   EXPECT_TRUE(gWaves.empty());
 }
 
+// A full list of rings makes room by dropping the oldest: the ring just made always spreads.
+TEST_F(WavesTest, AFullListDropsItsOldestRing) {
+  for (int i = 0; i < MAX_WAVES; i++) AddWave(Vector3{(float)i, 0, 0}, 20, 1, 0.1f, true);
+  const int oldest = gWaves.front().id;
+  AddWave(Vector3{-1, 0, 0}, 20, 1, 0.1f, true);
+  ASSERT_EQ(gWaves.size(), (size_t)MAX_WAVES);
+  EXPECT_EQ(gWaves.back().id, gWaveId - 1);
+  EXPECT_EQ(gWaves.back().pos.x, -1);
+  EXPECT_EQ(gWaves.front().id, oldest + 1);
+}
+
 TEST_F(WavesTest, CarAtTheCentreIsPushedAlongPlusZ) {
   Car *c = SpawnCar(KIND_SEDAN, Vector3{10, 0, 10}, 0, Rest);
   AddWave(Vector3{10, 0, 10}, 30, 60, 1.0f, true);
@@ -65,6 +76,7 @@ TEST_F(WavesTest, CarAtTheCentreIsPushedAlongPlusZ) {
 TEST_F(WavesTest, CarsAreHitOncePerWaveAndWeakFringesOnlyMark) {
   Car *near = SpawnCar(KIND_SEDAN, Vector3{0, 0, 3}, 0, Rest);
   Car *fringe = SpawnCar(KIND_SEDAN, Vector3{9.8f, 0, 0}, 0, Rest);
+  Car *edge = SpawnCar(KIND_SEDAN, Vector3{0, 0, -8.6f}, 0, Rest);
   Car *held = SpawnCar(KIND_SEDAN, Vector3{0, 0, -2}, 0, Held);
   Car *high = SpawnCar(KIND_SEDAN, Vector3{-3, 0, 0}, 0, Rest);
   high->pos.y = 20;
@@ -80,6 +92,9 @@ TEST_F(WavesTest, CarsAreHitOncePerWaveAndWeakFringesOnlyMark) {
   EXPECT_NE(fringe->waveId, 0);
   EXPECT_EQ(fringe->mode, Rest);
   EXPECT_FLOAT_EQ(fringe->hp, 60);
+  // At 8.6 it is 0.5 * 0.14 = 0.07: still pushed.
+  EXPECT_EQ(edge->mode, Loose);
+  EXPECT_LT(edge->hp, 60);
   EXPECT_EQ(held->mode, Held);
   EXPECT_EQ(held->waveId, 0);
   EXPECT_EQ(high->waveId, 0); // more than 16 above the ring
@@ -190,6 +205,35 @@ TEST_F(WavesTest, PropsToysAndWindowsOncePerWave) {
   EXPECT_EQ(b.waveId, 0);
 }
 
+// A prop breaks where the ring's strength there, power * (1 - d / range), passes 0.14; windows
+// break under rings stronger than 0.55.
+TEST_F(WavesTest, RingStrengthDecidesWhatBreaks) {
+  if (!BreakPropLive()) GTEST_SKIP() << "props do not break in this build";
+  struct Case { const char *name; float power, propAt; bool prop, windows; };
+  const Case cases[] = {
+      {"0.5 at 20: 0.167", 0.5f, 20, true, false},
+      {"0.5 at 23: 0.117", 0.5f, 23, false, false},
+      {"0.6 at 23.5: 0.13", 0.6f, 23.5f, false, true},
+      {"0.6 at 22: 0.16", 0.6f, 22, true, true},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    gProps.clear();
+    gB.clear();
+    gWaves.clear();
+    Prop p{};
+    p.alive = true;
+    p.pos = Vector3{k.propAt, 0, 0};
+    gProps.push_back(p);
+    Building &b = TestBuilding(-20, -6, 2, 2, 8).Add();
+    AddWave(Vector3{0, 0, 0}, 30, 600, k.power, true);
+    for (int i = 0; i < 4; i++) UpdateWaves(DT);
+    EXPECT_NE(gProps[0].waveId, 0);
+    EXPECT_EQ(!gProps[0].alive, k.prop);
+    EXPECT_EQ(b.waveId != 0, k.windows);
+  }
+}
+
 TEST_F(WavesTest, PropsMarkedByBlowsBreakAtTheEndOfTheUpdate) {
   Prop p{};
   p.alive = true;
@@ -224,7 +268,7 @@ TEST_F(ToysTest, FastWallHitsDentTheWallSlowOnesOnlyBounce) {
   struct Case {
     float speed;
     bool dent;
-  } cases[] = {{30, true}, {12, false}};
+  } cases[] = {{30, true}, {20, false}, {12, false}};
   for (const Case &k : cases) {
     gToys.clear();
     b.cells.assign(b.cells.size(), 1);
@@ -247,7 +291,10 @@ TEST_F(ToysTest, DuckKickedTwiceQuicklyCountsOnce) {
   if (WordsLive()) {
     EXPECT_EQ(CountWords("SQUEEEK!"), 1);
   }
-  for (int i = 0; i < 16; i++) UpdateToys(DT); // cool-down over after 0.25 s
+  for (int i = 0; i < 12; i++) UpdateToys(DT); // 0.2 s: still cooling down
+  ToyHit(duck, Vector3{0, 0, 5});
+  EXPECT_EQ(gDuckHits, 1);
+  for (int i = 0; i < 4; i++) UpdateToys(DT); // cool-down over after 0.25 s
   ToyHit(duck, Vector3{0, 0, 5});
   EXPECT_EQ(gDuckHits, 2);
   // Only the duck squeaks and counts.
@@ -290,19 +337,39 @@ TEST_F(ToysTest, GoalsCountAndUseThePluralFromTheSecond) {
   ball.pos = Vector3{82, 20, 406};
   UpdateToys(DT);
   EXPECT_EQ(gGoals, 2);
+  // Nor one beside a post: the mouth spans 15 either side of the centre line.
+  for (float z : {406.0f + 16, 406.0f - 16}) {
+    ball.pos = Vector3{82, 5, z};
+    ball.vel = Vector3{0, 0, 0};
+    UpdateToys(DT);
+    EXPECT_EQ(gGoals, 2) << z;
+  }
 }
 
+// Toys bounce back off every edge of the city and of the moon's field, on both axes.
 TEST_F(ToysTest, ToysStayInsideTheWorld) {
-  Toy &t = AddToy(0, Vector3{555, 5, 0}, 5);
-  t.vel = Vector3{200, 0, -10};
-  UpdateToys(DT);
-  EXPECT_FLOAT_EQ(t.pos.x, 556);
-  EXPECT_NEAR(t.vel.x, -0.8f * 200, 200 * 0.03f);
-  Toy &m = AddToy(3, Vector3{6000, 6, -269}, 6);
-  m.vel = Vector3{0, 0, -200};
-  UpdateToys(DT);
-  EXPECT_FLOAT_EQ(m.pos.z, -270);
-  EXPECT_GT(m.vel.z, 0);
+  struct Case { const char *name; Vector3 at, vel; int axis; float edge; };
+  const Case cases[] = {
+      {"east", Vector3{555, 5, 0}, Vector3{200, 0, -10}, 0, 556},
+      {"west", Vector3{-555, 5, 0}, Vector3{-200, 0, 10}, 0, -556},
+      {"north", Vector3{0, 5, 555}, Vector3{10, 0, 200}, 2, 556},
+      {"south", Vector3{0, 5, -555}, Vector3{-10, 0, -200}, 2, -556},
+      {"moon east", Vector3{6269, 6, 0}, Vector3{200, 0, 0}, 0, 6270},
+      {"moon west", Vector3{5731, 6, 0}, Vector3{-200, 0, 0}, 0, 5730},
+      {"moon north", Vector3{6000, 6, 269}, Vector3{0, 0, 200}, 2, 270},
+      {"moon south", Vector3{6000, 6, -269}, Vector3{0, 0, -200}, 2, -270},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.name);
+    gToys.clear();
+    Toy &t = AddToy(0, k.at, 5);
+    t.vel = k.vel;
+    UpdateToys(DT);
+    float p = k.axis == 0 ? t.pos.x : t.pos.z, v = k.axis == 0 ? t.vel.x : t.vel.z;
+    float in = k.axis == 0 ? k.vel.x : k.vel.z;
+    EXPECT_FLOAT_EQ(p, k.edge);
+    EXPECT_NEAR(v, -0.8f * in, 200 * 0.03f);
+  }
 }
 
 TEST_F(ToysTest, HeroKicksAndPushesTheBall) {
