@@ -1,0 +1,27 @@
+// Program entry of the browser build: the run is started here and then played one frame per
+// animation frame (the browser's loop, not ours). Under node, where there is no page, a scripted
+// run plays its frames in a plain loop. There is no watchdog thread in this build.
+#include <emscripten/emscripten.h>
+
+int GameBegin(int argc, char **argv);
+bool GameStep();
+int GameFinish();
+
+static void Frame() {
+  if (GameStep()) return;
+  int rc = GameFinish();
+  emscripten_cancel_main_loop();
+  emscripten_force_exit(rc);  // the page's onExit hears the status
+}
+
+int main(int argc, char **argv) {
+  int begun = GameBegin(argc, argv);
+  if (begun >= 0) return begun;
+  if (EM_ASM_INT(return typeof window === 'undefined')) {
+    while (GameStep()) {
+    }
+    return GameFinish();
+  }
+  emscripten_set_main_loop(Frame, 0, true);
+  return 0;
+}
