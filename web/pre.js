@@ -6,6 +6,8 @@ var GROMBY_KEEP = '/home/web_user/.local/share';  // holds the game's data folde
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   var page = Module['grombyPage'] || {};
+  // The environment a desktop run would have been given (GROMBY_SOAK_TARGET=WxH in tests).
+  for (var k in page.env || {}) ENV[k] = page.env[k];
   // The files kept across visits are read in before the game starts.
   FS.mkdirTree(GROMBY_KEEP);
   FS.mount(IDBFS, {}, GROMBY_KEEP);
