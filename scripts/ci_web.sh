@@ -48,9 +48,14 @@ mods=${GROMBY_WEB_NODE_MODULES:-/var/cache/gromby/web-test}
 if ! cmp -s tests/web/package.json "$mods/package.json" || [ ! -d "$mods/node_modules/puppeteer-core" ]; then
   mkdir -p "$mods" && cp tests/web/package.json "$mods/" && (cd "$mods" && npm install --no-audit --no-fund -q) || exit 1
 fi
-(cd "$out" && rm -f title_60.png && GROMBY_HEADLESS= SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$root/build/gromby" --shot title title 60 >/dev/null 2>&1)
-title=$out/title_60.png
-(cd "$out" && rm -f bot_log.txt && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$root/build/gromby" --soak heat 10 >/dev/null 2>&1 && mv bot_log.txt heat_rendered.log) || fail=1
-NODE_PATH=$mods/node_modules node tests/web/browser_test.js "$site" "$title" "$out/heat_rendered.log" "$out/browser" || fail=1
+# The desktop's title and rendered soak (software GL, as the page's) to hold the page to. The soak
+# draws into small targets on both sides (its log does not depend on pixels; the frames still go
+# through GL): GROMBY_SOAK_TARGET, default 480x270.
+export GROMBY_SOAK_TARGET=${GROMBY_SOAK_TARGET:-480x270}
+(cd "$out" && rm -f title_3.png bot_log.txt && export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy &&
+  "$root/build/gromby" --shot title title 3 >/dev/null 2>&1 &&
+  t=$(date +%s%N) && "$root/build/gromby" --soak heat 10 >/dev/null 2>&1 && mv bot_log.txt heat_rendered.log &&
+  echo "  desktop rendered soak heat 10 at $GROMBY_SOAK_TARGET: $(( ($(date +%s%N) - t) / 1000000 )) ms") || fail=1
+NODE_PATH=$mods/node_modules node tests/web/browser_test.js "$site" "$out/title_3.png" "$out/heat_rendered.log" "$out/browser" || fail=1
 echo "  web stage: $(( $(date +%s) - t0 )) s"
 exit $fail

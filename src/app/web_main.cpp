@@ -3,6 +3,9 @@
 // run plays its frames in a plain loop. There is no watchdog thread in this build.
 #include <emscripten/emscripten.h>
 
+#include "app/camera.h"
+#include "hero/hero.h"
+
 int GameBegin(int argc, char **argv);
 bool GameStep();
 int GameFinish();
@@ -25,3 +28,9 @@ int main(int argc, char **argv) {
   emscripten_set_main_loop(Frame, 0, true);
   return 0;
 }
+
+// What the page's tests read to see that keys and the mouse reached the game: where the hero is
+// and where the camera looks.
+extern "C" EMSCRIPTEN_KEEPALIVE float GrombyHeroX() { return H.pos.x; }
+extern "C" EMSCRIPTEN_KEEPALIVE float GrombyHeroZ() { return H.pos.z; }
+extern "C" EMSCRIPTEN_KEEPALIVE float GrombyCameraYaw() { return camYaw; }

@@ -89,12 +89,14 @@ async function main() {
     headless: 'new',
     userDataDir: profile,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
-           '--autoplay-policy=no-user-gesture-required', '--window-size=1600,900'],
+           '--autoplay-policy=no-user-gesture-required', '--window-size=640,360'],
   });
   const logs = [];
+  // The shots and soaks draw into the game's own 1920x1080 targets whatever the page's size; the
+  // played checks draw at the page's size, kept small for the software renderer.
   async function open(query) {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1600, height: 900 });
+    await page.setViewport({ width: 640, height: 360 });
     page.on('console', (m) => logs.push(m.text()));
     page.on('pageerror', (e) => logs.push('page error: ' + e.message));
     const t0 = Date.now();
@@ -106,12 +108,12 @@ async function main() {
   try {
     // 1. The title, against the desktop's shot of it.
     {
-      const { page, t0 } = await open('?args=--shot%20title%20title%2060');
+      const { page, t0 } = await open('?args=--shot%20title%20title%203');
       const end = await ended(page, 120000);
       const startMs = await page.evaluate('window.grombyStartMs');
       check('the page reaches the title and ends the shot run', end.status === 0, `status ${end.status}, runtime ready after ${Math.round(startMs)} ms, whole run ${Date.now() - t0} ms`);
       const shot = await page.evaluate(() => {
-        const names = FS.readdir('.').filter((n) => n === 'title_60.png');
+        const names = FS.readdir('.').filter((n) => n === 'title_3.png');
         return names.length ? Array.from(FS.readFile(names[0])) : null;
       });
       if (!shot) check('title shot written in the page', false, 'no PNG in the page\'s folder');
@@ -127,35 +129,52 @@ async function main() {
     }
     // 2. A rendered soak in the page writes the desktop's log.
     {
-      const { page, t0 } = await open('?args=--soak%20heat%2010');
+      const { page, t0 } = await open('?args=--soak%20heat%2010&env=GROMBY_SOAK_TARGET=' + (process.env.GROMBY_SOAK_TARGET || '1920x1080'));
       const end = await ended(page, 300000);
       const ms = Date.now() - t0;
       fs.writeFileSync(path.join(outDir, 'heat_web.log'), end.log || '');
       const want = withoutFps(fs.readFileSync(soakLog, 'utf8')), got = withoutFps(end.log || '');
-      check('rendered soak of heat gives the desktop log (fps aside)', end.status === 0 && got === want, `status ${end.status}, ${ms} ms in the page`);
+      check('rendered soak of heat gives the desktop log (fps aside)', end.status === 0 && got === want,
+        `status ${end.status}, ${ms} ms in the page, ${(ms / 600).toFixed(1)} ms a frame`);
       await page.close();
     }
-    // 3. Keys and mouse through the protocol move the hero; the save of one load is read by the next.
+    // 3. Keys and mouse through the protocol reach the game: W walks the hero in free roam, the
+    // mouse (pointer locked by the first click) turns the camera. The save of one load is read by
+    // the next.
     {
       const { page } = await open('');
       await page.waitForFunction('window.grombyStartMs !== undefined', { timeout: 120000 });
-      await page.mouse.click(800, 450);
-      const pos = () => page.evaluate(() => Module.ccall ? null : null);
-      await new Promise((r) => setTimeout(r, 1000));
+      const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+      const hero = () => page.evaluate(() => [Module._GrombyHeroX(), Module._GrombyHeroZ(), Module._GrombyCameraYaw()]);
+      await page.mouse.click(320, 180);  // CLICK TO PLAY
+      await sleep(500);
+      await page.keyboard.press('ArrowDown');  // FREE ROAM
+      await sleep(300);
       await page.keyboard.press('Enter');
-      await new Promise((r) => setTimeout(r, 3000));
-      const before = await page.screenshot({ type: 'png' });
+      await sleep(3000);
+      // A software renderer gives few frames a second: W is held until the hero has gone 2 m
+      // (or 30 s have passed), whatever the frame rate.
+      const start = await hero();
       await page.keyboard.down('KeyW');
-      await page.mouse.move(900, 450);
-      await new Promise((r) => setTimeout(r, 2500));
+      let walked = start, dist = 0;
+      for (let t = 0; t < 120 && dist <= 2; t++) {
+        await sleep(250);
+        walked = await hero();
+        dist = Math.hypot(walked[0] - start[0], walked[1] - start[1]);
+      }
       await page.keyboard.up('KeyW');
-      const after = await page.screenshot({ type: 'png' });
-      fs.writeFileSync(path.join(outDir, 'move_before.png'), before);
-      fs.writeFileSync(path.join(outDir, 'move_after.png'), after);
-      const a = readPng(before), b = readPng(after);
-      const changed = 1 - closeShare(a, b, 24);
-      check('W and the mouse through the protocol change the view', changed > 0.2, `${(changed * 100).toFixed(1)} % of pixels changed`);
-      void pos;
+      check('W held through the protocol walks the hero', dist > 2, `${dist.toFixed(1)} m`);
+      await sleep(500);
+      walked = await hero();
+      for (let i = 1; i <= 20; i++) await page.mouse.move(320 + 15 * i, 180);
+      let turned = walked;
+      for (let t = 0; t < 60 && Math.abs(turned[2] - walked[2]) <= 0.05; t++) {
+        await sleep(250);
+        turned = await hero();
+      }
+      check('mouse motion through the protocol turns the camera', Math.abs(turned[2] - walked[2]) > 0.05,
+        `yaw ${walked[2].toFixed(3)} -> ${turned[2].toFixed(3)}`);
+      fs.writeFileSync(path.join(outDir, 'free_roam.png'), await page.screenshot({ type: 'png' }));
       await page.close();
     }
     {
