@@ -16,7 +16,13 @@ fi
 # Debian's emscripten runs its JavaScript tools with the node modules Debian installs (acorn).
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 zlib=$(bash "$root/scripts/build_zlib_web.sh" | tail -1)
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGROMBY_ZLIB_WEB="$zlib" >/dev/null
+# ccache serves emcc as any compiler; as in ci.sh, a fresh clone in another folder hits the cache.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGROMBY_ZLIB_WEB="$zlib" "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"${GROMBY_JOBS:-2}"
 mkdir -p "$site"
 cp "$root/web/index.html" "$build/gromby.js" "$build/gromby.wasm" "$site/"

@@ -34,6 +34,7 @@ node_game=$root/build-web/gromby-node/gromby
 mkdir -p "$(dirname "$node_game")"
 printf '#!/bin/sh\nexec node %q "$@"\n' "$root/build-web/gromby_node.js" >"$node_game"
 chmod +x "$node_game"
+# The determinism stage's scenes, each log compared with the GCC build's GL-free one.
 for s in heat boss mis0 clear fail mis9:25; do
   len=$secs
   [ "${s#*:}" != "$s" ] && { len=${s#*:}; s=${s%%:*}; }
@@ -48,14 +49,14 @@ mods=${GROMBY_WEB_NODE_MODULES:-/var/cache/gromby/web-test}
 if ! cmp -s tests/web/package.json "$mods/package.json" || [ ! -d "$mods/node_modules/puppeteer-core" ]; then
   mkdir -p "$mods" && cp tests/web/package.json "$mods/" && (cd "$mods" && npm install --no-audit --no-fund -q) || exit 1
 fi
-# The desktop's title and rendered soak (software GL, as the page's) to hold the page to. The soak
-# draws into small targets on both sides (its log does not depend on pixels; the frames still go
-# through GL): GROMBY_SOAK_TARGET, default 480x270.
-export GROMBY_SOAK_TARGET=${GROMBY_SOAK_TARGET:-480x270}
-(cd "$out" && rm -f title_3.png bot_log.txt && export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy &&
-  "$root/build/gromby" --shot title title 3 >/dev/null 2>&1 &&
-  t=$(date +%s%N) && "$root/build/gromby" --soak heat 10 >/dev/null 2>&1 && mv bot_log.txt heat_rendered.log &&
-  echo "  desktop rendered soak heat 10 at $GROMBY_SOAK_TARGET: $(( ($(date +%s%N) - t) / 1000000 )) ms") || fail=1
-NODE_PATH=$mods/node_modules node tests/web/browser_test.js "$site" "$out/title_3.png" "$out/heat_rendered.log" "$out/browser" || fail=1
+# The desktop's title (software GL, as the page's) to hold the page's to. The page's rendered soak
+# is held to the desktop's GL-free log above: the ctest e2e_soak_log shows that the desktop's
+# rendered and GL-free runs write the same log. The page's soak draws into small targets
+# (GROMBY_SOAK_TARGET, default 480x270): its log does not depend on pixels, the frames still go
+# through WebGL.
+(cd "$out" && rm -f title_3.png && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+  "$root/build/gromby" --shot title title 3 >/dev/null 2>&1) || fail=1
+GROMBY_SOAK_TARGET=${GROMBY_SOAK_TARGET:-480x270} NODE_PATH=$mods/node_modules \
+  node tests/web/browser_test.js "$site" "$out/title_3.png" "$out/heat.desktop.log" "$out/browser" || fail=1
 echo "  web stage: $(( $(date +%s) - t0 )) s"
 exit $fail
