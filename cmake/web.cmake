@@ -21,8 +21,11 @@ add_custom_command(OUTPUT ${ICON_CPP}
   DEPENDS ${ICON_PNG} ${CMAKE_SOURCE_DIR}/cmake/embed.cmake)
 configure_file(cmake/version.cpp.in ${CMAKE_BINARY_DIR}/version.cpp @ONLY)
 
-set(PLATFORM_CORE_SRC src/platform/math.cpp src/platform/fmath.cpp src/platform/folders.cpp)
+# The browser's libc is POSIX-like: the system's files and locks are the Linux form's.
+set(PLATFORM_CORE_SRC src/platform/math.cpp src/platform/fmath.cpp src/platform/folders.cpp
+  src/platform/system_posix.cpp)
 file(GLOB PLATFORM_SRC CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER PLATFORM_SRC EXCLUDE REGEX "/system_[a-z]+\\.cpp$")
 list(TRANSFORM PLATFORM_CORE_SRC PREPEND ${CMAKE_SOURCE_DIR}/)
 list(REMOVE_ITEM PLATFORM_SRC ${PLATFORM_CORE_SRC})
 # The desktop's backend: SDL's window, pads and audio device, X11 sizes.

@@ -163,7 +163,7 @@ struct FileRead : FileCheck {
 };
 // Test seam: every open of a kept file goes through here (tests make it fail as the
 // permissions would for an ordinary user).
-extern int (*gFileOpen)(const char *path, int flags, int mode);
+extern int (*gFileOpen)(const char *path, int how);  // SysOpen
 // Missing (only a name that does not exist), present (a regular file, or a link to a regular
 // file this user owns inside the link's own folder; `target` gets the file to use) or bad.
 FileCheck CheckFile(const char *path, char *target, size_t cap);

@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 // False (after saying which file) when the screenshot could not be written.
 static bool SaveShot(const char *prefix, int frame) {
@@ -231,15 +230,17 @@ static const RunOpts *sRun = nullptr;  // this run's options, for an end that co
 // The display went away under the game (the X server ended). Xlib finds it inside a window
 // call, between two frames, so the career is whole: it and the settings are written as at a
 // normal end, and the process ends at once without touching the window again.
-[[noreturn]] static void DisplayLost() {
-  std::fputs("gromby: the display was lost; the career and settings are saved\n", stderr);
+[[noreturn]] static void EndNow(const char *why) {
+  std::fprintf(stderr, "gromby: %s; the career and settings are saved\n", why);
   StopWatchdog();
   ReplayShutdown();
   if (gBotLog) std::fclose(gBotLog);
   if (sRun) KeepThePlayersFiles(*sRun);
   std::fflush(nullptr);
-  _exit(1);
+  SysExitNow(1);
 }
+[[noreturn]] static void DisplayLost() { EndNow("the display was lost"); }
+[[noreturn]] static void SessionEnding() { EndNow("the session is ending"); }
 
 // The end of a run: the verify report, the soak log's last lines, the player's career and
 // settings written, the window closed. Returns the run's exit status.
@@ -292,6 +293,7 @@ int GameBegin(int argc, char **argv) {
   }
   sRun = &o;
   WindowOnDisplayLost(DisplayLost);
+  WindowOnSessionEnd(SessionEnding);
   int failed = StartRun(o, sNow.replay);
   if (failed >= 0) return failed;
   sNow.rc = 0;

@@ -1,17 +1,13 @@
-// Ending the game from outside: SIGTERM, SIGINT, SIGHUP and SIGQUIT ask the frame loop to finish (the
-// save is written at shutdown as usual). A second signal, or one the loop leaves unanswered
+// Ending the game from outside: SIGTERM, SIGINT, SIGHUP and SIGQUIT (on Windows Ctrl-C, Ctrl-Break,
+// the console closed, log-off and shutdown) ask the frame loop to finish (the save is written at
+// shutdown as usual). A second signal, or one the loop leaves unanswered
 // for gStallSeconds (a frame stuck inside the graphics driver), writes the save kept ready in
 // memory with async-signal-safe calls and exits at once. A watchdog thread notices the stall
 // and also stops the pad's motors, which SDL only times out while events are processed.
 #include "app/shell.h"
 #include "app/files.h"
 #include <atomic>
-#include <cerrno>
 #include <csignal>
-#include <ctime>
-#include <initializer_list>
-#include <thread>
-#include <unistd.h>
 
 float gStallSeconds = 5.0f;
 
@@ -22,34 +18,27 @@ std::atomic<long long> sBeat{0};  // monotonic nanoseconds of the last frame
 std::atomic<bool> sWatching{false};
 // Held by pointer so that nothing destroys it at exit(): a library that ends the process while
 // the watchdog runs (Xlib does when its display goes away) must not abort in a destructor.
-std::thread *sWatchdog = nullptr;
+void *sWatchdog = nullptr;
 
-long long NowNs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
+long long NowNs() { return SysMonotonicNs(); }
 
 bool StalledFor(long long now, double seconds) { return now - sBeat.load() > (long long)(seconds * 1e9); }
 
 [[noreturn]] void SaveAndExit(int sig) {
   EmergencySave();
-  _exit(128 + sig);
+  SysExitNow(128 + sig);
 }
 
 void OnSignal(int sig) {
-  int saved = errno;
   sSignal = sig;
   int n = sSignals.fetch_add(1) + 1;
   if (n >= 2 || StalledFor(NowNs(), gStallSeconds)) SaveAndExit(sig);
-  errno = saved;
 }
 
 void Watch() {
   bool quiet = false;  // the motors were stopped during this stall
   while (sWatching.load()) {
-    timespec nap = {0, 50 * 1000000L};
-    nanosleep(&nap, nullptr);
+    SysSleepMs(50);
     long long now = NowNs();
     if (sSignals.load() > 0 && StalledFor(now, gStallSeconds)) SaveAndExit(sSignal);
     bool stalled = StalledFor(now, 0.25);
@@ -61,13 +50,9 @@ void Watch() {
 
 void InstallSignalHandlers() {
   sBeat.store(NowNs());
-  struct sigaction sa = {};
-  sa.sa_handler = OnSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
-  // A file-size limit makes a write fail (and the save stay as it was) instead of killing the game.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // Where the system ends the process once the request is answered (a closed console), the
+  // answer waits as long as a stuck frame may take, plus the emergency save's own time.
+  SysOnStopRequest(OnSignal, gStallSeconds + 1.0f);
 }
 
 int CaughtSignal() { return sSignal; }
@@ -77,19 +62,13 @@ void Heartbeat() { sBeat.store(NowNs()); }
 void StartWatchdog() {
   if (sWatching.load()) return;
   sWatching.store(true);
-  // The signals are taken by the main thread; the watchdog only acts when that one is stuck.
-  sigset_t block, old;
-  sigemptyset(&block);
-  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&block, sig);
-  pthread_sigmask(SIG_BLOCK, &block, &old);
-  sWatchdog = new std::thread(Watch);
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  // The requests are taken by the main thread; the watchdog only acts when that one is stuck.
+  sWatchdog = SysStartQuietThread(Watch);
 }
 
 void StopWatchdog() {
   if (!sWatching.load()) return;
   sWatching.store(false);
-  sWatchdog->join();
-  delete sWatchdog;
+  SysJoinThread(sWatchdog);
   sWatchdog = nullptr;
 }

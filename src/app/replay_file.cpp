@@ -17,9 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -384,35 +381,34 @@ bool ParseReplay(const unsigned char *data, size_t len, Replay &out, char *why, 
 // Opened like every other file the game reads: a regular file only (never a FIFO or a device it
 // would wait on or read forever), a link only where CheckFile allows one, its size known first.
 bool ReplayLoadFile(const char *path, Replay &out, char *why, size_t whySize, bool anyRules) {
-  char target[PATH_MAX];
+  char target[SYS_PATH_MAX];
   FileCheck c = CheckFile(path, target, sizeof target);
   if (c.state != FILE_PRESENT) {
     const char *reason = c.state == FILE_MISSING ? std::strerror(ENOENT) : c.why ? c.why : std::strerror(c.err);
     std::snprintf(why, whySize, "cannot open %s: %s", path, reason);
     return false;
   }
-  int fd = gFileOpen(target, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0);
+  int fd = gFileOpen(target, SYS_OPEN_READ);
   if (fd < 0) { std::snprintf(why, whySize, "cannot open %s: %s", path, std::strerror(errno)); return false; }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+  SysInfo st;
+  if (!SysLookOpen(fd, &st) || st.kind != SYS_FILE) {
+    SysClose(fd);
     std::snprintf(why, whySize, "cannot open %s: it is not a regular file", path);
     return false;
   }
-  if (st.st_size < 0 || (uint64_t)st.st_size > MAX_FILE) {
-    ::close(fd);
+  if (st.size < 0 || (uint64_t)st.size > MAX_FILE) {
+    SysClose(fd);
     std::snprintf(why, whySize, "%s is too large for a replay", path);
     return false;
   }
   // One byte more than its size: a file that grew meanwhile is read no further than the limit.
-  std::vector<unsigned char> data((size_t)st.st_size + 1);
+  std::vector<unsigned char> data((size_t)st.size + 1);
   size_t len = 0;
   for (;;) {
-    ssize_t n = ::read(fd, data.data() + len, data.size() - len);
-    if (n < 0 && errno == EINTR) continue;
+    long n = SysRead(fd, data.data() + len, data.size() - len);
     if (n < 0) {
       int e = errno;
-      ::close(fd);
+      SysClose(fd);
       std::snprintf(why, whySize, "cannot read %s: %s", path, std::strerror(e));
       return false;
     }
@@ -420,14 +416,14 @@ bool ReplayLoadFile(const char *path, Replay &out, char *why, size_t whySize, bo
     len += (size_t)n;
     if (len == data.size()) {
       if (len > MAX_FILE) {
-        ::close(fd);
+        SysClose(fd);
         std::snprintf(why, whySize, "%s is too large for a replay", path);
         return false;
       }
       data.resize(len + 65536 < MAX_FILE + 1 ? len + 65536 : MAX_FILE + 1);
     }
   }
-  ::close(fd);
+  SysClose(fd);
   char inner[160];
   if (!ParseReplay(data.data(), len, out, inner, sizeof inner)) {
     std::snprintf(why, whySize, "%s is not a readable replay: %s", path, inner);

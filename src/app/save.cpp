@@ -15,11 +15,6 @@
 #include <csignal>
 #include <cstring>
 #include <string>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 #include "feedback/feedback.h"
 
@@ -116,12 +111,12 @@ void SayOnce(bool &said, const char *what, const char *path, const char *why) {
 struct Ready {
   char text[512];
   size_t len;
-  char target[PATH_MAX];
+  char target[SYS_PATH_MAX];
   bool keepBad;  // the file on disk could not be read whole and is not kept yet: keep it first
-  struct stat seen;  // the save as this run last read or wrote it
+  SysInfo seen;      // the save as this run last read or wrote it
   bool seenValid;    // false: there was none
-  char lock[PATH_MAX + 16];
-  char rescue[PATH_MAX + 32];  // written instead when the save may hold another copy's progress
+  char lock[SYS_PATH_MAX + 16];
+  char rescue[SYS_PATH_MAX + 32];  // written instead when the save may hold another copy's progress
 };
 Ready sReady[2];
 volatile sig_atomic_t sReadyIdx = -1;  // copy a handler may use; -1 none
@@ -133,38 +128,38 @@ bool sSaveable = false; // the save may be written (missing, or read as a regula
 bool sReadyValid = false;
 int sReadyStars[STAR_SLOTS];
 double sReadyXP = 0;
-char sTarget[PATH_MAX];  // the file the save replaces (a linked save's own file)
+char sTarget[SYS_PATH_MAX];  // the file the save replaces (a linked save's own file)
 bool sTargetOk = false;
-struct stat sSeen;
+SysInfo sSeen;
 bool sSeenValid = false;
 bool sOtherCopy = false, sOtherSaid = false;
 int sRunFd = -1;  // the data folder, held shared while this copy runs
 
 // `name` in the save's folder.
 bool Beside(const char *name, char *out, size_t cap) {
-  const char *slash = std::strrchr(gSavePath, '/');
+  const char *slash = SysLastSeparator(gSavePath);
   size_t dl = slash ? (size_t)(slash - gSavePath) + 1 : 0;
   int n = std::snprintf(out, cap, "%.*s%s", (int)dl, gSavePath, name);
   return n > 0 && (size_t)n < cap;
 }
 
-void NoteSeen(const char *target) { sSeenValid = ::stat(target, &sSeen) == 0; }
+void NoteSeen(const char *target) { sSeenValid = SysLookThrough(target, &sSeen); }
 
 // Two copies of the game never interleave their read-merge-write of the save: each holds this
 // lock for it. A copy stuck mid-save for seconds does not stop this one saving.
 struct SaveLock {
   int fd = -1;
   SaveLock() {
-    char path[PATH_MAX + 16];
+    char path[SYS_PATH_MAX + 16];
     if (!Beside("gromby.lock", path, sizeof path)) return;
-    fd = ::open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    fd = SysOpen(path, SYS_OPEN_LOCK);
     for (int i = 0; fd >= 0 && i < 150; i++) {
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) return;
-      ::usleep(20000);
+      if (SysTryLock(fd, SYS_LOCK_EXCLUSIVE) || errno != EWOULDBLOCK) return;
+      SysSleepMs(20);
     }
   }
   ~SaveLock() {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) SysClose(fd);
   }
 };
 
@@ -172,16 +167,13 @@ struct SaveLock {
 // (gromby_save.txt.rescue-PID); the next save merges every such file and then removes it.
 Text sRescueText;
 bool MergeRescues(SaveData &disk, std::vector<std::string> &found) {
-  char folder[PATH_MAX + 16];
+  char folder[SYS_PATH_MAX + 16];
   if (!Beside(".", folder, sizeof folder)) return false;
-  const char *slash = std::strrchr(gSavePath, '/');
+  const char *slash = SysLastSeparator(gSavePath);
   std::string prefix = std::string(slash ? slash + 1 : gSavePath) + ".rescue-";
-  DIR *d = ::opendir(folder);
-  if (!d) return false;
   std::vector<std::string> names;
-  while (dirent *e = ::readdir(d))
-    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0) names.push_back(e->d_name);
-  ::closedir(d);
+  auto add = [](const char *name, void *ctx) { ((std::vector<std::string> *)ctx)->push_back(name); };
+  if (!SysFolderNames(folder, prefix.c_str(), add, &names)) return false;
   std::sort(names.begin(), names.end());  // the same result whatever order the folder lists them in
   for (const std::string &n : names) {
     std::string path = std::string(folder, std::strlen(folder) - 1) + n;
@@ -210,24 +202,21 @@ SaveData ParseRead(const Text &t) {
   return d;
 }
 
-struct stat sKeptSt;  // the damaged file this run already kept as .bad
+SysInfo sKeptSt;  // the damaged file this run already kept as .bad
 bool sKeptValid = false;
 
-bool SameFile(const struct stat &a, const struct stat &b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
+bool SameFile(const SysInfo &a, const SysInfo &b) { return SameFileState(a, b); }
 
 // Keeps the damaged save on disk (just read into t) under a .bad name in the data folder, said
 // in one line; true once it is kept, by this call or an earlier one.
 bool KeepDamaged(const Text &t) {
-  char target[PATH_MAX];
+  char target[SYS_PATH_MAX];
   FileCheck c = CheckFile(gSavePath, target, sizeof target);
   if (c.state != FILE_PRESENT) return false;
-  struct stat st;
-  bool have = ::stat(target, &st) == 0;
+  SysInfo st;
+  bool have = SysLookThrough(target, &st);
   if (have && sKeptValid && SameFile(st, sKeptSt)) return true;
-  char kept[PATH_MAX + 16];
+  char kept[SYS_PATH_MAX + 16];
   int err = 0;
   if (!KeepBadCopy(gSavePath, target, t.buf, t.r.len, kept, sizeof kept, &err)) {
     SayOnce(gSaveWarned, "the game", gSavePath, std::strerror(err ? err : EIO));
@@ -260,7 +249,7 @@ void Prepare() {
   r.seen = sSeen;
   r.seenValid = sSeenValid;
   if (!Beside("gromby.lock", r.lock, sizeof r.lock)) r.lock[0] = 0;
-  if (std::snprintf(r.rescue, sizeof r.rescue, "%s.rescue-%ld", gSavePath, (long)::getpid()) >= (int)sizeof r.rescue)
+  if (std::snprintf(r.rescue, sizeof r.rescue, "%s.rescue-%lu", gSavePath, SysProcessId()) >= (int)sizeof r.rescue)
     r.rescue[0] = 0;
   std::atomic_signal_fence(std::memory_order_release);  // the copy is whole before it is published
   sReadyIdx = next;
@@ -326,7 +315,7 @@ void WriteSave() {
   }
   SaveData disk;
   if (sText.r.state == FILE_PRESENT) disk = ParseRead(sText);
-  char target[PATH_MAX];
+  char target[SYS_PATH_MAX];
   FileCheck c = CheckFile(gSavePath, target, sizeof target);
   if (c.state == FILE_BAD) {
     SayOnce(gSaveWarned, "the game", gSavePath, Reason(c, c.err));
@@ -344,7 +333,7 @@ void WriteSave() {
     SayOnce(gSaveWarned, "the game", gSavePath, Reason(FileCheck{}, err));
     return;
   }
-  for (const std::string &r : rescues) ::unlink(r.c_str());
+  for (const std::string &r : rescues) SysRemove(r.c_str());
   NoteSeen(target);
   sDisk = best;
   sDisk.damaged = false;
@@ -373,7 +362,7 @@ void LoadSave() {
                  gSavePath, Reason(sText.r, sText.r.err));
   }
   sSeenValid = false;
-  char target[PATH_MAX];
+  char target[SYS_PATH_MAX];
   if (sText.r.state == FILE_PRESENT && CheckFile(gSavePath, target, sizeof target).state == FILE_PRESENT) NoteSeen(target);
   // What an emergency save of an earlier run wrote beside the save joins it now.
   std::vector<std::string> rescues;
@@ -407,15 +396,15 @@ bool EmergencySave() {
   int err = 0;
   // Written over the save only when it is still what this run last saw and no other copy is
   // saving; otherwise beside it, for the next save to merge (the handler cannot parse a file).
-  int fd = r.lock[0] ? ::open(r.lock, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600) : -1;
-  bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  struct stat st;
-  bool have = ::stat(r.target, &st) == 0;
+  int fd = r.lock[0] ? SysOpen(r.lock, SYS_OPEN_LOCK) : -1;
+  bool locked = fd >= 0 && SysTryLock(fd, SYS_LOCK_EXCLUSIVE);
+  SysInfo st;
+  bool have = SysLookThrough(r.target, &st);
   bool unchanged = r.seenValid ? have && SameFile(st, r.seen) : !have && errno == ENOENT;
   bool ok;
   if ((locked || !r.lock[0]) && unchanged) {
     if (r.keepBad) {
-      char kept[PATH_MAX + 16];
+      char kept[SYS_PATH_MAX + 16];
       if (!KeepBadCopy(gSavePath, r.target, sBad, sBadLen, kept, sizeof kept, &err)) return false;
       const char *say[] = {"gromby: the damaged save is kept as ", kept, nullptr};
       SayLine(say);
@@ -424,7 +413,7 @@ bool EmergencySave() {
   } else {
     ok = r.rescue[0] && WriteFileAtomic(r.rescue, r.text, r.len, &err);
   }
-  if (fd >= 0) ::close(fd);
+  if (fd >= 0) SysClose(fd);
   return ok;
 }
 
@@ -461,7 +450,7 @@ bool DataFolderFor(const RunOpts &o, const char *userFolder, char *out, size_t s
   const char *dir = o.data ? o.data : (o.test ? "" : userFolder);
   if (!dir) dir = "";
   size_t n = std::strlen(dir);
-  bool slash = n > 0 && dir[n - 1] != '/';
+  bool slash = n > 0 && !SysIsSeparator(dir[n - 1]);
   int w = std::snprintf(out, size, "%s%s", dir, slash ? "/" : "");
   if (w < 0 || (size_t)w >= size) {
     if (size) out[0] = 0;
@@ -476,8 +465,8 @@ namespace {
 bool CopyFile(const std::string &from, const std::string &to) {
   // Only the player's own regular file: another user's save, or a link, in a shared working
   // directory is not this player's progress.
-  struct stat st;
-  if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  SysInfo st;
+  if (!SysLookAt(from.c_str(), &st) || st.kind != SYS_FILE || !st.ours) return false;
   ReadText(from.c_str(), sText);
   if (sText.r.state != FILE_PRESENT) return false;
   const char *why = nullptr;
@@ -499,24 +488,24 @@ int CopyOldFiles(const char *from, const char *to) {
 // Each copy of the game holds its data folder shared while it runs; one that finds it held
 // already says so once on screen (KeepSaveReady).
 static void NoteOtherCopy(const char *dir) {
-  if (sRunFd >= 0) ::close(sRunFd);
-  sRunFd = ::open(*dir ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (sRunFd >= 0) SysClose(sRunFd);
+  sRunFd = SysOpenFolderLock(dir);
   sOtherCopy = false;
   sOtherSaid = false;
   if (sRunFd < 0) return;
-  if (::flock(sRunFd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+  if (!SysTryLock(sRunFd, SYS_LOCK_EXCLUSIVE) && errno == EWOULDBLOCK) {
     sOtherCopy = true;
     std::fprintf(stderr, "gromby: another copy of the game is running with this data folder (%s); both keep their progress\n", dir);
   }
-  ::flock(sRunFd, LOCK_SH | LOCK_NB);
+  SysTryLock(sRunFd, SYS_LOCK_SHARED);
 }
 
 void UseDataFolder(const RunOpts &o) {
   sOtherCopy = false;
   // Sized for the longest path the system takes; the file names are added without a limit.
-  static char dir[PATH_MAX];
+  static char dir[SYS_PATH_MAX];
   static std::string save, mute, settings;
-  char user[PATH_MAX] = "";
+  char user[SYS_PATH_MAX] = "";
   const char *why = "cannot create $XDG_DATA_HOME/gromby or ~/.local/share/gromby";
   // Scripted runs never create or read the per-user folder.
   if (!o.test && !o.data && !UserDataFolder("gromby", user, sizeof user)) {

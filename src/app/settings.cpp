@@ -313,12 +313,12 @@ void LoadSettings() {
   else if (r.state == FILE_PRESENT && !ParseSettings(buf, r.len, s, bind, &sKept)) problem = "not a settings file";
   // A damaged file is kept as .bad before anything replaces it (every byte: a file too long to
   // read whole included); one that could not be read, or kept, is never replaced.
-  char kept[PATH_MAX + 16] = "";
+  char kept[SYS_PATH_MAX + 16] = "";
   const char *keepWhy = nullptr;
   if (r.state == FILE_BAD) {
     sLeaveAlone = true;
   } else if (problem || sKept.damaged > 0) {
-    char target[PATH_MAX];
+    char target[SYS_PATH_MAX];
     int err = 0;
     if (CheckFile(gSettingsPath, target, sizeof target).state != FILE_PRESENT ||
         !KeepBadCopy(gSettingsPath, target, buf, r.len, kept, sizeof kept, &err)) {
@@ -327,7 +327,7 @@ void LoadSettings() {
       keepWhy = std::strerror(err ? err : EIO);
     }
   }
-  char tail[PATH_MAX + 128];
+  char tail[SYS_PATH_MAX + 128];
   if (sLeaveAlone)
     std::snprintf(tail, sizeof tail, "; the file is left as it is and changes will not be kept%s%s%s",
                   keepWhy ? " (cannot keep a copy: " : "", keepWhy ? keepWhy : "", keepWhy ? ")" : "");

@@ -5,12 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 void PlatformSetError(const char *msg);  // window.cpp
 
@@ -42,7 +37,7 @@ bool UserDataFolder(const char *app, char *out, size_t size) {
   for (size_t i = 1; i < dir.size(); i++) {
     if (dir[i] != '/') continue;
     std::string part = dir.substr(0, i);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (!SysMakeFolder(part.c_str()) && errno != EEXIST) {
       PlatformSetError((part + ": " + std::strerror(errno)).c_str());
       return false;
     }
@@ -61,46 +56,19 @@ bool UserDataFolder(const char *app, char *out, size_t size) {
 }
 
 bool FolderExists(const char *path) {
-  struct stat st;
-  return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  SysInfo info;
+  return path && *path && SysLookThrough(path, &info) && info.kind == SYS_FOLDER;
 }
 
 bool FileExists(const char *path) {
-  struct stat st;
-  return path && *path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+  SysInfo info;
+  return path && *path && SysLookThrough(path, &info) && info.kind == SYS_FILE;
 }
 
 bool MakeFolder(const char *path) {
   if (!path || !*path) return false;
-  if (mkdir(path, 0700) == 0) return true;
+  if (SysMakeFolder(path)) return true;
   return errno == EEXIST && FolderExists(path);
-}
-
-FILE *OpenOutput(const char *path) {
-  if (!path || !*path) {
-    errno = ENOENT;
-    return nullptr;
-  }
-#ifdef _WIN32
-  return std::fopen(path, "wb");
-#else
-  // Not blocking: a FIFO without a reader fails at once instead of holding the game. Emptied
-  // only once it is known to be a regular file, so a device is never truncated.
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  int err = 0;
-  if (fstat(fd, &st) != 0) err = errno;
-  else if (!S_ISREG(st.st_mode)) err = EINVAL;
-  else if (ftruncate(fd, 0) != 0 || fcntl(fd, F_SETFL, 0) != 0) err = errno;
-  FILE *f = err ? nullptr : fdopen(fd, "wb");
-  if (!f) {
-    if (!err) err = errno;
-    ::close(fd);
-    errno = err;
-  }
-  return f;
-#endif
 }
 
 const char *OutputError(int err) {

@@ -102,6 +102,9 @@ void WindowClose();
 // server ended: a desktop crash, a logout). The window and GL are gone by then; `fn` must not
 // return, and if it does the process ends with status 1.
 void WindowOnDisplayLost(void (*fn)());
+// Called on the frame's thread when the user's session ends under the window (Windows: log-off,
+// shutdown); the process is ended once `fn` returns, so it writes what must be kept and need not return.
+void WindowOnSessionEnd(void (*fn)());
 // GL-free run: no window and no GL context. Drawing still runs on the CPU into the batch
 // (flushes are counted and dropped), textures and targets keep their sizes with id 0,
 // shaders are id 0, read-backs return no pixels, PresentFrame still times frames and
@@ -156,6 +159,73 @@ bool MakeFolder(const char *path);   // one level, mode 0700; true when it exist
 FILE *OpenOutput(const char *path);
 // Why OpenOutput or a write failed, from its errno, in the player's words.
 const char *OutputError(int err);
+
+// ======================================================================== the system (system_posix.cpp, system_windows.cpp)
+// The few operating-system calls the kept files, their locks and the stop requests need, in one
+// place, so the game's rules about them are written once for every platform. Paths are UTF-8
+// (wide paths on Windows). Failures return -1 or false with errno set. Calls marked (safe) are
+// async-signal-safe on POSIX: the emergency save makes them from a signal handler.
+constexpr size_t SYS_PATH_MAX = 4096;  // longest path handled, in bytes
+enum SysKind { SYS_FILE, SYS_FOLDER, SYS_LINK, SYS_OTHER };
+struct SysInfo {
+  int kind = SYS_OTHER;
+  bool ours = true;           // owned by this user (Windows: always)
+  unsigned mode = 0;          // permission bits (Windows: 0)
+  unsigned long long device = 0, id = 0;  // the file's identity on its volume
+  long long size = 0;
+  long long modifiedNs = 0;   // last write, nanoseconds since 1970
+};
+bool SysLookAt(const char *path, SysInfo *info);     // (safe) the name itself: a link is SYS_LINK
+bool SysLookThrough(const char *path, SysInfo *info);// (safe) what the name leads to
+bool SysLookOpen(int fd, SysInfo *info);             // (safe)
+bool SameFileState(const SysInfo &a, const SysInfo &b); // the same file, unchanged
+// The absolute path with every link resolved, separators as the system writes them.
+bool SysRealPath(const char *path, char *out, size_t cap);
+// The last folder separator in `path` ('/'; on Windows '\\' too), null when none.
+const char *SysLastSeparator(const char *path);
+bool SysIsSeparator(char c);
+enum SysOpenHow {
+  SYS_OPEN_READ,        // read-only, never waits (a FIFO), never through a link
+  SYS_OPEN_READ_ANY,    // read-only, never waits, links followed (files the player names)
+  SYS_OPEN_CREATE_NEW,  // write-only, created here and now (fails when the name exists)
+  SYS_OPEN_LOCK,        // a lock file, created when missing, never through a link
+};
+int SysOpen(const char *path, int how);              // (safe) a descriptor, or -1
+long SysRead(int fd, void *buf, size_t n);           // (safe) bytes read, 0 at the end, -1
+long SysWrite(int fd, const void *buf, size_t n);    // (safe)
+bool SysSyncFile(int fd);                            // (safe) the bytes reach the disk
+bool SysClose(int fd);                               // (safe)
+void SysKeepMode(int fd, unsigned mode);             // (safe) permission bits (Windows: none)
+// Puts `from` in the place of `to`, replacing it in one step and written through. (safe)
+bool SysReplace(const char *from, const char *to);
+void SysSyncFolderOf(const char *path);              // (safe) a rename in it reaches the disk
+bool SysHardLink(const char *from, const char *to);  // (safe) a second name for the same file
+bool SysRemove(const char *path);                    // (safe)
+unsigned long SysProcessId();                        // (safe)
+// Locks on an open file (SysOpen SYS_OPEN_LOCK), never waiting: false with errno EWOULDBLOCK
+// when another process holds a conflicting one. An exclusive lock becomes shared when asked.
+enum SysLockHow { SYS_LOCK_SHARED, SYS_LOCK_EXCLUSIVE };
+bool SysTryLock(int fd, int how);                    // (safe)
+// Held while this process runs: SYS_OPEN_LOCK on the folder's own run lock (POSIX: the folder).
+int SysOpenFolderLock(const char *folder);
+// Calls `each` for every name in `folder` that starts with `prefix`, in the order the folder
+// lists them. False when the folder cannot be read.
+bool SysFolderNames(const char *folder, const char *prefix, void (*each)(const char *name, void *ctx), void *ctx);
+bool SysMakeFolder(const char *path);                 // one level, only this user may enter (POSIX 0700)
+void SysSleepMs(int ms);
+long long SysMonotonicNs();                          // (safe)
+[[noreturn]] void SysExitNow(int code);              // (safe) ends the process, no clean-up
+// Requests from outside to stop (POSIX: SIGTERM, SIGINT, SIGHUP, SIGQUIT; Windows: Ctrl-C,
+// Ctrl-Break, the console closed, log-off, shutdown) call `fn` with a number that is 128 less
+// than the exit status they stand for. A write past the size limit fails instead of ending the game.
+// On Windows `fn` runs on a thread of its own; for a console close, log-off or shutdown the
+// system ends the process once it returns, so it waits there (up to `holdSeconds`) for the game to end.
+void SysOnStopRequest(void (*fn)(int), float holdSeconds);
+// Starts a thread that stop requests are never delivered to (the watchdog); null when it cannot.
+void *SysStartQuietThread(void (*fn)());
+void SysJoinThread(void *thread);
+// Sets an environment variable for this process.
+void SysSetEnv(const char *name, const char *value);
 
 // The window icon (task bar, window switcher) from a PNG held in memory; false when it
 // cannot be decoded or no window is open.

@@ -23,14 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <vector>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 #include "platform/platform.h"
 
@@ -415,41 +408,31 @@ const char *FontCheck(const unsigned char *data, size_t size) {
 
 // The whole file when it is a regular one of at most FONT_FILE_MAX bytes; else why not.
 const char *ReadFontFile(const char *path, std::vector<unsigned char> &out) {
-  struct stat st;
+  SysInfo st;
   // Only a regular file is opened at all: a FIFO would block, a device never end.
-  if (::stat(path, &st) != 0) return errno == ENOENT || errno == ENOTDIR ? MISSING : "it cannot be read";
-  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-  if ((uint64_t)st.st_size > FONT_FILE_MAX) return "it is larger than 32 MB";
-#ifdef _WIN32
-  FILE *fp = std::fopen(path, "rb");
-  if (!fp) return "it cannot be read";
-  out.resize((size_t)st.st_size);
-  size_t got = out.empty() ? 0 : std::fread(out.data(), 1, out.size(), fp);
-  std::fclose(fp);
-  out.resize(got);
-#else
+  if (!SysLookThrough(path, &st)) return errno == ENOENT || errno == ENOTDIR ? MISSING : "it cannot be read";
+  if (st.kind != SYS_FILE) return "it is not a regular file";
+  if ((uint64_t)st.size > FONT_FILE_MAX) return "it is larger than 32 MB";
   // Swapped for something else since the check: still never blocks, and is checked again.
-  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = SysOpen(path, SYS_OPEN_READ_ANY);
   if (fd < 0) return "it cannot be read";
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (uint64_t)st.st_size > FONT_FILE_MAX) {
-    ::close(fd);
+  if (!SysLookOpen(fd, &st) || st.kind != SYS_FILE || (uint64_t)st.size > FONT_FILE_MAX) {
+    SysClose(fd);
     return "it is not a regular file of at most 32 MB";
   }
-  out.resize((size_t)st.st_size);
+  out.resize((size_t)st.size);
   size_t got = 0;
   while (got < out.size()) {
-    ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
+    long n = SysRead(fd, out.data() + got, out.size() - got);
     if (n < 0) {
-      ::close(fd);
+      SysClose(fd);
       return "it cannot be read";
     }
     if (n == 0) break;
     got += (size_t)n;
   }
-  ::close(fd);
+  SysClose(fd);
   out.resize(got);
-#endif
   return nullptr;
 }
 

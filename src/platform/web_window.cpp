@@ -283,6 +283,9 @@ bool WindowOpen(int width, int height, const char *, unsigned) {
 }
 
 void WindowOnDisplayLost(void (*)()) {}  // a page has no display to lose
+// A page ends with its tab, at any moment: the player's files are kept as they are written (and
+// synced to IndexedDB then and when the tab is hidden), so nothing waits for the end.
+void WindowOnSessionEnd(void (*)()) {}
 
 void WindowClose() {
   sNoGl = false;

@@ -67,6 +67,16 @@ void KeepGlDriverLoaded() {
 }
 
 void (*sDisplayLost)() = nullptr;
+void (*sSessionEnd)() = nullptr;
+
+#if defined(_WIN32)
+// Log-off and shutdown end the process once WM_ENDSESSION is answered; the game's files are
+// written before that, here, on the thread that runs the frame.
+constexpr unsigned WM_ENDSESSION_ID = 0x0016;
+void SDLCALL OnWindowsMessage(void *, void *, unsigned int message, Uint64 wParam, Sint64) {
+  if (message == WM_ENDSESSION_ID && wParam && sSessionEnd) sSessionEnd();
+}
+#endif
 
 #if defined(__linux__)
 // Xlib's own answer to a lost connection is exit() from inside whatever call found it; the
@@ -195,9 +205,13 @@ bool WindowOpen(int width, int height, const char *title, unsigned flags) {
   if (sWin) return true;
   sError[0] = 0;
   // No display server: render off-screen (Mesa provides the GL context in software).
+  // Windows never has DISPLAY, and its offscreen driver has no GL: scripted runs there open a
+  // hidden window instead.
+#if !defined(_WIN32)
   const char *drv = std::getenv("SDL_VIDEODRIVER");
   if ((!drv || !*drv) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SysSetEnv("SDL_VIDEODRIVER", "offscreen");
+#endif
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -274,6 +288,13 @@ bool WindowOpen(int width, int height, const char *title, unsigned flags) {
 }
 
 void WindowOnDisplayLost(void (*fn)()) { sDisplayLost = fn; }
+
+void WindowOnSessionEnd(void (*fn)()) {
+  sSessionEnd = fn;
+#if defined(_WIN32)
+  SDL_SetWindowsMessageHook(OnWindowsMessage, nullptr);
+#endif
+}
 
 void WindowClose() {
   sNoGl = false;

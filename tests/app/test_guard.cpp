@@ -123,7 +123,7 @@ TEST_F(Emergency, KeepsTheRulesOfANormalSave) {
   std::remove(save.c_str());
   EXPECT_EXIT(
       {
-        gFileOpen = [](const char *, int, int) { errno = EACCES; return -1; };
+        gFileOpen = [](const char *, int) { errno = EACCES; return -1; };
         Play(CAREER);
         raise(SIGTERM);
         raise(SIGTERM);

@@ -40,7 +40,7 @@ struct SaveFiles : ::testing::Test {
     gTier = 0;
   }
   void TearDown() override {
-    gFileOpen = [](const char *p, int f, int m) { return ::open(p, f, m); };
+    gFileOpen = SysOpen;
     std::string cmd = "rm -rf '" + dir + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     gSavePath = "gromby_save.txt";
@@ -358,12 +358,12 @@ TEST_F(SaveFiles, ATestRunReadsNoMuteFileAndWritesNothingOnTierUp) {
 
 namespace {
 std::string sDenied;  // the one path the open seam refuses, as permissions would for a player
-int DenyOne(const char *path, int flags, int mode) {
+int DenyOne(const char *path, int how) {
   if (sDenied == path) {
     errno = EACCES;
     return -1;
   }
-  return ::open(path, flags, mode);
+  return SysOpen(path, how);
 }
 
 std::vector<std::string> Names(const std::string &dir) {
@@ -509,7 +509,7 @@ TEST_F(SaveFiles, NoFaultOnDiskCostsTheCareer) {
     WriteSave();
     WriteSave();
     std::string err = testing::internal::GetCapturedStderr();
-    gFileOpen = [](const char *p, int f, int m) { return ::open(p, f, m); };
+    gFileOpen = SysOpen;
     r.check(err);
   }
 }

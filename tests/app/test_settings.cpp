@@ -238,7 +238,7 @@ struct SettingsFiles : ::testing::Test {
     muted = false;
   }
   void TearDown() override {
-    gFileOpen = [](const char *p, int f, int m) { return ::open(p, f, m); };
+    gFileOpen = SysOpen;
     std::system(("chmod -R u+rwx '" + dir + "'; rm -rf '" + dir + "'").c_str());
     gSettingsPath = savedPath;
     gSettings = Settings{};
@@ -318,7 +318,7 @@ TEST_F(SettingsFiles, SaveThenLoadRestoresEverythingAndKeepsUnknownLines) {
 
 TEST_F(SettingsFiles, UnwritableFileSaysSoOnceAndKeepsTheOldFile) {
   PutFile(path, "comic = off\n");
-  gFileOpen = [](const char *, int, int) { errno = EACCES; return -1; };
+  gFileOpen = [](const char *, int) { errno = EACCES; return -1; };
   testing::internal::CaptureStderr();
   EXPECT_FALSE(SaveSettings());
   EXPECT_FALSE(SaveSettings());
@@ -363,10 +363,10 @@ TEST_F(SettingsFiles, DamagedFilesAreKeptAsBadAndUnreadableOnesNeverReplaced) {
   }
   // Unreadable: the defaults are played, the file is left as it is.
   PutFile(path, "mouse_sensitivity = 2\n");
-  gFileOpen = [](const char *, int, int) { errno = EACCES; return -1; };
+  gFileOpen = [](const char *, int) { errno = EACCES; return -1; };
   std::string said = Load();
   EXPECT_EQ(Lines(said), 1) << said;
-  gFileOpen = [](const char *p, int f, int m) { return ::open(p, f, m); };
+  gFileOpen = SysOpen;
   gSettings.mouseSens = 3;
   EXPECT_FALSE(SaveSettings());
   EXPECT_EQ(GetFile(path), "mouse_sensitivity = 2\n");
