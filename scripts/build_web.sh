@@ -23,7 +23,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGROMBY_ZLIB_WEB="$zlib" "${launcher[@]}" >/dev/null
-cmake --build "$build" -j"${GROMBY_JOBS:-2}"
+cmake --build "$build" -j"${GROMBY_JOBS:-2}" >&2
 mkdir -p "$site"
 cp "$root/web/index.html" "$build/gromby.js" "$build/gromby.wasm" "$site/"
 cp "$root/data/icons/hicolor/128x128/apps/org.gromby.Gromby.png" "$site/icon.png"

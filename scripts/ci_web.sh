@@ -26,7 +26,8 @@ fi
 secs=${SOAK_SECONDS:-10}
 fail=0
 t0=$(date +%s)
-site=$(scripts/build_web.sh) || exit 1
+site=$(scripts/build_web.sh | tail -1)
+[ -f "$site/index.html" ] || { echo "the web build gave no site"; exit 1; }
 echo "  build: $(( $(date +%s) - t0 )) s; wasm $(stat -c %s build-web/gromby.wasm) B ($(gzip -9c build-web/gromby.wasm | wc -c) B gzipped), js $(stat -c %s build-web/gromby.js) B ($(gzip -9c build-web/gromby.js | wc -c) B gzipped)"
 
 # The GL-free program under node, as a command the desktop's scripts can run.
