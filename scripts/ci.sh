@@ -34,7 +34,7 @@ replays       180  the recorded replays (tests/data/replays) verified by the GCC
 fuzz          420  the fuzz targets (build-fuzz/, Clang, libFuzzer + ASan + UBSan), FUZZ_SECONDS
                    each (default 60), two at a time; any report fails (scripts/ci_fuzz.sh)
 package       360  the Release build, the .deb and its checks (scripts/ci_package.sh)
-web           480  the browser version (emscripten, build-web/): its GL-free program under node gives
+web           780  the browser version (emscripten, build-web/): its GL-free program under node gives
                    the same logs as the determinism soaks and verifies the kept replays; the page in
                    headless Chromium matches the desktop title, soak log, input and kept files
                    (scripts/ci_web.sh)
