@@ -37,9 +37,13 @@ fuzz          420  the fuzz targets (build-fuzz/, Clang, libFuzzer + ASan + UBSa
                    each (default 60), two at a time; any report fails (scripts/ci_fuzz.sh)
 package       360  the Release build, the .deb and its checks (scripts/ci_package.sh)
 windows       900  the Windows build cross-compiled with mingw-w64 and its release zip, run under
-                   Wine: unit tests, soaks against the GCC build's logs, replays verified, the title
+                   Wine: unit tests, soaks against the GCC build logs, replays verified, the title
                    shot pixel for pixel (scripts/ci_windows.sh; SDL2 for Windows is built once per
                    machine and cached: a cold build adds about 15 minutes)
+web           780  the browser version (emscripten, build-web/): its GL-free program under node gives
+                   the same logs as the determinism soaks and verifies the kept replays; the page in
+                   headless Chromium matches the desktop title, soak log, input and kept files
+                   (scripts/ci_web.sh)
 '
 STAGES=()
 declare -A BUDGET=()

@@ -266,9 +266,18 @@ static int EndRun(const RunOpts &o, int rc, std::chrono::steady_clock::time_poin
   return rc;
 }
 
-int GameMain(int argc, char **argv) {
+// The run started by GameBegin, for the steps after it (a browser's frames come one by one).
+static struct {
+  RunOpts o;
+  Replay replay;
+  int rc = 0;
+  std::chrono::steady_clock::time_point started;
+} sNow;
+
+int GameBegin(int argc, char **argv) {
   SysStartProcess(&argc, &argv);
-  RunOpts o = ParseArgs(argc, argv);
+  RunOpts &o = sNow.o;
+  o = ParseArgs(argc, argv);
   int early = EarlyOptions(o, stdout, stderr);  // before SDL: works with no display
   if (early >= 0) return early;
   if (o.error[0]) {
@@ -276,10 +285,9 @@ int GameMain(int argc, char **argv) {
     return 2;
   }
   // A replay that cannot be played stops here, before any window.
-  Replay replay;
   if (o.replay) {
     char why[600];
-    if (!ReplayLoadFile(o.replay, replay, why, sizeof why, o.reseal != nullptr)) {
+    if (!ReplayLoadFile(o.replay, sNow.replay, why, sizeof why, o.reseal != nullptr)) {
       std::fprintf(stderr, "gromby: %s\n", why);
       return 2;
     }
@@ -287,12 +295,22 @@ int GameMain(int argc, char **argv) {
   sRun = &o;
   WindowOnDisplayLost(DisplayLost);
   WindowOnSessionEnd(SessionEnding);
-  int failed = StartRun(o, replay);
+  int failed = StartRun(o, sNow.replay);
   if (failed >= 0) return failed;
-  int rc = 0;
+  sNow.rc = 0;
+  sNow.started = std::chrono::steady_clock::now();
+  return -1;
+}
+
+bool GameStep() { return !gQuit && GameFrame(sNow.o, &sNow.rc); }
+
+int GameFinish() { return EndRun(sNow.o, sNow.rc, sNow.started); }
+
+int GameMain(int argc, char **argv) {
+  int begun = GameBegin(argc, argv);
+  if (begun >= 0) return begun;
   StartWatchdog();
-  auto started = std::chrono::steady_clock::now();
-  while (!gQuit && GameFrame(o, &rc)) {
+  while (GameStep()) {
   }
-  return EndRun(o, rc, started);
+  return GameFinish();
 }

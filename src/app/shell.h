@@ -49,6 +49,13 @@ int ChooseMonitor(const RunOpts &o, int count); // monitor to centre the window 
 // ======================================================================== the program (game.cpp)
 
 int GameMain(int argc, char **argv); // start-up, the desktop frame loop, shutdown
+// The same in three steps, for a loop that is not ours (a browser's animation frames): GameBegin
+// starts a run (-1, or the exit status when it stops before its first frame), GameStep plays one
+// frame (false once the run is over) and GameFinish ends it and returns its exit status. The
+// desktop's watchdog is started by GameMain alone.
+int GameBegin(int argc, char **argv);
+bool GameStep();
+int GameFinish();
 // One frame of a started run as the desktop loop runs it: input, the watchdog's beat, the save
 // text kept ready, the frame (or a replay's frames), presenting, window tracking and shots.
 // False when the run ends here (the window closed, a signal, the player quit, the last frame of

@@ -1,14 +1,18 @@
-// Audio: a fixed table of voices mixed in the SDL audio callback.
-// Main-thread changes take the device lock only around a few stores; the callback never
-// allocates and never waits on anything but that lock.
-#include <SDL.h>
-
+// Audio: a fixed table of voices mixed in the device's callback (audio_sdl.cpp on the desktop,
+// web_audio.cpp in a browser). Main-thread changes take the device lock only around a few
+// stores; the callback never allocates and never waits on anything but that lock.
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
 
 void PlatformSetError(const char *msg);  // window.cpp
+// The output device: it calls AudioMix from its own callback with the channels it opened.
+bool AudioDeviceOpen(int *channels);  // false with the reason in PlatformError
+void AudioDeviceClose();
+bool AudioDeviceReady();
+void AudioDeviceLock();    // keeps the callback out while the voice table changes
+void AudioDeviceUnlock();
 
 namespace {
 
@@ -27,17 +31,11 @@ int sBufCount = 0;
 Voice sVoices[MAX_VOICES];
 int sVoiceCount = 0;
 float sMaster = 1.0f;
-SDL_AudioDeviceID sDev = 0;
-int sChannels = 2;
 
-void Lock() { if (sDev) SDL_LockAudioDevice(sDev); }
-void Unlock() { if (sDev) SDL_UnlockAudioDevice(sDev); }
+void Lock() { AudioDeviceLock(); }
+void Unlock() { AudioDeviceUnlock(); }
 
 Voice *Get(Sound s) { return (s.voice >= 0 && s.voice < sVoiceCount) ? &sVoices[s.voice] : nullptr; }
-
-void Callback(void *, Uint8 *stream, int len) {
-  AudioMix((float *)stream, len / (int)(sizeof(float) * sChannels), sChannels);
-}
 
 int NewVoice(int buf) {
   if (sVoiceCount >= MAX_VOICES) return -1;
@@ -52,38 +50,13 @@ int NewVoice(int buf) {
 }  // namespace
 
 bool AudioOpen() {
-  if (sDev) return true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    PlatformSetError(SDL_GetError());
-    return false;
-  }
-  SDL_AudioSpec want, have;
-  std::memset(&want, 0, sizeof(want));
-  want.freq = AUDIO_RATE;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;
-  want.callback = Callback;
-  // No allowed changes: SDL converts to whatever the hardware wants.
-  sDev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!sDev) {
-    PlatformSetError(SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  sChannels = have.channels;
-  SDL_PauseAudioDevice(sDev, 0);
-  return true;
+  int channels = 2;
+  return AudioDeviceReady() || AudioDeviceOpen(&channels);
 }
 
-void AudioClose() {
-  if (!sDev) return;
-  SDL_CloseAudioDevice(sDev);
-  sDev = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+void AudioClose() { AudioDeviceClose(); }
 
-bool AudioReady() { return sDev != 0; }
+bool AudioReady() { return AudioDeviceReady(); }
 
 void AudioSetMasterVolume(float v) {
   Lock();

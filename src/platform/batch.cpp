@@ -18,6 +18,7 @@ struct RenderState {
   CullMode cull;
   bool depthMask;
   bool depthTest;
+  bool depthOver;     // with the test on: every fragment passes and writes its depth
   unsigned program;   // 0 = default shader
   int locMvp, locTexture;
 };
@@ -35,7 +36,7 @@ int sDepth = 0;
 Matrix sCur = MatIdentity();
 bool sCurIdentity = true;
 
-RenderState sWant = {0, BlendMode::Alpha, CullMode::None, true, false, 0, -1, -1};
+RenderState sWant = {0, BlendMode::Alpha, CullMode::None, true, false, false, 0, -1, -1};
 Matrix sProjView = MatIdentity();
 float sNear = 0.8f, sFar = 2600.0f;
 BatchStats sStats = {0, 0, 0};
@@ -74,10 +75,10 @@ void ApplyState(const RenderState &s) {
     }
   }
   if (all || s.depthMask != sApplied.depthMask) glDepthMask(s.depthMask ? GL_TRUE : GL_FALSE);
-  if (all || s.depthTest != sApplied.depthTest) {
+  if (all || s.depthTest != sApplied.depthTest || s.depthOver != sApplied.depthOver) {
     if (s.depthTest) {
       glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);
+      glDepthFunc(s.depthOver ? GL_ALWAYS : GL_LEQUAL);
     } else {
       glDisable(GL_DEPTH_TEST);
     }
@@ -299,6 +300,7 @@ void BatchBlend(BlendMode m) { SetWanted(&RenderState::blend, m); }
 void BatchCull(CullMode m) { SetWanted(&RenderState::cull, m); }
 void BatchDepthMask(bool write) { SetWanted(&RenderState::depthMask, write); }
 void BatchDepthTest(bool on) { SetWanted(&RenderState::depthTest, on); }
+void BatchDepthOverwrite(bool on) { SetWanted(&RenderState::depthOver, on); }
 
 void ShaderBind(const Shader &sh) {
   if (sWant.program == sh.id && sWant.locMvp == sh.locMvp) return;
@@ -350,6 +352,7 @@ void Begin3D(const Camera3D &cam) {
   sDepth = 0;
   BatchIdentity();
   sWant.depthTest = true;
+  sWant.depthOver = false;
   sWant.depthMask = true;
   sWant.cull = CullMode::Back;
   sWant.blend = BlendMode::Alpha;
@@ -360,6 +363,7 @@ static void RestoreFlat() {
   sDepth = 0;
   BatchIdentity();
   sWant.depthTest = false;
+  sWant.depthOver = false;
   sWant.depthMask = true;
   sWant.cull = CullMode::None;
   sWant.blend = BlendMode::Alpha;

@@ -403,6 +403,9 @@ void BatchBlend(BlendMode m);
 void BatchCull(CullMode m);
 void BatchDepthMask(bool write);
 void BatchDepthTest(bool on);
+// While on (and the depth test is), what is drawn covers what is there whatever its depth and
+// writes its own: layers painted in order over a plane closer than the depth buffer can tell.
+void BatchDepthOverwrite(bool on);
 
 // CPU matrix stack (32 deep) applied to submitted vertices; angles in radians.
 void BatchPush();

@@ -27,6 +27,7 @@ void main() { finalColor = texture(texture0, fragTexCoord) * fragColor; }
 )";
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 bool GfxReady();
@@ -34,8 +35,24 @@ void GfxPrepareUniform(unsigned program);
 void GfxForgetProgram(unsigned program);
 void PlatformSetError(const char *msg);
 
-static GLuint Compile(GLenum type, const char *src, std::string *log) {
+// One source serves both kinds of GL: written for desktop GLSL 3.30, it gets the version line
+// and the precisions of GLSL ES 3.00 when the context is OpenGL ES (WebGL2). Desktop sources go
+// to the driver as they are.
+static std::string ForThisGl(const char *src) {
+  const GLubyte *v = glGetString(GL_VERSION);
+  if (!v || std::strncmp((const char *)v, "OpenGL ES", 9) != 0) return src;
+  const char *body = src;
+  if (std::strncmp(body, "#version", 8) == 0) {
+    body = std::strchr(body, '\n');
+    body = body ? body + 1 : "";
+  }
+  return std::string("#version 300 es\nprecision highp float;\nprecision highp int;\n") + body;
+}
+
+static GLuint Compile(GLenum type, const char *text, std::string *log) {
   GLuint s = glCreateShader(type);
+  std::string source = ForThisGl(text);
+  const char *src = source.c_str();
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
   GLint ok = 0;

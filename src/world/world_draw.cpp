@@ -339,10 +339,16 @@ void DrawSky() {
   BatchCull(CullMode::Back);
 }
 
+// The ground is a base plane and layers a few millimetres above it (roads, lots, parks, marks),
+// painted over it in order, lowest first, each one writing its depth for what comes after.
+// Millimetres over a plane kilometres wide are below what some depth buffers and rasterisers tell
+// apart (WebGL's software renderer drew the base over every layer): the order needs no depth
+// precision. Nothing but the sky is drawn before the ground.
 void DrawGround() {
   BatchCull(CullMode::None);
   if (OnMoon(gCamPos)) {
     GroundRect(3000, -3000, 9000, 3000, 0, Color{136, 136, 142, 255});
+    BatchDepthOverwrite(true);
     for (int i = 0; i < 36; i++) {
       float a = 2.399f * i, d = 15.0f * i + 26;
       float k = (float)((7 * i) % 19 + 7);
@@ -354,10 +360,12 @@ void DrawGround() {
       const Crater &c = gCraters[i];
       if (OnMoon(c.pos)) Disc(V3(c.pos.x, 0.05f + 0.002f * (i % 12), c.pos.z), c.r, Color{50, 50, 56, 255}, 22);
     }
+    BatchDepthOverwrite(false);
     BatchCull(CullMode::Back);
     return;
   }
   GroundRect(-3000, -3000, 3000, 3000, 0, Color{112, 94, 82, 255});
+  BatchDepthOverwrite(true);
   GroundRect(-268, -268, 268, 268, 0.006f, Color{62, 56, 70, 255});
   GroundRect(268, -3000, 280, 3000, 0.006f, Color{170, 150, 110, 255});
   GroundRect(280, -3000, 3000, 3000, 0.008f, Color{38, 104, 150, 255});
@@ -412,6 +420,7 @@ void DrawGround() {
       Quad(mid - side * 0.4f * w, mid + side * 0.4f * w, base + dir * r1, base + dir * r1, Color{26, 22, 30, 255});
     }
   }
+  BatchDepthOverwrite(false);
   BatchCull(CullMode::Back);
 }
 
