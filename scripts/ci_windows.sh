@@ -60,11 +60,6 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="Z:${sdl//\//\\}\\bin"
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$(dirname "$WINEPREFIX")"
-note "Wine start"
-s=$(date +%s)
-wine cmd /c exit >/dev/null 2>&1
-echo "  wine started in $(( $(date +%s) - s )) s (prefix $WINEPREFIX)"
-
 # Wine's windows and GL contexts need an X server: a virtual one of our own. Xvfb writes the
 # number it chose to the descriptor given once it is ready.
 : >"$out/windows-display"
@@ -73,6 +68,12 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$out/windows-display" ] && break; sleep 0.2; done
 [ -s "$out/windows-display" ] || { echo "no virtual display (build-ci/windows-xvfb.log)"; exit 1; }
 export DISPLAY=":$(head -1 "$out/windows-display")"
+# Wine starts on that display, so its desktop (explorer) has a window driver from the first.
+note "Wine start"
+s=$(date +%s)
+wine cmd /c exit >/dev/null 2>&1
+echo "  wine started in $(( $(date +%s) - s )) s (prefix $WINEPREFIX)"
+
 fail=0
 
 note "the unzipped release runs"
@@ -95,8 +96,14 @@ ls build-win/test_*.exe >/dev/null 2>&1 || { echo "no test program was built"; e
 # Each program in its own scratch folder (a test may write in the working directory).
 for t in build-win/test_*.exe; do basename "$t" .exe; done | xargs -P "$jobs" -I{} sh -c '
   d=$(mktemp -d); s=$(date +%s)
-  if (cd "$d" && timeout 900 wine "$0/build-win/{}.exe" --gtest_brief=1 >"$1/windows-{}.txt" 2>&1); then
-    echo "  {}: passed ($(( $(date +%s) - s )) s)"; rm -rf "$d"
+  if (cd "$d" && timeout 300 wine "$0/build-win/{}.exe" --gtest_brief=1 >"$1/windows-{}.txt" 2>&1); then
+    rm -rf "$d"
+    # The window and GL tests skip without a window; under Wine here they must all have one.
+    if grep -q "^no window:" "$1/windows-{}.txt"; then
+      echo "  {}: FAILED: tests that need a window were skipped:"; grep -m3 "^no window:" "$1/windows-{}.txt" | sed "s/^/    /"
+      exit 1
+    fi
+    echo "  {}: passed ($(( $(date +%s) - s )) s)"
   else
     echo "  {}: FAILED ($(( $(date +%s) - s )) s), build-ci/windows-{}.txt:"
     grep -E "^\[  FAILED  \]|Failure|error" "$1/windows-{}.txt" | head -20 | sed "s/^/    /"
