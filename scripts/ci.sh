@@ -80,7 +80,19 @@ stage_gcc() {
 
 stage_test() {
   [ -x build/gromby ] || { echo "need the GCC build in build/ (stage gcc)"; return 1; }
-  (cd build && ctest --output-on-failure -j"$jobs")
+  # A small file system the save tests fill to the last byte (a full disk); only root may mount one.
+  local full status=0
+  full=$(mktemp -d)
+  if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=256k tmpfs "$full" 2>/dev/null; then
+    export GROMBY_FULL_DISK=$full
+  else
+    echo "  no small file system could be mounted: the full-disk test is skipped"
+  fi
+  (cd build && ctest --output-on-failure -j"$jobs") || status=$?
+  unset GROMBY_FULL_DISK
+  umount "$full" 2>/dev/null
+  rmdir "$full"
+  return $status
 }
 
 stage_shuffle() {
