@@ -29,13 +29,14 @@ mutants       360  the short list of planted faults (tests/mutants/ci_short.tsv)
 clang         480  a Clang build (build-clang/) and its unit tests
 determinism   180  soaks of the same scenes from the GCC build twice and the Clang build give the
                    same log apart from fps (the first differing line is named)
-sanitize     1200  a sanitizer build (build-san/, ASan with leak detection + UBSan), its unit tests
-                   and a short headless soak of every scripted scene, with zero reports
+sanitize     1200  the sanitizer build (build-san/: Clang, ASan with leak detection + UBSan, with
+                   libFuzzer coverage so that the fuzz stage uses it too), its unit tests and a
+                   short headless soak of every scripted scene, with zero reports
 replays       180  the recorded replays (tests/data/replays) verified by the GCC, Clang and
                    sanitizer builds: every checksum must match (scripts/ci_replays.sh)
-fuzz          420  the fuzz targets (build-fuzz/, Clang, libFuzzer + ASan + UBSan), FUZZ_SECONDS
+fuzz          420  the fuzz targets of the sanitizer build (libFuzzer + ASan + UBSan), FUZZ_SECONDS
                    each (default 60), two at a time; any report fails (scripts/ci_fuzz.sh)
-package       360  the Release build, the .deb and its checks (scripts/ci_package.sh)
+package       360  the .deb made from the GCC build and its checks (scripts/ci_package.sh)
 windows       900  the Windows build cross-compiled with mingw-w64 and its release zip, run under
                    Wine: unit tests, soaks against the GCC build logs, replays verified, the title
                    shot pixel for pixel (scripts/ci_windows.sh; SDL2 for Windows is built once per
@@ -139,8 +140,7 @@ stage_determinism() {
 
 stage_sanitize() {
   local secs=${SAN_SECONDS:-5} fail=0
-  cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGROMBY_SANITIZE=ON -DGROMBY_BENCH=OFF \
-    "${launcher[@]}" >/dev/null
+  scripts/configure_san.sh build-san || return 1
   cmake --build build-san -j"$jobs" || return 1
   note "sanitizer unit tests"
   # Mesa's software rasteriser (its LLVM JIT) frees with free() what it allocated with new: that

@@ -1,33 +1,22 @@
 #!/bin/bash
-# The fuzz stage: builds the fuzz targets (tests/fuzz/fuzz_*.cpp) with Clang, libFuzzer,
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/ (-DGROMBY_FUZZ=ON), then runs
+# The fuzz stage: builds the fuzz targets (tests/fuzz/fuzz_*.cpp) of the sanitizer build
+# (build-san/, scripts/configure_san.sh: Clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer; the sanitizer stage has usually built them already), then runs
 # each for FUZZ_SECONDS (default 60), FUZZ_PARALLEL at a time (default 2). A crash, leak,
 # timeout, excess memory or sanitizer report fails the stage and names the saved input: move it
 # into tests/fuzz/crashes/TARGET/ so that every build's ctest fuzz_corpus replays it.
 # Usage: ci_fuzz.sh [TARGET]...   (no argument: every target; TARGET is e.g. save)
 # Each run starts from tests/fuzz/corpus/TARGET and the kept crashes; what it finds new stays in
-# build-fuzz/fuzz/TARGET/corpus (not in the repository).
+# build-san/fuzz/TARGET/corpus (not in the repository).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 secs=${FUZZ_SECONDS:-60}
 par=${FUZZ_PARALLEL:-2}
-out=build-fuzz
+out=build-san
 
 # The longest input of each target: one byte past what the game reads of that file, so the
 # path of a file too long to read whole is fuzzed too. A new target needs its line here.
 declare -A MAX_LEN=([save]=65537 [mute]=65537 [settings]=65537 [replay]=65536 [font]=4096)
-
-launcher=()
-if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")} CCACHE_NOHASHDIR=1
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-
-command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/deps.sh installs it with CI=true)"; exit 1; }
-rt=$(clang++ -print-runtime-dir)
-[ -f "$rt/libclang_rt.fuzzer-x86_64.a" ] ||
-  { echo "fuzz: libFuzzer is missing from $rt: install libclang-rt-dev (scripts/deps.sh does with CI=true)"; exit 1; }
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
@@ -38,14 +27,13 @@ for t in "${targets[@]}"; do
   [ -n "${MAX_LEN[$t]:-}" ] || { echo "fuzz: give target $t its MAX_LEN in $0"; exit 2; }
 done
 
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DGROMBY_FUZZ=ON -DGROMBY_TESTS=OFF -DGROMBY_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+scripts/configure_san.sh "$out"
+cmake --build "$out" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 export SDL_AUDIODRIVER=dummy
 
-# One target's run; its log and exit status stay in build-fuzz/fuzz/TARGET/.
+# One target's run; its log and exit status stay in build-san/fuzz/TARGET/.
 run_one() {
   local t=$1 dir=$out/fuzz/$1 args=()
   rm -rf "$dir/artifacts"
@@ -83,7 +71,7 @@ for t in "${targets[@]}"; do
     "$dir/log.txt" | grep -v -E '^#[0-9]+[[:space:]]' | head -n 50 | sed 's/^/    /'
   for f in $found; do
     echo "  input saved as $f"
-    echo "    repeat it: build-fuzz/fuzz_$t $f   (or build/run_corpus tests/fuzz $t $f)"
+    echo "    repeat it: build-san/fuzz_$t $f   (or build/run_corpus tests/fuzz $t $f)"
     echo "    keep it as a test once fixed: mkdir -p tests/fuzz/crashes/$t && mv $f tests/fuzz/crashes/$t/ && git add tests/fuzz/crashes/$t"
   done
 done

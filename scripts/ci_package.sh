@@ -1,9 +1,10 @@
 #!/bin/bash
-# CI stage "package": builds the release binary once (build-pkg/), makes the .deb with CPack and
+# CI stage "package": makes the .deb with CPack from the GCC stage's build (build/, stripped by
+# CPack; without one, a Release build in build-pkg/ is made first) and
 # checks what a player would install: lintian (no errors), desktop-file-validate, appstreamcli
 # (where it exists), `cmake --install` into a scratch prefix, and the binary unpacked from the
 # .deb run headless from another folder (--help, --version, a short --soak, one --shot frame).
-# Usage: ci_package.sh   Environment: PKG_SOAK_SECONDS (default 5).
+# Usage: ci_package.sh   Environment: PKG_SOAK_SECONDS (default 5), PKG_BUILD (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -18,12 +19,19 @@ for tool in lintian desktop-file-validate dpkg-deb file; do
   command -v $tool >/dev/null || { echo "$tool is missing (CI=true ./scripts/deps.sh installs it)"; exit 1; }
 done
 
-stage "package: release build"
-cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DGROMBY_TESTS=OFF -DGROMBY_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build build-pkg -j"$(nproc)"
-rm -f build-pkg/*.deb
-(cd build-pkg && cpack -G DEB >/dev/null)
-deb=$(ls build-pkg/*.deb)
+# The package is made from a build CI has already made: the install rules and CPack are what is
+# checked here, and a second build of the same sources would only cost time.
+pkg=${PKG_BUILD:-build}
+if [ ! -x "$pkg/gromby" ]; then
+  pkg=build-pkg
+  stage "package: release build"
+  cmake -S . -B build-pkg -DCMAKE_BUILD_TYPE=Release -DGROMBY_TESTS=OFF -DGROMBY_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake --build build-pkg -j"$(nproc)"
+fi
+stage "package: .deb from $pkg/"
+rm -f "$pkg"/*.deb
+(cd "$pkg" && cpack -G DEB >/dev/null)
+deb=$(ls "$pkg"/*.deb)
 echo "$(basename "$deb"): $(du -k "$deb" | cut -f1) KiB"
 dpkg-deb -f "$deb" Version Installed-Size Depends
 
@@ -35,7 +43,7 @@ grep -q '^E: ' "$out/lintian.txt" && { echo "lintian reports errors"; fail=1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 stage "package: install layout"
-cmake --install build-pkg --prefix "$scratch/prefix" >/dev/null
+cmake --install "$pkg" --prefix "$scratch/prefix" >/dev/null
 (cd "$scratch/prefix" && find . -type f | sort)
 desktop-file-validate "$scratch"/prefix/share/applications/*.desktop || fail=1
 if command -v appstreamcli >/dev/null; then
