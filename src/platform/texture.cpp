@@ -14,23 +14,28 @@ void PlatformSetError(const char *msg);
 
 static bool SoftwareRasteriser() {
   const char *r = GlRendererName();
-  return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "Software Rasterizer");
+  return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "Software Rasterizer") ||
+         std::strstr(r, "SwiftShader");
 }
 
-// Mipmapped textures get 4x anisotropy: window walls are seen at grazing angles, and a little
-// keeps them crisp. Not a repeating one on Mesa's software rasterisers: llvmpipe's anisotropic
-// filter visits every texel of a pixel's footprint at the smallest mip level, without a limit,
-// and where the plane of a row of walls passes close to the camera, the pixels straddling that
-// plane's horizon have footprints thousands of repeats wide; one of them keeps a rasteriser
-// thread busy for minutes while the frame waits. A clamped texture (the font atlas) is drawn
-// flat on the screen, where a footprint is never wider than a glyph over its size in pixels, so
-// it keeps its anisotropy and the software picture of text stays as it was.
+// Only the repeating mipmapped textures (the window walls) get anisotropy, 4x, and only on a
+// GPU: walls are seen at grazing angles, and a little keeps them crisp.
+// Not on Mesa's software rasterisers: llvmpipe's anisotropic filter visits every texel of a
+// pixel's footprint at the smallest mip level, without a limit, and where the plane of a row of
+// walls passes close to the camera, the pixels straddling that plane's horizon have footprints
+// thousands of repeats wide; one of them keeps a rasteriser thread busy for minutes while the
+// frame waits. Nor on SwiftShader (the browsers' software WebGL), so that the two software
+// pictures agree: with 4x there, the walls' window edges alone set 2 % of the title's pixels
+// apart.
+// A clamped texture (the font atlas) is drawn flat on the screen, where a pixel's footprint is
+// as wide as it is tall and anisotropy changes nothing on a GPU or in SwiftShader; llvmpipe's
+// anisotropic filter still blurs such footprints, softening glyph edges, so none there either.
 static void ApplyAnisotropy() {
   if (!GlHasExtension("GL_EXT_texture_filter_anisotropic")) return;
   GLint min = 0, wrap = 0;
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
-  GLfloat want = min != GL_LINEAR_MIPMAP_LINEAR || (wrap == GL_REPEAT && SoftwareRasteriser()) ? 1 : 4;
+  GLfloat want = min == GL_LINEAR_MIPMAP_LINEAR && wrap == GL_REPEAT && !SoftwareRasteriser() ? 4 : 1;
   GLfloat most = 1;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, most < want ? most : want);

@@ -270,7 +270,12 @@ bool WindowOpen(int width, int height, const char *, unsigned) {
   }
   sGlMajor = 3;  // WebGL2 is OpenGL ES 3.0
   sGlMinor = 0;
-  const char *r = (const char *)glGetString(GL_RENDERER);
+  // WebGL names only itself ("WebKit WebGL"); the device under it, where the browser tells, says
+  // whether a software rasteriser draws, which the texture setup asks.
+  const char *r = nullptr;
+  if (emscripten_webgl_enable_extension(sCtx, "WEBGL_debug_renderer_info"))
+    r = (const char *)glGetString(0x9246);  // UNMASKED_RENDERER_WEBGL
+  if (!r || !*r) r = (const char *)glGetString(GL_RENDERER);
   std::snprintf(sRenderer, sizeof(sRenderer), "%s", r ? r : "");
   sOpen = true;
   CanvasSize(&sShownW, &sShownH);

@@ -18,7 +18,8 @@ namespace {
 
 bool Software() {
   const char *r = GlRendererName();
-  return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "Software Rasterizer");
+  return std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "Software Rasterizer") ||
+         std::strstr(r, "SwiftShader");
 }
 
 TEST(TextureFilter, AWallSeenEdgeOnDrawsQuicklyAndGpusKeepAnisotropy) {
@@ -27,7 +28,8 @@ TEST(TextureFilter, AWallSeenEdgeOnDrawsQuicklyAndGpusKeepAnisotropy) {
   Texture tex = EdgeOnTexture();
   ASSERT_NE(tex.id, 0u);
   // A GPU keeps the walls' 4x anisotropy (or its most, when lower), a software rasteriser drops
-  // it for repeating textures only; a clamped one (the font atlas, drawn flat) keeps it everywhere.
+  // it; a clamped texture (the font atlas, drawn flat, where llvmpipe's filter would only blur the
+  // glyphs) has none anywhere.
   if (GlHasExtension("GL_EXT_texture_filter_anisotropic")) {
     GLfloat most = 1, wall = 0, flat = 0;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
@@ -40,7 +42,7 @@ TEST(TextureFilter, AWallSeenEdgeOnDrawsQuicklyAndGpusKeepAnisotropy) {
     ImageFree(img);
     glBindTexture(GL_TEXTURE_2D, atlas.id);
     glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &flat);
-    EXPECT_EQ(flat, four) << GlRendererName();
+    EXPECT_EQ(flat, 1.0f) << GlRendererName();
     TextureFree(atlas);
   }
 

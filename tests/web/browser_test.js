@@ -122,9 +122,11 @@ async function main() {
         const a = readPng(Buffer.from(shot)), b = readPng(fs.readFileSync(titlePng));
         const same = a.w === b.w && a.h === b.h;
         const share = same ? closeShare(a, b, 8) : 0;
-        // ANGLE's software rasteriser (SwiftShader) and Mesa's differ on edges and on distant textures:
-        // 97.0 % of the title's pixels are within 8 levels. A missing layer or effect costs far more.
-        check('title matches the desktop (>= 96.5 % of pixels within 8 levels)', same && share >= 0.965,
+        // ANGLE's software rasteriser (SwiftShader) and Mesa's decide differently which pixels a
+        // polygon's edge covers: 99.66 % of the title's pixels are within 8 levels, the rest lie
+        // singly along edges. A missing layer or effect, or a texture filtered otherwise on one
+        // side (anisotropy on the walls took it to 97.0 %), costs far more.
+        check('title matches the desktop (>= 98 % of pixels within 8 levels)', same && share >= 0.98,
           same ? `${(share * 100).toFixed(2)} %` : `sizes ${a.w}x${a.h} and ${b.w}x${b.h}`);
       }
       await page.close();
