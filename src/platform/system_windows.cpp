@@ -93,6 +93,13 @@ bool FillFrom(HANDLE h, SysInfo *info) {
 
 const DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The directory entry's own word on a reparse point. Windows reports it on the handle too; Wine
+// reports a Unix link to a folder (its form of a reparse point) only here.
+bool NamedReparsePoint(const wchar_t *w) {
+  DWORD a = GetFileAttributesW(w);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 bool Look(const char *path, SysInfo *info, DWORD extra) {
   wchar_t w[WIDE_MAX];
   if (!Wide(path, w, WIDE_MAX)) return false;
@@ -101,6 +108,8 @@ bool Look(const char *path, SysInfo *info, DWORD extra) {
   if (h == INVALID_HANDLE_VALUE) return Failed();
   bool ok = FillFrom(h, info);
   CloseHandle(h);
+  if (ok && extra == FILE_FLAG_OPEN_REPARSE_POINT && info->kind != SYS_LINK && NamedReparsePoint(w))
+    info->kind = SYS_LINK;
   return ok;
 }
 
@@ -115,7 +124,7 @@ HANDLE OpenNoFollow(const wchar_t *w, DWORD access, DWORD share, DWORD dispositi
   }
   BY_HANDLE_FILE_INFORMATION fi;
   if (GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &fi) &&
-      (fi.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      ((fi.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || NamedReparsePoint(w))) {
     CloseHandle(h);
     errno = ELOOP;
     return INVALID_HANDLE_VALUE;

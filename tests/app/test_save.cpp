@@ -759,3 +759,35 @@ TEST_F(SaveFiles, ALinkOutOfTheDataFolderIsNeverFollowed) {
   EXPECT_NE(err.find("outside its folder"), std::string::npos) << err;
   RemoveTree(outside);
 }
+
+// A link to a folder at a kept file's name (on Windows a directory link or junction, a reparse
+// point; under Wine a Unix link, which it shows as one): never read, never replaced, and nothing
+// is written into the folder it leads to.
+TEST_F(SaveFiles, ALinkToAFolderInPlaceOfAKeptFileIsNeitherFollowedNorReplaced) {
+  std::string outside = MakeTempFolder("gromby_elsewhere");
+  std::string settings = dir + "/gromby_settings.txt";
+  for (const std::string &p : {save, mute, settings})
+    if (!MakeFolderLink(outside, p)) GTEST_SKIP() << "this system gives this user no links to folders";
+  const char *oldSettings = gSettingsPath;
+  gSettingsPath = settings.c_str();
+  gSaveWarned = gMuteWarned = gSettingsWarned = false;
+  gXP = 5;
+  testing::internal::CaptureStderr();
+  LoadSave();
+  EXPECT_EQ(gXP, 5);  // nothing read
+  EXPECT_FALSE(LoadMute());
+  LoadSettings();
+  gXP = 1000;
+  WriteSave();
+  WriteMute(true);
+  EXPECT_FALSE(SaveSettings());
+  std::string err = testing::internal::GetCapturedStderr();
+  gSettingsPath = oldSettings;
+  gSettings = Settings{};
+  ApplySettings();
+  EXPECT_TRUE(Names(outside).empty());
+  for (const std::string &p : {save, mute, settings}) EXPECT_TRUE(IsLink(p)) << p;
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"gromby_mute.txt", "gromby_save.txt", "gromby_settings.txt"}));
+  EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+  RemoveTree(outside);
+}

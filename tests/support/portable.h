@@ -56,13 +56,72 @@ inline void RemoveTree(const std::string &path) {
   std::filesystem::remove_all(path, ec);
 }
 
+inline bool IsLink(const std::string &p);
+
+#if defined(_WIN32)
+inline std::wstring WidePath(const std::string &p) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, p.c_str(), -1, nullptr, 0);
+  std::wstring w(n > 0 ? (size_t)n : 1, L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, p.c_str(), -1, &w[0], n);
+  w.resize(w.size() - 1);
+  return w;
+}
+
+// Under Wine, which makes no symbolic links or junctions of its own (it reports success and makes
+// none), a Unix link made beside it: Wine shows a Unix link to a folder as a reparse point, the
+// thing the save must not follow. Wine runs Unix programs started from Windows ones. False outside
+// Wine or when the link was not made.
+inline bool MakeUnixLinkUnderWine(const std::string &target, const std::string &name) {
+  using UnixName = char *(__cdecl *)(const wchar_t *);
+  auto unixName = (UnixName)(void *)GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+  if (!unixName) return false;
+  char *t = unixName(WidePath(target).c_str()), *n = unixName(WidePath(name).c_str());
+  bool started = false;
+  if (t && n) {
+    std::wstring cmd = L"ln -s \"" + WidePath(t) + L"\" \"" + WidePath(n) + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    started = CreateProcessW(L"Z:\\bin\\ln", &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    if (started) {
+      CloseHandle(pi.hThread);
+      CloseHandle(pi.hProcess);
+    }
+  }
+  if (t) HeapFree(GetProcessHeap(), 0, t);
+  if (n) HeapFree(GetProcessHeap(), 0, n);
+  // Neither the end nor the exit status of a Unix program comes back through Wine: the link is
+  // looked for until it is there.
+  for (int i = 0; started && i < 200; i++) {
+    DWORD a = GetFileAttributesW(WidePath(name).c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+    Sleep(50);
+  }
+  return false;
+}
+#endif
+
 // A symbolic link `name` to `target` (Windows: a reparse point, where the system lets this user
-// make one). False when it cannot be made.
+// make one: an administrator, or developer mode). False when it cannot be made.
 inline bool MakeLink(const std::string &target, const std::string &name) {
 #if defined(_WIN32)
-  std::error_code ec;
-  std::filesystem::create_symlink(target, name, ec);
-  return !ec;
+  // Checked after: Wine's CreateSymbolicLinkW says it made a link and makes none.
+  const DWORD unprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  return CreateSymbolicLinkW(WidePath(name).c_str(), WidePath(target).c_str(), unprivileged) && IsLink(name);
+#else
+  return symlink(target.c_str(), name.c_str()) == 0;
+#endif
+}
+
+// A link `name` to the folder `target`: a directory symbolic link on Windows, or under Wine a
+// Unix link that Wine reports as a reparse point. False when none can be made.
+inline bool MakeFolderLink(const std::string &target, const std::string &name) {
+#if defined(_WIN32)
+  const DWORD unprivileged = 0x2;
+  if (CreateSymbolicLinkW(WidePath(name).c_str(), WidePath(target).c_str(),
+                          SYMBOLIC_LINK_FLAG_DIRECTORY | unprivileged) && IsLink(name))
+    return true;
+  return MakeUnixLinkUnderWine(target, name);
 #else
   return symlink(target.c_str(), name.c_str()) == 0;
 #endif
