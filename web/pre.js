@@ -3,6 +3,11 @@
 // before this runs.
 var GROMBY_KEEP = '/home/web_user/.local/share';  // holds the game's data folder (HOME's XDG place)
 
+// A replay dropped on the page is played from a file of its own. The run's arguments are taken
+// when this script loads, before any preRun: they are chosen here.
+var GROMBY_DROPPED = '/tmp/dropped.rpl';
+if (Module['grombyPage'] && Module['grombyPage'].replay) Module['arguments'] = ['--replay', GROMBY_DROPPED];
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   var page = Module['grombyPage'] || {};
@@ -16,6 +21,25 @@ Module['preRun'].push(function() {
     if (err) failed(err);
     removeRunDependency('gromby-files');
   });
+
+  // A sync's writes are one IndexedDB transaction: all of them or none. IDBFS hears of a failed
+  // request, but a transaction the browser aborts when it commits (a full quota) would leave its
+  // sync unanswered, and every later one waiting behind it: an abort answers it too.
+  var reconcile = IDBFS.reconcile;
+  IDBFS.reconcile = function(src, dst, callback) {
+    var db = src.type === 'remote' ? src.db : dst.db, answered = false;
+    function once(err) {
+      if (answered) return;
+      answered = true;
+      callback(err);
+    }
+    db.transaction = function() {
+      var t = IDBDatabase.prototype.transaction.apply(db, arguments);
+      t.addEventListener('abort', function() { once(t.error || new Error('IndexedDB gave up the write')); });
+      return t;
+    };
+    try { reconcile(src, dst, once); } finally { delete db.transaction; }
+  };
 
   // Every change under the folder is written to IndexedDB right after the frame that made it;
   // one sync at a time, and a change during a sync brings one more.
@@ -57,11 +81,7 @@ Module['preRun'].push(function() {
   });
   window.addEventListener('pagehide', function() { Module['grombySync'](); });
 
-  // A replay dropped on the page is played from a file of its own.
-  if (page.replay) {
-    FS.writeFile('/tmp/dropped.rpl', page.replay);
-    Module['arguments'] = ['--replay', '/tmp/dropped.rpl'];
-  }
+  if (page.replay) FS.writeFile(GROMBY_DROPPED, page.replay);
 });
 
 // The end of a run (a scripted one in tests, a dropped replay): its status and soak log.
