@@ -13,11 +13,15 @@ Module['preRun'].push(function() {
   var page = Module['grombyPage'] || {};
   // The environment a desktop run would have been given (GROMBY_SOAK_TARGET=WxH in tests).
   for (var k in page.env || {}) ENV[k] = page.env[k];
-  // The files kept across visits are read in before the game starts.
+  // The files kept across visits are read in before the game starts. Reading them in writes
+  // them to the folder: those are no changes to write back (a sync started then would see a
+  // half-read folder and could delete the rest from IndexedDB).
   FS.mkdirTree(GROMBY_KEEP);
   FS.mount(IDBFS, {}, GROMBY_KEEP);
   addRunDependency('gromby-files');
+  var loading = true;
   FS.syncfs(true, function(err) {
+    loading = false;
     if (err) failed(err);
     removeRunDependency('gromby-files');
   });
@@ -61,7 +65,7 @@ Module['preRun'].push(function() {
     });
   }
   function changed(path) {
-    if (typeof path !== 'string' || path.indexOf(GROMBY_KEEP + '/') !== 0) return;
+    if (loading || typeof path !== 'string' || path.indexOf(GROMBY_KEEP + '/') !== 0) return;
     if (!dirty) setTimeout(sync, 0);
     dirty = true;
   }

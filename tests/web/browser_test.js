@@ -351,6 +351,9 @@ async function main() {
         playing ? `claim ${playing[0] + 1}, ${playing[1]} frames played` : 'not playing');
       await page.close();
     }
+    // Reading the kept files in at each load starts no sync of its own beside it.
+    const overlaps = logs.filter((l) => /syncfs operations in flight/.test(l)).length;
+    check('no two syncs of the files at once in any load', overlaps === 0, `${overlaps} overlaps`);
   } catch (e) {
     check('browser run', false, e.message);
   } finally {
