@@ -156,9 +156,9 @@ async function main() {
         `status ${end.status}, ${ms} ms in the page, ${(ms / 600).toFixed(1)} ms a frame`);
       await page.close();
     }
-    // 3. Keys and mouse through the protocol reach the game: W walks the hero in free roam, the
-    // mouse (pointer locked by the first click) turns the camera. The save of one load is read by
-    // the next.
+    // 3. The played page: the first click starts the sound; keys and mouse through the protocol
+    // reach the game (W walks the hero in free roam, the mouse, pointer locked by the first click,
+    // turns the camera); so do a pad and F11.
     {
       const { page } = await open('');
       await ready(page);
@@ -227,7 +227,7 @@ async function main() {
     }
     // 4. The player's files across page loads, in IndexedDB. Load A: a file the page writes, a
     // damaged save longer than the game reads (a NUL byte in it), and the settings the game
-    // writes when C turns the comic filter on.
+    // writes when C switches the comic filter.
     const DIR = '/home/web_user/.local/share/gromby';
     const head = '0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n12\n\0';
     const badSave = Buffer.concat([Buffer.from(head, 'binary'), Buffer.alloc(70000 - head.length, 'damaged ')]);
