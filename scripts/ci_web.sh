@@ -3,8 +3,9 @@
 # under node gives the desktop's soak logs and verifies every kept replay, and the page in
 # Debian's headless Chromium (software WebGL2) reaches the title as the desktop draws it, writes
 # the desktop's rendered soak log, moves the hero by keys and mouse sent through the DevTools
-# protocol and keeps a file across page loads (tests/web/browser_test.js, puppeteer-core from
-# the npm registry, which downloads no browser). Needs build/gromby (the GCC stage's).
+# protocol, answers a pad, F11 and the first click's sound, keeps the player's files across page
+# loads (failed syncs included), downloads the board's replay and plays a dropped one
+# (tests/web/browser_test.js, puppeteer-core from the npm registry, which downloads no browser). Needs build/gromby (the GCC stage's).
 # Usage: scripts/ci_web.sh     Environment: SOAK_SECONDS (default 10), GROMBY_WEB_NODE_MODULES
 set -uo pipefail
 cd "$(dirname "$0")/.."

@@ -3,19 +3,47 @@
 // before this runs.
 var GROMBY_KEEP = '/home/web_user/.local/share';  // holds the game's data folder (HOME's XDG place)
 
+// A replay dropped on the page is played from a file of its own. The run's arguments are taken
+// when this script loads, before any preRun: they are chosen here.
+var GROMBY_DROPPED = '/tmp/dropped.rpl';
+if (Module['grombyPage'] && Module['grombyPage'].replay) Module['arguments'] = ['--replay', GROMBY_DROPPED];
+
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function() {
   var page = Module['grombyPage'] || {};
   // The environment a desktop run would have been given (GROMBY_SOAK_TARGET=WxH in tests).
   for (var k in page.env || {}) ENV[k] = page.env[k];
-  // The files kept across visits are read in before the game starts.
+  // The files kept across visits are read in before the game starts. Reading them in writes
+  // them to the folder: those are no changes to write back (a sync started then would see a
+  // half-read folder and could delete the rest from IndexedDB).
   FS.mkdirTree(GROMBY_KEEP);
   FS.mount(IDBFS, {}, GROMBY_KEEP);
   addRunDependency('gromby-files');
+  var loading = true;
   FS.syncfs(true, function(err) {
+    loading = false;
     if (err) failed(err);
     removeRunDependency('gromby-files');
   });
+
+  // A sync's writes are one IndexedDB transaction: all of them or none. IDBFS hears of a failed
+  // request, but a transaction the browser aborts when it commits (a full quota) would leave its
+  // sync unanswered, and every later one waiting behind it: an abort answers it too.
+  var reconcile = IDBFS.reconcile;
+  IDBFS.reconcile = function(src, dst, callback) {
+    var db = src.type === 'remote' ? src.db : dst.db, answered = false;
+    function once(err) {
+      if (answered) return;
+      answered = true;
+      callback(err);
+    }
+    db.transaction = function() {
+      var t = IDBDatabase.prototype.transaction.apply(db, arguments);
+      t.addEventListener('abort', function() { once(t.error || new Error('IndexedDB gave up the write')); });
+      return t;
+    };
+    try { reconcile(src, dst, once); } finally { delete db.transaction; }
+  };
 
   // Every change under the folder is written to IndexedDB right after the frame that made it;
   // one sync at a time, and a change during a sync brings one more.
@@ -37,7 +65,7 @@ Module['preRun'].push(function() {
     });
   }
   function changed(path) {
-    if (typeof path !== 'string' || path.indexOf(GROMBY_KEEP + '/') !== 0) return;
+    if (loading || typeof path !== 'string' || path.indexOf(GROMBY_KEEP + '/') !== 0) return;
     if (!dirty) setTimeout(sync, 0);
     dirty = true;
   }
@@ -57,11 +85,7 @@ Module['preRun'].push(function() {
   });
   window.addEventListener('pagehide', function() { Module['grombySync'](); });
 
-  // A replay dropped on the page is played from a file of its own.
-  if (page.replay) {
-    FS.writeFile('/tmp/dropped.rpl', page.replay);
-    Module['arguments'] = ['--replay', '/tmp/dropped.rpl'];
-  }
+  if (page.replay) FS.writeFile(GROMBY_DROPPED, page.replay);
 });
 
 // The end of a run (a scripted one in tests, a dropped replay): its status and soak log.

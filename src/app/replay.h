@@ -107,6 +107,7 @@ const char *ReplayTagText(char *buf, size_t size); // "REPLAY", "REPLAY  x4", ".
 // Kept replays of the claims board.
 bool KeptReplayPath(int claim, char *out, size_t size); // best, else last; false when none
 bool WatchKeptReplay(int claim);      // from the board; false when it cannot be read
+bool DownloadKeptReplay(int claim);   // from the board, where the platform offers downloads
 // One shown frame of a replay (game.cpp): the frames its speed asks for, or the frame drawn
 // again while paused or over. -1 to go on, else the run's exit status.
 int PlayReplayFrames(const RunOpts &o);

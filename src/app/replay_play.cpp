@@ -251,6 +251,21 @@ const char *ReplayTagText(char *buf, size_t size) {
   return buf;
 }
 
+bool DownloadKeptReplay(int claim) {
+  char path[1024];
+  if (!KeptReplayPath(claim, path, sizeof path)) return false;
+  ReplayWaitForWrites();  // the attempt just finished may be writing this file
+  const char *base = SysLastSeparator(path);
+  char name[256];
+  std::snprintf(name, sizeof name, "gromby_%s", base ? base + 1 : path);
+  if (!WindowDownloadFile(path, name)) {
+    Banner("DOWNLOAD FAILED", "The browser would not take the file", 2.0f);
+    return false;
+  }
+  Sfx(SFX_POP, 0.6f, 1);
+  return true;
+}
+
 bool WatchKeptReplay(int claim) {
   char path[1024];
   if (!KeptReplayPath(claim, path, sizeof path)) return false;

@@ -173,6 +173,7 @@ static void BoardKeys() {
     return;
   }
   if (KeyPressed(Key::V) && WatchKeptReplay(gBoardSel)) return;  // the kept replay of that claim
+  if (KeyPressed(Key::K) && WindowOffersDownloads()) DownloadKeptReplay(gBoardSel);
   bool go = KeyPressed(Key::Enter);
   if (over >= 0 && MousePressed(MouseButton::Left)) {
     gBoardSel = over;  // a click on a closed claim only selects it

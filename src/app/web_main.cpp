@@ -4,6 +4,10 @@
 #include <emscripten/emscripten.h>
 
 #include "app/camera.h"
+#include "app/files.h"
+#include "app/replay.h"
+#include "app/state.h"
+#include "claims/claims.h"
 #include "hero/hero.h"
 
 int GameBegin(int argc, char **argv);
@@ -34,3 +38,11 @@ int main(int argc, char **argv) {
 extern "C" EMSCRIPTEN_KEEPALIVE float GrombyHeroX() { return H.pos.x; }
 extern "C" EMSCRIPTEN_KEEPALIVE float GrombyHeroZ() { return H.pos.z; }
 extern "C" EMSCRIPTEN_KEEPALIVE float GrombyCameraYaw() { return camYaw; }
+// What they read to see that the player's files and the screens are the game's own: the comic
+// setting (kept in the settings file), the screen shown (GameState's order), the claim running
+// (-1 none), and whether a replay drives the frames and how many it has played.
+extern "C" EMSCRIPTEN_KEEPALIVE int GrombyComic() { return gSettings.comic ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int GrombyScreen() { return (int)gGameState; }
+extern "C" EMSCRIPTEN_KEEPALIVE int GrombyClaim() { return gMis; }
+extern "C" EMSCRIPTEN_KEEPALIVE int GrombyReplayPlaying() { return gReplayPlaying ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE double GrombyReplayFrames() { return (double)ReplayFramesPlayed(); }

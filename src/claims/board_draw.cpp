@@ -116,7 +116,9 @@ void DrawBoard() {
   }
   char kept[1024];
   bool watch = !PadLastUsed() && KeptReplayPath(gBoardSel, kept, sizeof kept);  // V plays it
+  // Where the platform hands files out (the browser), K downloads that replay.
   TextO(PadLastUsed() ? "D-PAD  SELECT      A  START      B  BACK"
+        : watch && WindowOffersDownloads() ? "W/S  SELECT      ENTER / CLICK  START      V  REPLAY      K  DOWNLOAD      ESC  BACK"
         : watch      ? "W/S  SELECT      ENTER / CLICK  START      V  REPLAY      ESC  BACK"
                      : "W/S  SELECT      ENTER / CLICK  START      ESC  BACK",
         960, 1020, 32, WHITE, 3, INK, 0.5f);

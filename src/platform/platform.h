@@ -237,6 +237,10 @@ void SysSetEnv(const char *name, const char *value);
 // The window icon (task bar, window switcher) from a PNG held in memory; false when it
 // cannot be decoded or no window is open.
 bool WindowSetIconPng(const unsigned char *png, size_t size);
+// Hands a kept file to the player outside the game as `name` (the browser: a download). The
+// desktop's files already lie in the player's folder: false there, and nothing is offered.
+bool WindowOffersDownloads();
+bool WindowDownloadFile(const char *path, const char *name);
 
 // ======================================================================== input
 // Sampled once per frame by PollInput() at the start of the frame (and once by WindowOpen). "Pressed" and

@@ -119,7 +119,53 @@ void SysSyncFolderOf(const char *path) {
   }
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's file systems (memory, IndexedDB) have no hard links: the second name gets a
+// whole copy instead, made as the link would be (an exclusive new name, every byte, synced).
+bool SysHardLink(const char *from, const char *to) {
+  int in = ::open(from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int e = errno ? errno : EPERM;
+    ::close(in);
+    errno = e;
+    return false;
+  }
+  int out = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
+  if (out < 0) {
+    int e = errno;
+    ::close(in);
+    errno = e;
+    return false;
+  }
+  char buf[16384];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) { ok = n == 0; break; }
+    for (ssize_t at = 0; at < n && ok;) {
+      ssize_t w = ::write(out, buf + at, (size_t)(n - at));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) { ok = false; if (w == 0) errno = EIO; break; }
+      at += w;
+    }
+    if (!ok) break;
+  }
+  if (ok && ::fsync(out) != 0) ok = false;
+  int e = errno;
+  if (::close(out) != 0 && ok) { ok = false; e = errno; }
+  ::close(in);
+  if (!ok) {
+    ::unlink(to);  // never a part copy under the name
+    errno = e ? e : EIO;
+  }
+  return ok;
+}
+#else
 bool SysHardLink(const char *from, const char *to) { return ::link(from, to) == 0; }
+#endif
 bool SysRemove(const char *path) { return ::unlink(path) == 0; }
 unsigned long SysProcessId() { return (unsigned long)::getpid(); }
 

@@ -11,11 +11,23 @@ namespace {
 constexpr int FRAMES = 1024;        // per callback: about 23 ms at 44100 Hz
 float sBuffer[FRAMES * 2];
 bool sOpen = false;
+float sPeak = 0;  // the loudest sample handed to the browser since the page last asked
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE float *GrombyAudioFill() {
   AudioMix(sBuffer, FRAMES, 2);
+  for (float v : sBuffer) {
+    float a = v < 0 ? -v : v;
+    if (a > sPeak) sPeak = a;
+  }
   return sBuffer;
+}
+
+// For the page's tests: whether the mix that reached Web Audio was more than silence.
+extern "C" EMSCRIPTEN_KEEPALIVE float GrombyAudioPeak() {
+  float p = sPeak;
+  sPeak = 0;
+  return p;
 }
 
 EM_JS(int, WebAudioStart, (int frames), {

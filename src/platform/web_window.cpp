@@ -308,6 +308,26 @@ void WindowClose() {
 bool WindowCloseRequested() { return false; }
 bool WindowSetIconPng(const unsigned char *, size_t) { return false; }  // the page's favicon serves
 bool WindowIsOpen() { return sOpen; }
+
+// A file of the page's folder becomes a browser download: a link to its bytes, clicked.
+EM_JS(int, WebDownload, (const char *path, const char *name), {
+  try {
+    var bytes = FS.readFile(UTF8ToString(path));
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(new Blob([bytes], {type : 'application/octet-stream'}));
+    a.download = UTF8ToString(name);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(a.href); }, 60000);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+bool WindowOffersDownloads() { return sOpen; }
+bool WindowDownloadFile(const char *path, const char *name) { return sOpen && WebDownload(path, name); }
 bool WindowHeadless() { return false; }
 
 void WindowOpenWithoutGl(int width, int height) {

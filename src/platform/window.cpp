@@ -325,6 +325,8 @@ bool WindowSetIconPng(const unsigned char *png, size_t size) {
   stbi_image_free(px);
   return s != nullptr;
 }
+bool WindowOffersDownloads() { return false; }
+bool WindowDownloadFile(const char *, const char *) { return false; }
 bool WindowIsOpen() { return sWin != nullptr; }
 bool WindowHeadless() { return sHeadless; }
 
