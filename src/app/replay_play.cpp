@@ -256,7 +256,7 @@ bool DownloadKeptReplay(int claim) {
   if (!KeptReplayPath(claim, path, sizeof path)) return false;
   ReplayWaitForWrites();  // the attempt just finished may be writing this file
   const char *base = SysLastSeparator(path);
-  char name[256];
+  char name[sizeof path + 8];
   std::snprintf(name, sizeof name, "gromby_%s", base ? base + 1 : path);
   if (!WindowDownloadFile(path, name)) {
     Banner("DOWNLOAD FAILED", "The browser would not take the file", 2.0f);
