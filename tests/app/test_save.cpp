@@ -727,47 +727,10 @@ TEST_F(SaveFiles, ASaveWaitsForAnotherCopysSaveAndKeepsItsProgress) {
   EXPECT_EQ(Get(save), "3 3 3 3 3 3 3 3 3 3 1 3 0 0 0 0 \n9000000000\n");
 }
 
-// A link at a kept file's name that leads out of the data folder is never followed, even to a
-// file this user owns (root's system files, in CI): the file stays as it was and no .bad
-// appears beside it.
-TEST_F(SaveFiles, ALinkOutOfTheDataFolderIsNeverFollowed) {
-  std::string outside = MakeTempFolder("gromby_elsewhere");
-  std::string system = outside + "/passwd";
-  const std::string text = "root:x:0:0 3 3 3\n";  // stands for a system file
-  Put(system, text);
-  std::string settings = dir + "/gromby_settings.txt";
-  for (const std::string &p : {save, mute, settings})
-    if (!MakeLink(system, p)) GTEST_SKIP() << "this system gives this user no links";
-  const char *oldSettings = gSettingsPath;
-  gSettingsPath = settings.c_str();
-  gSaveWarned = gMuteWarned = gSettingsWarned = false;
-  testing::internal::CaptureStderr();
-  LoadSave();
-  LoadSettings();
-  gXP = 1000;
-  WriteSave();
-  WriteMute(true);
-  EXPECT_FALSE(SaveSettings());
-  std::string err = testing::internal::GetCapturedStderr();
-  gSettingsPath = oldSettings;
-  gSettings = Settings{};
-  ApplySettings();
-  EXPECT_EQ(Get(system), text);
-  EXPECT_EQ(Names(outside), std::vector<std::string>{"passwd"});
-  for (const std::string &p : {save, mute, settings}) EXPECT_TRUE(IsLink(p)) << p;
-  EXPECT_EQ(Names(dir), (std::vector<std::string>{"gromby_mute.txt", "gromby_save.txt", "gromby_settings.txt"}));
-  EXPECT_NE(err.find("outside its folder"), std::string::npos) << err;
-  RemoveTree(outside);
-}
-
-// A link to a folder at a kept file's name (on Windows a directory link or junction, a reparse
-// point; under Wine a Unix link, which it shows as one): never read, never replaced, and nothing
-// is written into the folder it leads to.
-TEST_F(SaveFiles, ALinkToAFolderInPlaceOfAKeptFileIsNeitherFollowedNorReplaced) {
-  std::string outside = MakeTempFolder("gromby_elsewhere");
-  std::string settings = dir + "/gromby_settings.txt";
-  for (const std::string &p : {save, mute, settings})
-    if (!MakeFolderLink(outside, p)) GTEST_SKIP() << "this system gives this user no links to folders";
+// Reads and writes every kept file (save, mute, settings at `settings`) as a run does, with
+// warnings shown afresh; returns what was printed. Each read must leave the run's defaults.
+namespace {
+std::string ReadAndWriteEveryKeptFile(const std::string &settings) {
   const char *oldSettings = gSettingsPath;
   gSettingsPath = settings.c_str();
   gSaveWarned = gMuteWarned = gSettingsWarned = false;
@@ -785,6 +748,39 @@ TEST_F(SaveFiles, ALinkToAFolderInPlaceOfAKeptFileIsNeitherFollowedNorReplaced) 
   gSettingsPath = oldSettings;
   gSettings = Settings{};
   ApplySettings();
+  return err;
+}
+}  // namespace
+
+// A link at a kept file's name that leads out of the data folder is never followed, even to a
+// file this user owns (root's system files, in CI): the file stays as it was and no .bad
+// appears beside it.
+TEST_F(SaveFiles, ALinkOutOfTheDataFolderIsNeverFollowed) {
+  std::string outside = MakeTempFolder("gromby_elsewhere");
+  std::string system = outside + "/passwd";
+  const std::string text = "root:x:0:0 3 3 3\n";  // stands for a system file
+  Put(system, text);
+  std::string settings = dir + "/gromby_settings.txt";
+  for (const std::string &p : {save, mute, settings})
+    if (!MakeLink(system, p)) GTEST_SKIP() << "this system gives this user no links";
+  std::string err = ReadAndWriteEveryKeptFile(settings);
+  EXPECT_EQ(Get(system), text);
+  EXPECT_EQ(Names(outside), std::vector<std::string>{"passwd"});
+  for (const std::string &p : {save, mute, settings}) EXPECT_TRUE(IsLink(p)) << p;
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"gromby_mute.txt", "gromby_save.txt", "gromby_settings.txt"}));
+  EXPECT_NE(err.find("outside its folder"), std::string::npos) << err;
+  RemoveTree(outside);
+}
+
+// A link to a folder at a kept file's name (on Windows a directory link or junction, a reparse
+// point; under Wine a Unix link, which it shows as one): never read, never replaced, and nothing
+// is written into the folder it leads to.
+TEST_F(SaveFiles, ALinkToAFolderInPlaceOfAKeptFileIsNeitherFollowedNorReplaced) {
+  std::string outside = MakeTempFolder("gromby_elsewhere");
+  std::string settings = dir + "/gromby_settings.txt";
+  for (const std::string &p : {save, mute, settings})
+    if (!MakeFolderLink(outside, p)) GTEST_SKIP() << "this system gives this user no links to folders";
+  std::string err = ReadAndWriteEveryKeptFile(settings);
   EXPECT_TRUE(Names(outside).empty());
   for (const std::string &p : {save, mute, settings}) EXPECT_TRUE(IsLink(p)) << p;
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"gromby_mute.txt", "gromby_save.txt", "gromby_settings.txt"}));
