@@ -17,31 +17,31 @@ out=$root/build-ci
 # machine with a cold compiler cache, and what it does (indented lines go on describing it).
 # Each compiler's build is made once, by its stage, and shared by the stages after it.
 STAGE_TABLE='
-gcc           420  the GCC build (build/): game, unit tests, benchmarks
-autopilot     360  the autopilot plays every claim headless under three seeds; each must be paid
+gcc           600  the GCC build (build/): game, unit tests, benchmarks
+autopilot     240  the autopilot plays every claim headless under three seeds; each must be paid
                    with a star (scripts/ci_autopilot.sh, two runs at a time)
-test          240  every ctest of the GCC build: unit tests, headless game runs, script checks
-shuffle       360  each GCC unit-test binary with --gtest_shuffle under the seeds 1..5, one run per
+test          300  every ctest of the GCC build: unit tests, headless game runs, script checks
+shuffle       240  each GCC unit-test binary with --gtest_shuffle under the seeds 1..5, one run per
                    core (printed, so a failure can be repeated with --gtest_shuffle
                    --gtest_random_seed=N)
-mutants       360  the short list of planted faults (tests/mutants/ci_short.tsv) in a copy of the tree
+mutants       180  the short list of planted faults (tests/mutants/ci_short.tsv) in a copy of the tree
                    (build-mutants/): each must be caught by the unit tests (scripts/ci_mutants.sh)
-clang         480  a Clang build (build-clang/) and its unit tests
-determinism   180  soaks of the same scenes from the GCC build twice and the Clang build give the
+clang         360  a Clang build (build-clang/) and its unit tests
+determinism    60  soaks of the same scenes from the GCC build twice and the Clang build give the
                    same log apart from fps (the first differing line is named)
-sanitize     1200  the sanitizer build (build-san/: Clang, ASan with leak detection + UBSan, with
+sanitize      600  the sanitizer build (build-san/: Clang, ASan with leak detection + UBSan, with
                    libFuzzer coverage so that the fuzz stage uses it too), its unit tests and a
                    short headless soak of every scripted scene, with zero reports
-replays       180  the recorded replays (tests/data/replays) verified by the GCC, Clang and
+replays       120  the recorded replays (tests/data/replays) verified by the GCC, Clang and
                    sanitizer builds: every checksum must match (scripts/ci_replays.sh)
-fuzz          420  the fuzz targets of the sanitizer build (libFuzzer + ASan + UBSan), FUZZ_SECONDS
+fuzz          300  the fuzz targets of the sanitizer build (libFuzzer + ASan + UBSan), FUZZ_SECONDS
                    each (default 60), two at a time; any report fails (scripts/ci_fuzz.sh)
-package       360  the .deb made from the GCC build and its checks (scripts/ci_package.sh)
-windows       900  the Windows build cross-compiled with mingw-w64 and its release zip, run under
+package        60  the .deb made from the GCC build and its checks (scripts/ci_package.sh)
+windows       540  the Windows build cross-compiled with mingw-w64 and its release zip, run under
                    Wine: unit tests, soaks against the GCC build logs, replays verified, the title
                    shot pixel for pixel (scripts/ci_windows.sh; SDL2 for Windows is built once per
-                   machine and cached: a cold build adds about 15 minutes)
-web           780  the browser version (emscripten, build-web/): its GL-free program under node gives
+                   machine and cached: a cold build adds about two minutes)
+web           480  the browser version (emscripten, build-web/): its GL-free program under node gives
                    the same logs as the determinism soaks and verifies the kept replays; the page in
                    headless Chromium matches the desktop title, soak log, input and kept files
                    (scripts/ci_web.sh)
