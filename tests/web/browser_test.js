@@ -87,6 +87,8 @@ async function main() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: 'new',
+    // A soak at full size in software takes minutes: no DevTools call may give up before the page.
+    protocolTimeout: 900000,
     userDataDir: profile,
     // No autoplay switch: as for a player, the page's sound may start only on the first click.
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--window-size=640,360'],
@@ -150,7 +152,7 @@ async function main() {
     // 2. A rendered soak in the page writes the desktop's log.
     {
       const { page, t0 } = await open('?args=--soak%20heat%2010&env=GROMBY_SOAK_TARGET=' + (process.env.GROMBY_SOAK_TARGET || '1920x1080'));
-      const end = await ended(page, 300000);
+      const end = await ended(page, 900000);
       const ms = Date.now() - t0;
       fs.writeFileSync(path.join(outDir, 'heat_web.log'), end.log || '');
       const want = withoutFps(fs.readFileSync(soakLog, 'utf8')), got = withoutFps(end.log || '');
