@@ -11,17 +11,7 @@ out=$root/build-ci
 mkdir -p "$out"
 jobs=$(nproc)
 
-PKGS="cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest libstb-dev fonts-bebas-neue python3"
-missing=""
-for p in $PKGS; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -q >&2
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing </dev/null >&2 || exit 1
-fi
+"$root/scripts/install_missing.sh" cmake ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev googletest libstb-dev fonts-bebas-neue python3 || exit 1
 
 sdl=$(scripts/build_sdl2_win.sh | tail -1) || exit 1
 

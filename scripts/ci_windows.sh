@@ -22,17 +22,7 @@ jobs=$(nproc)
 SAME_SCENES=${SAME_SCENES:-"heat boss mis0 clear fail mis9:25"}
 
 # Wine and a virtual display for the runs; build_windows.sh installs the cross tools.
-PKGS="wine wine64 xvfb python3"
-missing=""
-for p in $PKGS; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -q
-  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing </dev/null || exit 1
-fi
+"$root/scripts/install_missing.sh" wine wine64 xvfb python3 || exit 1
 [ -x build/gromby ] || { echo "need the Linux GCC build in build/ (stage gcc)"; exit 1; }
 
 note "build build-win and the release zip (SDL2 for Windows cached by version)"
