@@ -7,6 +7,7 @@
 #include "progress/progress.h"
 #include "world/world.h"
 #include "world/world_fixture.h"
+#include "support/portable.h"
 #include "support/sim_step.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -445,7 +446,7 @@ TEST(Autopilot, ReportsTheStarsThisRunEarned) {
     int s = ClaimStars(gMissions[0], gMisT, gMoney);
     if (gStars[0] < s) gStars[0] = s;
     gMisEnd = 1;
-    FILE *f = std::tmpfile();
+    FILE *f = ScratchFile();
     ASSERT_NE(f, nullptr);
     WriteClaimOutcome(f);
     std::rewind(f);

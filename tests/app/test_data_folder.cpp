@@ -120,7 +120,7 @@ TEST(EarlyOptions, HelpAndVersionStopTheRunUnknownOptionsDoNot) {
   };
   for (const Case &c : cases) {
     RunOpts o = Parse(c.args);
-    FILE *out = std::tmpfile(), *err = std::tmpfile();
+    FILE *out = ScratchFile(), *err = ScratchFile();
     ASSERT_TRUE(out && err);
     EXPECT_EQ(EarlyOptions(o, out, err), c.status) << c.args[0];
     auto text = [](FILE *f) {

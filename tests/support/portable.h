@@ -4,12 +4,16 @@
 #pragma once
 #include "platform/platform.h"
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 #include <filesystem>
 #include <string>
 #if defined(_WIN32)
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #else
 #include <unistd.h>
 #endif
@@ -29,6 +33,31 @@ inline std::string MakeTempFolder(const char *tag) {
 #else
   std::string t = std::string("/tmp/") + tag + ".XXXXXX";
   return mkdtemp(&t[0]) ? t : "";
+#endif
+}
+
+// An anonymous scratch file, open for reading and writing, gone when closed. Windows' tmpfile()
+// makes its file in the root of the current drive, which a standard user may not write and
+// which every process shares (two test programs at once were seen reading each other's file).
+inline FILE *ScratchFile() {
+#if defined(_WIN32)
+  static unsigned count = 0;
+  std::error_code ec;
+  std::string base = std::filesystem::temp_directory_path(ec).generic_string();
+  if (base.empty()) return nullptr;
+  if (base.back() != '/') base += '/';
+  for (int i = 0; i < 100; i++) {
+    std::string name = base + "gromby_scratch." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++count);
+    // Never one that exists; kept in memory where it can be; deleted when closed.
+    int fd = _open(name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_SHORT_LIVED | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) continue;
+    if (FILE *f = _fdopen(fd, "w+b")) return f;
+    _close(fd);
+    return nullptr;
+  }
+  return nullptr;
+#else
+  return std::tmpfile();
 #endif
 }
 
