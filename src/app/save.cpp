@@ -488,7 +488,6 @@ int CopyOldFiles(const char *from, const char *to) {
 // Each copy of the game holds its data folder shared while it runs; one that finds it held
 // already says so once on screen (KeepSaveReady).
 static void NoteOtherCopy(const char *dir) {
-  if (sRunFd >= 0) SysClose(sRunFd);
   sRunFd = SysOpenFolderLock(dir);
   sOtherCopy = false;
   sOtherSaid = false;
@@ -502,6 +501,10 @@ static void NoteOtherCopy(const char *dir) {
 
 void UseDataFolder(const RunOpts &o) {
   sOtherCopy = false;
+  // A copy holds only the folder it uses now, and a scripted run none: on Windows a held folder
+  // cannot be removed.
+  if (sRunFd >= 0) SysClose(sRunFd);
+  sRunFd = -1;
   // Sized for the longest path the system takes; the file names are added without a limit.
   static char dir[SYS_PATH_MAX];
   static std::string save, mute, settings;

@@ -301,6 +301,11 @@ TEST_F(DataFolder, ASecondCopyOfTheGameSaysSoOnce) {
   close(other);
   UseDataFolder(Parse({"--soak", "x", "5"}));  // scripted runs share nothing and say nothing
   EXPECT_FALSE(AnotherCopyRunning());
+  // ...and hold nothing: the folder this copy left is free for another copy to take alone.
+  int next = SysOpenFolderLock((xdg + "/gromby/").c_str());
+  ASSERT_GE(next, 0);
+  EXPECT_TRUE(SysTryLock(next, SYS_LOCK_EXCLUSIVE));
+  SysClose(next);
 }
 
 // The XDG rules: an empty or relative XDG_DATA_HOME is ignored; an empty HOME names no folder
@@ -406,9 +411,13 @@ TEST(DataFolderWindows, AppDataAndDataPathsWithAnyLetters) {
   gXP = 0;
   LoadSave();
   EXPECT_EQ(gXP, 43);
+  // A scripted run holds no folder: the one left behind can be removed (a held lock file there
+  // kept it, and each try to remove it cost the system a handle).
+  UseDataFolder(Parse({"--soak", "x", "5"}));
   gSavePath = "gromby_save.txt";
   gMutePath = "gromby_mute.txt";
   gXP = 0;
   RemoveTree(root);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(root)));
 }
 #endif
