@@ -61,6 +61,8 @@ export DISPLAY=":$(head -1 "$out/windows-display")"
 # Wine starts on that display, so its desktop (explorer) has a window driver from the first.
 note "Wine start"
 s=$(date +%s)
+# A server left in this prefix by another run would serve this one with that run's display.
+wineserver -k 2>/dev/null
 wine cmd /c exit >/dev/null 2>&1
 echo "  wine started in $(( $(date +%s) - s )) s (prefix $WINEPREFIX)"
 
@@ -83,22 +85,45 @@ fi
 
 note "unit tests under Wine ($jobs at a time)"
 ls build-win/test_*.exe >/dev/null 2>&1 || { echo "no test program was built"; exit 1; }
-# Each program in its own scratch folder (a test may write in the working directory).
-for t in build-win/test_*.exe; do basename "$t" .exe; done | xargs -P "$jobs" -I{} sh -c '
+# One test program in a scratch folder of its own (a test may write in the working directory).
+# Prints its result; fails on a failed test, a skipped window test or a hang (status 124).
+run_windows_test() {
+  local t=$1 log=$out/windows-$1.txt d s rc
   d=$(mktemp -d); s=$(date +%s)
-  if (cd "$d" && timeout 300 wine "$0/build-win/{}.exe" --gtest_brief=1 >"$1/windows-{}.txt" 2>&1); then
-    rm -rf "$d"
+  (cd "$d" && timeout -k 10 200 wine "$root/build-win/$t.exe" >"$log" 2>&1); rc=$?
+  rm -rf "$d"
+  if [ "$rc" -eq 0 ]; then
     # The window and GL tests skip without a window; under Wine here they must all have one.
-    if grep -q "^no window:" "$1/windows-{}.txt"; then
-      echo "  {}: FAILED: tests that need a window were skipped:"; grep -m3 "^no window:" "$1/windows-{}.txt" | sed "s/^/    /"
-      exit 1
+    if grep -q "^no window:" "$log"; then
+      echo "  $t: FAILED: tests that need a window were skipped:"; grep -m3 "^no window:" "$log" | sed "s/^/    /"
+      return 1
     fi
-    echo "  {}: passed ($(( $(date +%s) - s )) s)"
-  else
-    echo "  {}: FAILED ($(( $(date +%s) - s )) s), build-ci/windows-{}.txt:"
-    grep -E "^\[  FAILED  \]|Failure|error" "$1/windows-{}.txt" | head -20 | sed "s/^/    /"
-    rm -rf "$d"; exit 1
-  fi' "$root" "$out" || fail=1
+    echo "  $t: passed ($(( $(date +%s) - s )) s)"
+    return 0
+  fi
+  [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ] && rc=124
+  echo "  $t: $([ "$rc" -eq 124 ] && echo "HUNG" || echo "FAILED") ($(( $(date +%s) - s )) s), build-ci/windows-$t.txt:"
+  grep -E "^\[  FAILED  \]|Failure|error" "$log" | head -20 | sed "s/^/    /"
+  grep "^\[ RUN      \]" "$log" | tail -1 | sed "s/^/    last started: /"
+  return "$rc"
+}
+# Wine 8 now and then loses the thread that answers a stop request raised in a death test's
+# child (Emergency.*): the child's main thread then waits for that answer for ever, and
+# googletest waits for the child without a limit. A program that hangs is run once more, its
+# first log kept as windows-NAME.hung.txt; a program whose tests fail is never run again.
+run_windows_test_again() {
+  local rc
+  run_windows_test "$1"; rc=$?
+  [ "$rc" -eq 124 ] || return "$rc"
+  mv "$out/windows-$1.txt" "$out/windows-$1.hung.txt"
+  pkill -f "$1.exe --gtest_filter=.*--gtest_internal_run_death_test" 2>/dev/null
+  echo "  $1: run again after the hang"
+  run_windows_test "$1"
+}
+export -f run_windows_test run_windows_test_again
+export root out
+for t in build-win/test_*.exe; do basename "$t" .exe; done \
+  | xargs -P "$jobs" -I{} bash -c 'run_windows_test_again {}' || fail=1
 
 note "soaks: the Windows build against the Linux build"
 for s in $SAME_SCENES; do
