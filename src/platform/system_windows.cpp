@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include <windows.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -356,10 +357,22 @@ void SysOnStopRequest(void (*fn)(int), float holdSeconds) {
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
+namespace {
+DWORD WINAPI RaisedEvent(void *event) { return OnConsoleEvent((DWORD)(uintptr_t)event) ? 0 : 1; }
+}  // namespace
+
 void SysRaiseStop(int sig) {
   DWORD event = sig == 2 ? CTRL_C_EVENT : sig == 3 ? CTRL_BREAK_EVENT : sig == 1 ? CTRL_CLOSE_EVENT : CTRL_SHUTDOWN_EVENT;
   LONG before = InterlockedCompareExchange(&sTaken, 0, 0);
-  std::thread([event] { OnConsoleEvent(event); }).detach();
+  // On a new system thread, as the system delivers it. Not a detached std::thread: under Wine,
+  // one made just as the last one ended now and then never ran, and its answer was waited for
+  // for ever.
+  HANDLE t = CreateThread(nullptr, 0, RaisedEvent, (void *)(uintptr_t)event, 0, nullptr);
+  if (!t) {
+    OnConsoleEvent(event);
+    return;
+  }
+  CloseHandle(t);
   while (InterlockedCompareExchange(&sTaken, 0, 0) == before) Sleep(1);
 }
 
