@@ -145,9 +145,10 @@ stage_sanitize() {
   note "sanitizer unit tests"
   # Mesa's software rasteriser (its LLVM JIT) frees with free() what it allocated with new: that
   # one check is off. Leaks are checked everywhere; the platform keeps the GL driver loaded in this
-  # build so that the blocks Mesa holds to the end stay visible as its own.
+  # build so that the blocks Mesa holds to the end stay visible as its own. Leaks inside system
+  # libraries are listed in tests/lsan.supp (libdbus's, when a desktop's DISPLAY is set).
   (cd build-san && ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:alloc_dealloc_mismatch=0} \
-    ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT") || fail=1
+    LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp} ctest --output-on-failure -j"$jobs" -E "$NOT_UNIT") || fail=1
   note "sanitizer soaks: $secs s of each scene, $jobs at a time"
   # Every scripted scene, as the game lists them. One soak per core; each prints its scene and
   # status, failures their report.
