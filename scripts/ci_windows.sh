@@ -107,10 +107,11 @@ run_windows_test() {
   grep "^\[ RUN      \]" "$log" | tail -1 | sed "s/^/    last started: /"
   return "$rc"
 }
-# Wine 8 now and then loses the thread that answers a stop request raised in a death test's
-# child (Emergency.*): the child's main thread then waits for that answer for ever, and
-# googletest waits for the child without a limit. A program that hangs is run once more, its
-# first log kept as windows-NAME.hung.txt; a program whose tests fail is never run again.
+# Under Wine a thread made just as another ended has now and then never run; a death test's
+# child waiting for it would wait for ever, and googletest waits for the child without a limit
+# (the test code no longer makes such threads; the cause is not known). A program that hangs is
+# run once more, its first log kept as windows-NAME.hung.txt; a program whose tests fail is never
+# run again.
 run_windows_test_again() {
   local rc
   run_windows_test "$1"; rc=$?
