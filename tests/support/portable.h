@@ -18,12 +18,20 @@
 #include <unistd.h>
 #endif
 
-// A new, empty folder under the system's temporary folder, its name starting with `tag`.
-inline std::string MakeTempFolder(const char *tag) {
 #if defined(_WIN32)
+// The system's temporary folder with '/' separators and no '/' at the end; empty when unknown.
+inline std::string SystemTempFolder() {
   std::error_code ec;
   std::string base = std::filesystem::temp_directory_path(ec).generic_string();
   if (!base.empty() && base.back() == '/') base.pop_back();
+  return base;
+}
+#endif
+
+// A new, empty folder under the system's temporary folder, its name starting with `tag`.
+inline std::string MakeTempFolder(const char *tag) {
+#if defined(_WIN32)
+  std::string base = SystemTempFolder();
   for (unsigned i = 0; i < 1000; i++) {
     std::string d = base + "/" + tag + "." + std::to_string(GetCurrentProcessId()) + "." +
                     std::to_string(GetTickCount() + i);
@@ -42,12 +50,10 @@ inline std::string MakeTempFolder(const char *tag) {
 inline FILE *ScratchFile() {
 #if defined(_WIN32)
   static unsigned count = 0;
-  std::error_code ec;
-  std::string base = std::filesystem::temp_directory_path(ec).generic_string();
+  std::string base = SystemTempFolder();
   if (base.empty()) return nullptr;
-  if (base.back() != '/') base += '/';
   for (int i = 0; i < 100; i++) {
-    std::string name = base + "gromby_scratch." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++count);
+    std::string name = base + "/gromby_scratch." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++count);
     // Never one that exists; kept in memory where it can be; deleted when closed.
     int fd = _open(name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_SHORT_LIVED | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) continue;
